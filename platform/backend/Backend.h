@@ -1,0 +1,50 @@
+// The contract every display backend fills: where input comes from, how
+// the program yields when it has nothing to do, and (with a display) where
+// the screen goes. The headless backend fills it with no display at all;
+// the SDL2 backend with a real window.
+#pragma once
+
+#include "platform/kernel/WinTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One piece of input, as the backend saw it. Keys carry Windows
+// virtual-key codes; characters come as Char events of their own.
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp };
+  enum class Button { Left, Right, Middle };
+  Kind Type = Kind::KeyDown;
+  int VirtualKey = 0;  // KeyDown, KeyUp
+  bool AltDown = false;
+  char Character = 0;  // Char
+  int X = 0;           // mouse events, screen coordinates
+  int Y = 0;
+  Button Which = Button::Left;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  // Appends the input that is due by now to out.
+  virtual void PumpInput(std::vector<InputEvent>& out) = 0;
+  // When the next input the backend knows of in advance is due (scripted
+  // input), on the platform clock.
+  virtual std::optional<std::uint64_t> NextInputTime() const = 0;
+  // Yields the processor until the platform clock reaches deadline, or
+  // native input arrives. Without a deadline it waits for input alone.
+  virtual void Wait(std::optional<std::uint64_t> deadline) = 0;
+  // True once the backend wants the program to end at once (a scripted
+  // "stop"); the message loop then ends the program with status 0.
+  virtual bool StopRequested() const = 0;
+};
+
+// The headless backend: no display, no native input.
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
+Backend& PlatformBackend();
+void SetBackend(std::unique_ptr<Backend> backend);

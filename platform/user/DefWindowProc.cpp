@@ -1,0 +1,38 @@
+// Default processing of window messages.
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Paint.h"
+#include "platform/user/Window.h"
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close.
+      if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & KEY_CONTEXT_ALT)) {
+        HWND top = window;
+        while (GetWindowStyle(top) & WS_CHILD) top = GetParent(top);
+        PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_QUERYNEWPALETTE:
+      return 0;
+    case WM_SETTEXT:
+      SetWindowTitle(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return TRUE;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,178 @@
+#include "platform/user/MessageQueue.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/kernel/Clock.h"
+#include "platform/user/Input.h"
+#include "platform/user/Timers.h"
+#include "platform/user/Window.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/PaintQueue.h"
+#include "platform/user/internal/TimerTable.h"
+#include "platform/user/internal/WindowTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+namespace {
+
+struct Queue {
+  std::deque<MSG> Posted;
+  std::deque<MSG> Input;
+  bool QuitPosted = false;
+  int QuitCode = 0;
+};
+
+Queue& Q() {
+  static Queue queue;
+  return queue;
+}
+
+void PumpBackend() {
+  Backend& backend = PlatformBackend();
+  if (backend.StopRequested()) std::exit(0);
+  std::vector<InputEvent> events;
+  backend.PumpInput(events);
+  for (const InputEvent& e : events) user_internal::DeliverInput(e, Q().Input);
+}
+
+bool Matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
+  if (window != nullptr && m.hwnd != window) return false;
+  if (filterMin == 0 && filterMax == 0) return true;
+  return m.message >= filterMin && m.message <= filterMax;
+}
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+  return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
+              bool remove) {
+  auto it = std::find_if(queue.begin(), queue.end(),
+                         [&](const MSG& m) { return Matches(m, window, filterMin, filterMax); });
+  if (it == queue.end()) return false;
+  *msg = *it;
+  if (remove) queue.erase(it);
+  return true;
+}
+
+// Looks for the next message in the order the queue hands them out.
+bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+  PumpBackend();
+  Queue& q = Q();
+  if (TakeFrom(q.Posted, msg, window, filterMin, filterMax, remove)) return true;
+  if (TakeFrom(q.Input, msg, window, filterMin, filterMax, remove)) return true;
+  if (q.QuitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
+    *msg = MSG{};
+    msg->message = WM_QUIT;
+    msg->wParam = static_cast<WPARAM>(q.QuitCode);
+    if (remove) q.QuitPosted = false;
+    return true;
+  }
+  if (InRange(WM_PAINT, filterMin, filterMax) && user_internal::TakePaintMessage(msg, window)) {
+    return true;
+  }
+  if (InRange(WM_TIMER, filterMin, filterMax) && user_internal::TakeDueTimer(msg, window, remove)) {
+    return true;
+  }
+  return false;
+}
+
+// Nothing waits: give the processor away until a timer or input is due.
+void Yield() {
+  std::optional<std::uint64_t> deadline = user_internal::NextTimerDue();
+  std::optional<std::uint64_t> input = PlatformBackend().NextInputTime();
+  if (input && (!deadline || *input < *deadline)) deadline = input;
+  PlatformBackend().Wait(deadline);
+}
+
+// The character a key makes, for keys whose backend gave none.
+char CharacterOfKey(int vk) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : std::tolower(vk));
+  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return '\t';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window != nullptr && !IsWindow(window)) return FALSE;
+  MSG msg;
+  msg.hwnd = window;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = static_cast<DWORD>(PlatformClock().Now());
+  Q().Posted.push_back(msg);
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC proc = GetWindowProc(window);
+  if (proc == nullptr) return 0;
+  return proc(window, message, wParam, lParam);
+}
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT flags) {
+  const bool remove = (flags & PM_REMOVE) != 0;
+  if (Take(msg, window, filterMin, filterMax, remove)) return TRUE;
+  if (flags & PM_NOYIELD) return FALSE;
+  Yield();
+  return Take(msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+  while (!Take(msg, window, filterMin, filterMax, true)) Yield();
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  char c = static_cast<char>((msg->lParam >> 16) & 0xFF);
+  if (c == 0) c = CharacterOfKey(static_cast<int>(msg->wParam));
+  if (c == 0) return FALSE;
+  MSG charMsg = *msg;
+  charMsg.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  charMsg.wParam = static_cast<unsigned char>(c);
+  // The character comes straight after its key, before later input.
+  Q().Input.push_front(charMsg);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (msg == nullptr) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), msg->time);
+    return 0;
+  }
+  if (msg->hwnd == nullptr) return 0;
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void WaitMessage() {
+  MSG msg;
+  if (Take(&msg, nullptr, 0, 0, false)) return;
+  Yield();
+}
+
+void PostQuitMessage(int exitCode) {
+  Q().QuitPosted = true;
+  Q().QuitCode = exitCode;
+}
+
+void ResetMessageQueue() {
+  Q() = Queue{};
+  user_internal::ResetTimers();
+  user_internal::ResetPaint();
+}

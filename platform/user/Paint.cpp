@@ -1,0 +1,99 @@
+#include "platform/user/Paint.h"
+
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Window.h"
+#include "platform/user/internal/PaintQueue.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct Invalid {
+  RECT Area;
+  bool Erase = false;
+};
+
+std::map<HWND, Invalid>& Areas() {
+  static std::map<HWND, Invalid> areas;
+  return areas;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  if (b.right <= b.left || b.bottom <= b.top) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  RECT client;
+  if (!GetClientRect(window, &client)) return FALSE;
+  RECT area = rect ? *rect : client;
+  area.left = std::max(area.left, client.left);
+  area.top = std::max(area.top, client.top);
+  area.right = std::min(area.right, client.right);
+  area.bottom = std::min(area.bottom, client.bottom);
+  if (area.right <= area.left || area.bottom <= area.top) return TRUE;
+  Invalid& invalid = Areas()[window];
+  invalid.Area = Union(invalid.Area, area);
+  invalid.Erase = invalid.Erase || erase;
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT*) {
+  if (!IsWindow(window)) return FALSE;
+  Areas().erase(window);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
+  auto it = Areas().find(window);
+  if (it == Areas().end()) {
+    if (rect) *rect = RECT{};
+    return FALSE;
+  }
+  if (rect) *rect = it->second.Area;
+  return TRUE;
+}
+
+void UpdateWindow(HWND window) {
+  if (Areas().count(window) && IsWindowVisible(window)) SendMessage(window, WM_PAINT, 0, 0);
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  PAINTSTRUCT result;
+  auto it = Areas().find(window);
+  if (it != Areas().end()) {
+    result.rcPaint = it->second.Area;
+    result.fErase = it->second.Erase ? TRUE : FALSE;
+    Areas().erase(it);
+  }
+  if (paint) *paint = result;
+  return result.hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
+
+namespace user_internal {
+
+bool TakePaintMessage(MSG* msg, HWND filter) {
+  for (const auto& [window, invalid] : Areas()) {
+    if (filter != nullptr && window != filter) continue;
+    if (!IsWindowVisible(window)) continue;
+    msg->hwnd = window;
+    msg->message = WM_PAINT;
+    msg->wParam = 0;
+    msg->lParam = 0;
+    return true;
+  }
+  return false;
+}
+
+void ForgetPaint(HWND window) { Areas().erase(window); }
+
+void ResetPaint() { Areas().clear(); }
+
+}  // namespace user_internal

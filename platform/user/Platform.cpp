@@ -1,0 +1,59 @@
+#include "platform/user/Platform.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/kernel/Clock.h"
+#include "platform/user/Timers.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool ReadQuantum(std::string* error) {
+  const char* text = std::getenv("GLIMMER_TIMER_QUANTUM");
+  if (text == nullptr || *text == 0) {
+    SetTimerQuantum(55);
+    return true;
+  }
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != 0 || value < 1 || value > 1000) {
+    *error = std::string("GLIMMER_TIMER_QUANTUM must be a number of milliseconds from 1 to 1000, not \"") +
+             text + "\"";
+    return false;
+  }
+  SetTimerQuantum(static_cast<UINT>(value));
+  return true;
+}
+
+bool ReadBackend(std::string* error) {
+  const char* text = std::getenv("GLIMMER_BACKEND");
+  const std::string name = text ? text : "";
+  if (name.empty() || name == "headless") {
+    SetBackend(MakeHeadlessBackend());
+    return true;
+  }
+  *error = "GLIMMER_BACKEND must be \"headless\", not \"" + name + "\"";
+  return false;
+}
+
+}  // namespace
+
+bool InitPlatform(std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  std::unique_ptr<Clock> clock = MakeClockFromEnvironment(error);
+  if (!clock) return false;
+  SetClock(std::move(clock));
+  return ReadQuantum(error) && ReadBackend(error);
+}
+
+#include "platform/user/MessageQueue.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/WindowTable.h"
+
+void ResetUser() {
+  user_internal::ResetWindows();
+  ResetMessageQueue();
+  user_internal::ResetInputState();
+}

@@ -1,0 +1,116 @@
+// Window classes and windows: creation, destruction, the window tree,
+// placement and the window procedure.
+#pragma once
+
+#include "platform/kernel/WinTypes.h"
+#include "platform/user/Messages.h"
+
+#include <string>
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// Class styles.
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+constexpr UINT CS_SAVEBITS = 0x0800;
+
+// Window styles.
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_GROUP = 0x00020000;
+
+constexpr int CW_USEDEFAULT = static_cast<int>(0x8000);
+
+// ShowWindow commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE hInstance = nullptr;
+  HICON hIcon = nullptr;
+  HCURSOR hCursor = nullptr;
+  HBRUSH hbrBackground = nullptr;
+  const char* lpszMenuName = nullptr;
+  const char* lpszClassName = nullptr;
+};
+
+struct CREATESTRUCT {
+  void* lpCreateParams = nullptr;
+  HINSTANCE hInstance = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  DWORD style = 0;
+  const char* lpszName = nullptr;
+  const char* lpszClass = nullptr;
+};
+
+BOOL RegisterClass(const WNDCLASS& windowClass);
+BOOL UnregisterClass(const char* className, HINSTANCE instance);
+// Fills windowClass from a registered class; its lpszClassName then
+// points at the registered name.
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowClass);
+
+// Sends WM_CREATE (lParam: CREATESTRUCT*) before returning; a WM_CREATE
+// answered with -1 destroys the window again and gives null. id is the
+// child id of a WS_CHILD window.
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, int id, HINSTANCE instance, void* param);
+// Sends WM_DESTROY to the window and then to its children, and removes
+// them all. Destroying a window that is gone already returns FALSE.
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+
+HWND GetParent(HWND window);
+int GetDlgCtrlID(HWND window);
+HWND GetDlgItem(HWND parent, int id);
+DWORD GetWindowStyle(HWND window);
+WNDPROC GetWindowProc(HWND window);
+std::string GetWindowTitle(HWND window);
+void SetWindowTitle(HWND window, const std::string& title);
+std::string GetWindowClassName(HWND window);
+BOOL GetWindowClass(HWND window, WNDCLASS* windowClass);
+
+// Placement. Rectangles of a child are relative to its parent's client
+// area; top-level windows are in screen coordinates.
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
+BOOL GetClientRect(HWND window, RECT* rect);  // 0, 0, width, height
+BOOL ShowWindow(HWND window, int command);
+BOOL IsWindowVisible(HWND window);
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+
+// Focus and activation.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+HWND SetActiveWindow(HWND window);
+HWND GetActiveWindow();
+
+// Every live top-level window, bottom of the z-order first.
+int CountTopLevelWindows();
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,359 @@
+// Classes, windows, the window tree and placement.
+#include "platform/user/internal/WindowTable.h"
+
+#include "platform/user/MessageQueue.h"
+#include "platform/user/internal/PaintQueue.h"
+#include "platform/user/internal/TimerTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <strings.h>
+
+namespace user_internal {
+namespace {
+
+struct Caseless {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+};
+
+struct Tables {
+  std::map<std::string, std::unique_ptr<WindowClassRecord>, Caseless> Classes;
+  std::vector<std::unique_ptr<WindowRecord>> Slots;  // index = slot
+  std::vector<std::uint32_t> Generations;
+  std::vector<HWND> TopLevel;
+  HWND Focus = nullptr;
+  HWND Active = nullptr;
+};
+
+Tables& T() {
+  static Tables tables;
+  return tables;
+}
+
+constexpr std::uintptr_t SLOT_BITS = 16;
+
+HWND MakeHandle(std::size_t slot, std::uint32_t generation) {
+  return HandleFromNumber<HWND>((static_cast<std::uintptr_t>(generation) << SLOT_BITS) | (slot + 1));
+}
+
+std::vector<HWND>& SiblingList(const WindowRecord& record) {
+  if (record.Parent) {
+    if (WindowRecord* parent = FindWindow(record.Parent)) return parent->Children;
+  }
+  return T().TopLevel;
+}
+
+}  // namespace
+
+WindowRecord* FindWindow(HWND window) {
+  const std::uintptr_t number = HandleNumber(window);
+  const std::uintptr_t slotPlusOne = number & ((1u << SLOT_BITS) - 1);
+  if (slotPlusOne == 0 || slotPlusOne > T().Slots.size()) return nullptr;
+  WindowRecord* record = T().Slots[slotPlusOne - 1].get();
+  if (record == nullptr || record->Handle != window) return nullptr;
+  return record;
+}
+
+const WindowClassRecord* FindClass(const std::string& name) {
+  auto it = T().Classes.find(name);
+  return it == T().Classes.end() ? nullptr : it->second.get();
+}
+
+const std::vector<HWND>& TopLevelWindows() { return T().TopLevel; }
+
+void ResetWindows() {
+  T() = Tables{};
+}
+
+}  // namespace user_internal
+
+using namespace user_internal;
+
+BOOL RegisterClass(const WNDCLASS& windowClass) {
+  if (windowClass.lpszClassName == nullptr || windowClass.lpfnWndProc == nullptr) return FALSE;
+  std::string name = windowClass.lpszClassName;
+  if (FindClass(name)) return FALSE;
+  auto record = std::make_unique<WindowClassRecord>();
+  record->Class = windowClass;
+  record->Name = name;
+  record->Class.lpszClassName = record->Name.c_str();
+  T().Classes.emplace(name, std::move(record));
+  return TRUE;
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE) {
+  if (className == nullptr) return FALSE;
+  auto it = T().Classes.find(className);
+  if (it == T().Classes.end()) return FALSE;
+  for (const auto& slot : T().Slots) {
+    if (slot && slot->Class == it->second.get()) return FALSE;  // still in use
+  }
+  T().Classes.erase(it);
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass) {
+  if (className == nullptr) return FALSE;
+  const WindowClassRecord* record = FindClass(className);
+  if (record == nullptr) return FALSE;
+  if (windowClass) *windowClass = record->Class;
+  return TRUE;
+}
+
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, int id, HINSTANCE instance, void* param) {
+  const WindowClassRecord* windowClass = className ? FindClass(className) : nullptr;
+  if (windowClass == nullptr) return nullptr;
+  if (parent != nullptr && FindWindow(parent) == nullptr) return nullptr;
+
+  Tables& t = T();
+  std::size_t slot = 0;
+  while (slot < t.Slots.size() && t.Slots[slot]) ++slot;
+  if (slot >= (1u << SLOT_BITS) - 1) return nullptr;
+  if (slot == t.Slots.size()) {
+    t.Slots.emplace_back();
+    t.Generations.push_back(0);
+  }
+  const std::uint32_t generation = ++t.Generations[slot];
+
+  if (x == CW_USEDEFAULT) x = 0;
+  if (y == CW_USEDEFAULT) y = 0;
+  if (width == CW_USEDEFAULT) width = 0;
+  if (height == CW_USEDEFAULT) height = 0;
+
+  auto record = std::make_unique<WindowRecord>();
+  record->Handle = MakeHandle(slot, generation);
+  record->Class = windowClass;
+  record->Proc = windowClass->Class.lpfnWndProc;
+  record->Title = title ? title : "";
+  record->Style = style;
+  record->Rect = RECT{x, y, x + width, y + height};
+  if (style & WS_CHILD) {
+    record->Parent = parent;
+  } else {
+    record->Owner = parent;
+  }
+  record->Id = id;
+  HWND handle = record->Handle;
+  t.Slots[slot] = std::move(record);
+  SiblingList(*t.Slots[slot]).push_back(handle);
+
+  CREATESTRUCT create;
+  create.lpCreateParams = param;
+  create.hInstance = instance;
+  create.hwndParent = parent;
+  create.cx = width;
+  create.cy = height;
+  create.x = x;
+  create.y = y;
+  create.style = style;
+  create.lpszName = title;
+  create.lpszClass = className;
+  if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  return IsWindow(handle) ? handle : nullptr;
+}
+
+BOOL DestroyWindow(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr || record->Destroying) return FALSE;
+  record->Destroying = true;
+  if (record->Style & WS_VISIBLE) ShowWindow(window, SW_HIDE);
+
+  SendMessage(window, WM_DESTROY, 0, 0);
+  // Children get theirs after the parent, topmost first.
+  record = FindWindow(window);
+  if (record) {
+    std::vector<HWND> children = record->Children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
+  }
+  SendMessage(window, WM_NCDESTROY, 0, 0);
+
+  record = FindWindow(window);
+  if (record == nullptr) return TRUE;
+  KillWindowTimers(window);
+  ForgetPaint(window);
+  auto& siblings = SiblingList(*record);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+  Tables& t = T();
+  if (t.Focus == window) t.Focus = nullptr;
+  if (t.Active == window) t.Active = nullptr;
+  const std::uintptr_t slot = (HandleNumber(window) & ((1u << SLOT_BITS) - 1)) - 1;
+  t.Slots[slot].reset();
+  return TRUE;
+}
+
+BOOL IsWindow(HWND window) { return FindWindow(window) != nullptr; }
+
+HWND GetParent(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return nullptr;
+  return record->Parent ? record->Parent : record->Owner;
+}
+
+int GetDlgCtrlID(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record ? record->Id : 0;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+  WindowRecord* record = FindWindow(parent);
+  if (record == nullptr) return nullptr;
+  for (HWND child : record->Children) {
+    if (WindowRecord* c = FindWindow(child); c && c->Id == id) return child;
+  }
+  return nullptr;
+}
+
+DWORD GetWindowStyle(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record ? record->Style : 0;
+}
+
+WNDPROC GetWindowProc(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record ? record->Proc : nullptr;
+}
+
+std::string GetWindowTitle(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record ? record->Title : std::string();
+}
+
+void SetWindowTitle(HWND window, const std::string& title) {
+  if (WindowRecord* record = FindWindow(window)) record->Title = title;
+}
+
+std::string GetWindowClassName(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record ? record->Class->Name : std::string();
+}
+
+BOOL GetWindowClass(HWND window, WNDCLASS* windowClass) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  if (windowClass) *windowClass = record->Class->Class;
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  const RECT old = record->Rect;
+  record->Rect = RECT{x, y, x + width, y + height};
+  if (old.left != x || old.top != y) SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  if (old.right - old.left != width || old.bottom - old.top != height) {
+    SendMessage(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+  }
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
+  RECT r = record->Rect;
+  for (HWND p = record->Parent; WindowRecord* parent = FindWindow(p); p = parent->Parent) {
+    r.left += parent->Rect.left;
+    r.right += parent->Rect.left;
+    r.top += parent->Rect.top;
+    r.bottom += parent->Rect.top;
+  }
+  *rect = r;
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
+  *rect = RECT{0, 0, record->Rect.right - record->Rect.left, record->Rect.bottom - record->Rect.top};
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  const bool wasVisible = (record->Style & WS_VISIBLE) != 0;
+  const bool show = command != SW_HIDE;
+  if (show != wasVisible) {
+    if (show) {
+      record->Style |= WS_VISIBLE;
+    } else {
+      record->Style &= ~WS_VISIBLE;
+    }
+    SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
+  }
+  const bool activates = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                         command != SW_SHOWMINNOACTIVE;
+  record = FindWindow(window);
+  if (record && activates && record->Parent == nullptr) SetActiveWindow(window);
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  for (WindowRecord* record = FindWindow(window); record; record = FindWindow(record->Parent)) {
+    if (!(record->Style & WS_VISIBLE)) return FALSE;
+    if (record->Parent == nullptr) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  const bool wasDisabled = (record->Style & WS_DISABLED) != 0;
+  if (enable) {
+    record->Style &= ~WS_DISABLED;
+  } else {
+    record->Style |= WS_DISABLED;
+  }
+  if (wasDisabled == static_cast<bool>(enable)) SendMessage(window, WM_ENABLE, enable ? 1 : 0, 0);
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  return record && !(record->Style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+HWND SetFocus(HWND window) {
+  Tables& t = T();
+  HWND old = t.Focus;
+  if (window != nullptr && FindWindow(window) == nullptr) return nullptr;
+  if (old == window) return old;
+  t.Focus = window;
+  if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  if (window && IsWindow(window)) SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  return old;
+}
+
+HWND GetFocus() { return T().Focus; }
+
+HWND SetActiveWindow(HWND window) {
+  Tables& t = T();
+  HWND old = t.Active;
+  if (window != nullptr && FindWindow(window) == nullptr) return nullptr;
+  if (old == window) return old;
+  const bool firstActivation = old == nullptr;
+  t.Active = window;
+  if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
+  if (window) {
+    if (firstActivation) SendMessage(window, WM_ACTIVATEAPP, 1, 0);
+    SendMessage(window, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
+    if (t.Focus == nullptr || FindWindow(t.Focus) == nullptr) SetFocus(window);
+  }
+  return old;
+}
+
+HWND GetActiveWindow() { return T().Active; }
+
+int CountTopLevelWindows() { return static_cast<int>(T().TopLevel.size()); }
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(window, message, wParam, lParam) : 0;
+}

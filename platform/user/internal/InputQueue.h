@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/user/Messages.h"
+
+#include <deque>
+
+namespace user_internal {
+
+// Turns backend input into queued input messages for their windows.
+void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue);
+void ResetInputState();
+
+}  // namespace user_internal

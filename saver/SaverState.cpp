@@ -1,0 +1,3 @@
+#include "saver/SaverState.h"
+
+SaverState TheSaverState;

@@ -1,0 +1,24 @@
+// The application object of every pass. Its main window is the saver
+// window for a saver or test run and the configuration dialog otherwise;
+// its message loop polls, calling IdleTick whenever no message waits.
+#pragma once
+
+#include "platform/owl/Application.h"
+
+#include <cstdint>
+
+// Idle passes between two idle steps of the main window; 0 switches idle
+// stepping off. The show is driven by its timer instead, so it stays 0.
+extern std::int16_t IdleStepInterval;
+
+class SaverApplication : public TApplication {
+ public:
+  explicit SaverApplication(const char* name);
+
+  void InitMainWindow() override;
+  void MessageLoop() override;
+  void Done() override;
+  virtual void IdleTick();
+
+  std::int16_t IdleCounter = 0;
+};

@@ -1,0 +1,200 @@
+#include "platform/user/MessageQueue.h"
+
+#include "platform/kernel/Clock.h"
+#include "platform/user/Paint.h"
+#include "platform/user/Timers.h"
+#include "platform/user/Window.h"
+#include "tests/support/PlatformFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Seen {
+  HWND Window;
+  UINT Message;
+  WPARAM WParam;
+};
+std::vector<Seen> seen;
+
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  seen.push_back({window, message, wParam});
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+class MessageQueueTest : public testsupport::PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    seen.clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Recorder";
+    ASSERT_TRUE(RegisterClass(wc));
+    Window = CreateWindow("Recorder", "w", WS_POPUP, 0, 0, 100, 100, nullptr, 0, nullptr, nullptr);
+    ASSERT_NE(Window, nullptr);
+    ShowWindow(Window, SW_SHOW);
+    seen.clear();
+  }
+  HWND Window = nullptr;
+};
+
+TEST_F(MessageQueueTest, HandsOutPostedThenInputThenQuitThenPaintThenTimer) {
+  SetTimer(Window, 7, 1, nullptr);
+  PlatformClock().WaitUntil(1000);  // the timer is due
+  InvalidateRect(Window, nullptr, FALSE);
+  PostQuitMessage(3);
+  InputEvent key;
+  key.Type = InputEvent::Kind::KeyDown;
+  key.VirtualKey = VK_ESCAPE;
+  Fake->Add(0, key);
+  PostMessage(Window, WM_USER + 1, 0, 0);
+  PostMessage(Window, WM_USER + 2, 0, 0);
+
+  std::vector<UINT> order;
+  MSG msg;
+  for (int i = 0; i < 6 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD); ++i) {
+    order.push_back(msg.message);
+    if (msg.message == WM_PAINT) ValidateRect(Window, nullptr);
+    if (msg.message == WM_QUIT) {
+      EXPECT_EQ(msg.wParam, 3u);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(MessageQueueTest, GetMessageEndsOnQuitAfterPostedMessages) {
+  PostMessage(Window, WM_USER, 0, 0);
+  PostQuitMessage(9);
+  MSG msg;
+  EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_USER);
+  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, 9u);
+}
+
+TEST_F(MessageQueueTest, PeekWithoutRemoveLeavesTheMessage) {
+  PostMessage(Window, WM_USER, 1, 2);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD));
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.lParam, 2);
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MessageQueueTest, FiltersByWindowAndRange) {
+  PostMessage(Window, WM_USER + 5, 0, 0);
+  PostMessage(nullptr, WM_USER + 1, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER + 5, WM_USER + 5, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.message, WM_USER + 5);
+  EXPECT_FALSE(PeekMessage(&msg, Window, 0, 0, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MessageQueueTest, TimerIntervalsRoundUpToTheQuantumAndNeverBurst) {
+  SetTimer(Window, 1, 100, nullptr);  // two quanta: 110 ms
+  std::vector<std::uint64_t> ticks;
+  MSG msg;
+  while (ticks.size() < 3 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.message == WM_TIMER) ticks.push_back(PlatformClock().Now());
+  }
+  EXPECT_EQ(ticks, (std::vector<std::uint64_t>{110, 220, 330}));
+
+  // A program that does not look for a second gets one WM_TIMER, not nine.
+  PlatformClock().WaitUntil(1330);
+  int timers = 0;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) timers += msg.message == WM_TIMER;
+  EXPECT_EQ(timers, 1);
+}
+
+TEST_F(MessageQueueTest, TimerQuantumSettingChangesTheGrid) {
+  SetTimerQuantum(1);
+  SetTimer(Window, 1, 1, nullptr);
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_TIMER);
+  EXPECT_EQ(PlatformClock().Now(), 1u);
+}
+
+TEST_F(MessageQueueTest, KilledTimersAndTimersOfDestroyedWindowsStop) {
+  SetTimer(Window, 1, 55, nullptr);
+  SetTimer(Window, 2, 55, nullptr);
+  EXPECT_TRUE(KillTimer(Window, 1));
+  EXPECT_FALSE(KillTimer(Window, 1));
+  PlatformClock().WaitUntil(55);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.wParam, 2u);
+  DestroyWindow(Window);
+  PlatformClock().WaitUntil(500);
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MessageQueueTest, AnEmptyQueueYieldsUntilTheNextTimerInsteadOfSpinning) {
+  SetTimer(Window, 1, 550, nullptr);
+  MSG msg;
+  // One call gives the processor away until the timer is due, then takes it.
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_TIMER);
+  EXPECT_EQ(PlatformClock().Now(), 550u);
+  EXPECT_EQ(Fake->Waits, 1);
+}
+
+TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingWaitsAndTakesNothing) {
+  PostMessage(Window, WM_USER, 0, 0);
+  WaitMessage();
+  EXPECT_EQ(Fake->Waits, 0);
+  MSG msg;
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+
+  SetTimer(Window, 1, 110, nullptr);
+  WaitMessage();
+  EXPECT_EQ(Fake->Waits, 1);
+  EXPECT_EQ(PlatformClock().Now(), 110u);
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD));
+}
+
+TEST_F(MessageQueueTest, TimerProcIsCalledByDispatch) {
+  static int calls = 0;
+  calls = 0;
+  SetTimer(Window, 4, 55, [](HWND, UINT, UINT id, DWORD) { calls += static_cast<int>(id); });
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  DispatchMessage(&msg);
+  EXPECT_EQ(calls, 4);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(MessageQueueTest, TranslateMessageMakesCharactersFromKeys) {
+  struct Case {
+    int Vk;
+    bool Shift;
+    char Expected;
+  };
+  const Case cases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'},
+                        {VK_RETURN, false, '\r'}, {VK_F4, false, 0}};
+  for (const Case& c : cases) {
+    ResetMessageQueue();
+    InputEvent shift;
+    shift.Type = c.Shift ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    shift.VirtualKey = VK_SHIFT;
+    InputEvent key;
+    key.VirtualKey = c.Vk;
+    Fake->Add(0, shift);
+    Fake->Add(0, key);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));  // shift
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+    ASSERT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_EQ(TranslateMessage(&msg), c.Expected != 0) << c.Vk;
+    if (c.Expected != 0) {
+      ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+      EXPECT_EQ(msg.message, WM_CHAR);
+      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(static_cast<unsigned char>(c.Expected)));
+    }
+  }
+}
+
+}  // namespace

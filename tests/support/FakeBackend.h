@@ -1,0 +1,42 @@
+// A backend for tests: input is queued by the test with a due time, and
+// waiting moves the (virtual) platform clock.
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/kernel/Clock.h"
+
+#include <deque>
+#include <utility>
+
+namespace testsupport {
+
+class FakeBackend final : public Backend {
+ public:
+  const char* Name() const override { return "fake"; }
+  void PumpInput(std::vector<InputEvent>& out) override {
+    const std::uint64_t now = PlatformClock().Now();
+    while (!pending_.empty() && pending_.front().first <= now) {
+      out.push_back(pending_.front().second);
+      pending_.pop_front();
+    }
+  }
+  std::optional<std::uint64_t> NextInputTime() const override {
+    if (pending_.empty()) return std::nullopt;
+    return pending_.front().first;
+  }
+  void Wait(std::optional<std::uint64_t> deadline) override {
+    ++Waits;
+    if (deadline) PlatformClock().WaitUntil(*deadline);
+  }
+  bool StopRequested() const override { return false; }
+
+  // Input due at time at (events must be added in time order).
+  void Add(std::uint64_t at, InputEvent event) { pending_.emplace_back(at, event); }
+
+  int Waits = 0;
+
+ private:
+  std::deque<std::pair<std::uint64_t, InputEvent>> pending_;
+};
+
+}  // namespace testsupport
