@@ -4,6 +4,7 @@
 // the SDL2 backend with a real window.
 #pragma once
 
+#include "platform/backend/Framebuffer.h"
 #include "platform/kernel/WinTypes.h"
 
 #include <cstdint>
@@ -15,7 +16,9 @@
 // One piece of input, as the backend saw it. Keys carry Windows
 // virtual-key codes; characters come as Char events of their own.
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp };
+  // SystemCommand: the system asks for something of the active window
+  // (Command holds the SC_ value, e.g. SC_SCREENSAVE).
+  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, SystemCommand };
   enum class Button { Left, Right, Middle };
   Kind Type = Kind::KeyDown;
   int VirtualKey = 0;  // KeyDown, KeyUp
@@ -24,6 +27,7 @@ struct InputEvent {
   int X = 0;           // mouse events, screen coordinates
   int Y = 0;
   Button Which = Button::Left;
+  unsigned Command = 0;  // SystemCommand
 };
 
 class Backend {
@@ -41,6 +45,11 @@ class Backend {
   // True once the backend wants the program to end at once (a scripted
   // "stop"); the message loop then ends the program with status 0.
   virtual bool StopRequested() const = 0;
+  // Shows what changed on the screen (its dirty rectangles). A backend
+  // without a display only forgets them.
+  virtual void Present(Framebuffer& screen) = 0;
+  // Shows or hides the mouse pointer over the screen.
+  virtual void SetPointerVisible(bool visible) = 0;
 };
 
 // The headless backend: no display, no native input.

@@ -27,6 +27,8 @@ class HeadlessBackend final : public Backend {
   }
 
   bool StopRequested() const override { return false; }
+  void Present(Framebuffer& screen) override { screen.TakeDirty(); }
+  void SetPointerVisible(bool) override {}
 };
 
 std::unique_ptr<Backend>& Current() {

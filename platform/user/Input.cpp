@@ -144,6 +144,12 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.lParam = lParam;
       break;
     }
+    case InputEvent::Kind::SystemCommand:
+      msg.hwnd = GetActiveWindow();
+      msg.message = WM_SYSCOMMAND;
+      msg.wParam = event.Command;
+      msg.lParam = 0;
+      break;
     case InputEvent::Kind::Char:
       msg.hwnd = KeyboardTarget();
       msg.message = WM_CHAR;

@@ -1,0 +1,66 @@
+#include "platform/backend/Framebuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t MAX_DIRTY = 32;
+
+RECT Clip(const RECT& r, int width, int height) {
+  return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+              std::min(r.bottom, height)};
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Union(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+bool Touch(const RECT& a, const RECT& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+Framebuffer::Framebuffer(int width, int height) { Resize(width, height); }
+
+void Framebuffer::Resize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  dirty_.clear();
+  dirty_.push_back(RECT{0, 0, width_, height_});
+}
+
+void Framebuffer::MarkDirty(const RECT& rect) {
+  RECT r = Clip(rect, width_, height_);
+  if (Empty(r)) return;
+  // Fold the new rectangle into any it touches, so the list stays short.
+  for (auto it = dirty_.begin(); it != dirty_.end();) {
+    if (Touch(*it, r)) {
+      r = Union(*it, r);
+      it = dirty_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  dirty_.push_back(r);
+  if (dirty_.size() > MAX_DIRTY) {
+    RECT all = dirty_.front();
+    for (const RECT& d : dirty_) all = Union(all, d);
+    dirty_.assign(1, all);
+  }
+}
+
+std::vector<RECT> Framebuffer::TakeDirty() {
+  std::vector<RECT> taken;
+  taken.swap(dirty_);
+  return taken;
+}
+
+Framebuffer& ScreenFramebuffer() {
+  static Framebuffer screen(640, 480);
+  return screen;
+}

@@ -1,0 +1,28 @@
+// Just enough of ELF64 (little-endian) to tell how long a file is as the
+// linker wrote it and where one named section's bytes lie in it. Anything
+// appended after the linked image is not part of that length.
+#pragma once
+
+#include "saverfile/ByteSource.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct ElfSectionPlace {
+  std::uint64_t Offset = 0;
+  std::uint64_t Size = 0;
+};
+
+struct ElfFacts {
+  // The end of whatever lies furthest in the file of the ELF header, the
+  // program header table, the section header table and the file bytes of
+  // every section.
+  std::uint64_t ImageSize = 0;
+  // The first section of the asked name that has bytes in the file.
+  std::optional<ElfSectionPlace> Section;
+};
+
+// Empty when the source is not a 64-bit little-endian ELF file, or when
+// any table or section it describes does not lie inside it.
+std::optional<ElfFacts> ReadElfFacts(const ByteSource& source, std::string_view sectionName);

@@ -1,0 +1,3 @@
+#include "saverfile/ImageList.h"
+
+ImageList TheImageList;

@@ -1,0 +1,131 @@
+#include "saverfile/ImageTrailer.h"
+
+#include "platform/kernel/File.h"
+#include "platform/kernel/RunTimeError.h"
+#include "saverfile/EntryText.h"
+#include "saverfile/StartupValues.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char LOCATION_KEY[] = "Location=";
+constexpr std::uint8_t CR = 0x0D;
+constexpr std::uint8_t LF = 0x0A;
+constexpr std::uint8_t MARK = 0x01;
+
+// Reads the program's own file byte by byte through a buffer. The end of
+// the file is a quiet end; any other failure is fatal.
+class TrailerReader {
+ public:
+  explicit TrailerReader(const std::string& path) : path_(path) {
+    file_ = OpenFile(path, OF_READ | OF_SHARE_DENY_NONE);
+    if (file_ == HFILE_ERROR) RunTimeError(LastFileError(), "opening the program's file " + path);
+  }
+  ~TrailerReader() { _lclose(file_); }
+  TrailerReader(const TrailerReader&) = delete;
+  TrailerReader& operator=(const TrailerReader&) = delete;
+
+  void Seek(std::int64_t offset) {
+    if (_llseek(file_, offset, FILE_BEGIN) < 0) {
+      RunTimeError(LastFileError(), "positioning in the program's file " + path_);
+    }
+    used_ = filled_ = 0;
+  }
+
+  std::optional<std::uint8_t> Next() {
+    if (used_ == filled_) {
+      const long got = _lread(file_, buffer_.data(), static_cast<long>(buffer_.size()));
+      if (got < 0) RunTimeError(LastFileError(), "reading the program's file " + path_);
+      if (got == 0) return std::nullopt;
+      filled_ = static_cast<std::size_t>(got);
+      used_ = 0;
+    }
+    return buffer_[used_++];
+  }
+
+ private:
+  std::string path_;
+  HFILE file_ = HFILE_ERROR;
+  std::array<std::uint8_t, 4096> buffer_{};
+  std::size_t used_ = 0;
+  std::size_t filled_ = 0;
+};
+
+bool MarkerAt(TrailerReader& reader, std::int64_t offset) {
+  reader.Seek(offset);
+  for (const std::uint8_t expected : TRAILER_MARKER) {
+    const std::optional<std::uint8_t> byte = reader.Next();
+    if (!byte || *byte != expected) return false;
+  }
+  return true;
+}
+
+// Scans for the first LF followed by byte 1; true when found.
+bool ScanForMarker(TrailerReader& reader) {
+  std::uint8_t previous = 0;
+  while (const std::optional<std::uint8_t> byte = reader.Next()) {
+    if (*byte == MARK && previous == LF) return true;
+    previous = *byte;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadImageTrailer() {
+  ImageList& list = TheImageList;
+  list = ImageList{};
+  list.Current = 1;
+  TrailerReader reader(Startup.ProgramPath);
+  const std::int64_t offset = Startup.TrailerOffset;
+  // A made saver's marker lies exactly at its recorded offset. Looking there
+  // first keeps a stored file whose last bytes happen to hold LF and 1 from
+  // being taken for the marker by the scan.
+  const bool atOffset = offset >= 0 && MarkerAt(reader, offset);
+  if (!atOffset) {
+    reader.Seek(std::max<std::int64_t>(0, offset - TRAILER_SCAN_BACK));
+    if (!ScanForMarker(reader)) return;
+  }
+  std::string line;
+  while (list.Count < MAX_IMAGES) {
+    const std::optional<std::uint8_t> byte = reader.Next();
+    if (!byte) break;
+    if (*byte == CR) {
+      reader.Next();  // the LF after it
+      ++list.Count;
+      list.Entries[static_cast<std::size_t>(list.Count)] = line;
+      line.clear();
+    } else if (line.size() < MAX_ENTRY_TEXT) {
+      line += static_cast<char>(*byte);
+    }
+  }
+}
+
+std::int32_t StoredDataEnd() {
+  const ImageList& list = TheImageList;
+  if (list.Current == 1) return Startup.TrailerOffset;
+  if (list.Current < 1 || list.Current > MAX_IMAGES) return 0;
+  return EntryLocation(list.Entries[static_cast<std::size_t>(list.Current)]);
+}
+
+std::string TrailerLine(const std::string& entry, std::int32_t location) {
+  std::string text = entry.substr(0, entry.find(LOCATION_KEY));
+  text.erase(std::remove(text.begin(), text.end(), static_cast<char>(CR)), text.end());
+  const std::string tail = LOCATION_KEY + std::to_string(location);
+  if (text.size() + tail.size() > MAX_ENTRY_TEXT) text.resize(MAX_ENTRY_TEXT - tail.size());
+  return text + tail;
+}
+
+std::vector<std::uint8_t> ComposeTrailer(const ImageList& list, const LocationTable& locations) {
+  std::vector<std::uint8_t> bytes(TRAILER_MARKER.begin(), TRAILER_MARKER.end());
+  const int count = std::clamp<int>(list.Count, 0, MAX_IMAGES);
+  for (int k = 1; k <= count; ++k) {
+    const std::string line = TrailerLine(list.Entries[static_cast<std::size_t>(k)], locations[static_cast<std::size_t>(k)]);
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    bytes.push_back(CR);
+    bytes.push_back(LF);
+  }
+  return bytes;
+}

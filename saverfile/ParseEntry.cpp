@@ -1,0 +1,57 @@
+#include "saverfile/ParseEntry.h"
+
+#include "saverfile/EntryText.h"
+#include "saverfile/ImageList.h"
+#include "saverfile/ShowSettings.h"
+
+#include <string>
+
+namespace {
+
+bool HasWord(const std::string& entry, const char* word) {
+  return entry.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsMovieEntry() {
+  std::string path = TheShowSettings.ImagePath;
+  UpperCaseText(path);
+  return path.find(".AVI") != std::string::npos;
+}
+
+void ParseCurrentEntry() {
+  ShowSettings& settings = TheShowSettings;
+  ImageList& list = TheImageList;
+  settings.IsMovie = false;
+  const bool inRange = list.Current >= 1 && list.Current <= MAX_IMAGES;
+  const std::string entry = inRange ? list.Entries[static_cast<std::size_t>(list.Current)] : std::string();
+
+  settings.BackColor.Red = EntryField(entry, 1);
+  settings.BackColor.Green = EntryField(entry, 2);
+  settings.BackColor.Blue = EntryField(entry, 3);
+  settings.Seconds = EntryField(entry, 4);
+  settings.ImagePath = EntryPath(entry);
+
+  if (IsMovieEntry()) {
+    settings.IsMovie = true;
+  } else {
+    // The words are looked for in the whole text, path included, and case
+    // matters: that is how the entries have always been read.
+    settings.DelayMs = EntryField(entry, 5);
+    settings.Flip = HasWord(entry, "Flip");
+    settings.Twirl = HasWord(entry, "Twirl");
+    settings.Invert = HasWord(entry, "Invert");
+    settings.Floating = HasWord(entry, "Floating");
+    settings.Centered = HasWord(entry, "Centered");
+    settings.LeftRight = HasWord(entry, "Left-Right");
+    settings.FadeOut = HasWord(entry, "FadeOut");
+    settings.Wipe = HasWord(entry, "Wipe");
+    settings.DropOut = HasWord(entry, "DropOut");
+  }
+
+  const int next = list.Current + 1;
+  list.Current = static_cast<std::int16_t>(next > list.Count || next < 1 ? 1 : next);
+
+  settings.Location = EntryLocation(entry);
+}

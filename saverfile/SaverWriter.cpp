@@ -1,0 +1,201 @@
+#include "saverfile/SaverWriter.h"
+
+#include "platform/kernel/File.h"
+#include "saverfile/EntryText.h"
+#include "saverfile/ImageTrailer.h"
+#include "saverfile/SaverLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t COPY_BUFFER_SIZE = 4096;
+constexpr mode_t SAVER_MODE = 0755;
+
+SaveResult Failure(SaveStatus status, int error, const std::string& path, int entry = 0) {
+  SaveResult result;
+  result.Status = status;
+  result.Error = error;
+  result.Path = path;
+  result.Entry = entry;
+  return result;
+}
+
+// A file opened for reading with sharing allowed, closed when it goes.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) : file_(OpenFile(path, OF_READ | OF_SHARE_DENY_NONE)) {}
+  ~InputFile() {
+    if (file_ != HFILE_ERROR) _lclose(file_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  bool IsOpen() const { return file_ != HFILE_ERROR; }
+  HFILE Handle() const { return file_; }
+
+ private:
+  HFILE file_;
+};
+
+// The new saver under a temporary name beside its final place. Unless
+// Commit succeeds, the temporary file is removed when this object goes.
+class PendingSaver {
+ public:
+  explicit PendingSaver(const std::string& finalPath) : finalPath_(finalPath) {
+    std::filesystem::path dir = std::filesystem::path(finalPath).parent_path();
+    if (dir.empty()) dir = ".";
+    std::string pattern = (dir / ".gmsave-XXXXXX").string();
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ >= 0) {
+      tempPath_ = pattern;
+    } else {
+      createError_ = errno;
+    }
+  }
+  ~PendingSaver() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  }
+  PendingSaver(const PendingSaver&) = delete;
+  PendingSaver& operator=(const PendingSaver&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int CreateError() const { return createError_; }
+
+  // Writes all of bytes at the end or, with offset, at that place. Returns
+  // 0 or the errno of the failure.
+  int Write(const void* bytes, std::size_t count, std::optional<std::int64_t> offset = std::nullopt) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t put = offset ? ::pwrite(fd_, p + done, count - done, static_cast<off_t>(*offset) + static_cast<off_t>(done))
+                                 : ::write(fd_, p + done, count - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (put == 0) return ENOSPC;
+      done += static_cast<std::size_t>(put);
+    }
+    return 0;
+  }
+
+  // Sets the mode, flushes and moves the file into place. Returns 0 or the
+  // errno of the failure and whether it came from the rename.
+  int Commit(bool& renameFailed) {
+    renameFailed = false;
+    if (::fchmod(fd_, SAVER_MODE) != 0 || ::fsync(fd_) != 0) return errno;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return errno;
+    if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+      renameFailed = true;
+      return errno;
+    }
+    tempPath_.clear();
+    return 0;
+  }
+
+ private:
+  std::string finalPath_;
+  std::string tempPath_;
+  int fd_ = -1;
+  int createError_ = 0;
+};
+
+// Copies up to limit bytes (all of it without a limit) from source to the
+// end of the new file. Returns the bytes copied, or the errno of a failure
+// and whether it was the read.
+struct CopyOutcome {
+  std::int64_t Copied = 0;
+  int Error = 0;
+  bool ReadFailed = false;
+};
+
+CopyOutcome CopyInto(PendingSaver& saver, HFILE source, std::optional<std::int64_t> limit) {
+  std::array<std::uint8_t, COPY_BUFFER_SIZE> buffer{};
+  CopyOutcome outcome;
+  while (!limit || outcome.Copied < *limit) {
+    long want = static_cast<long>(buffer.size());
+    if (limit) want = static_cast<long>(std::min<std::int64_t>(want, *limit - outcome.Copied));
+    const long got = _lread(source, buffer.data(), want);
+    if (got < 0) {
+      outcome.Error = LastFileError();
+      outcome.ReadFailed = true;
+      return outcome;
+    }
+    if (got == 0) break;
+    if (const int error = saver.Write(buffer.data(), static_cast<std::size_t>(got)); error != 0) {
+      outcome.Error = error;
+      return outcome;
+    }
+    outcome.Copied += got;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+SaveResult WriteSaverFile(const std::string& programPath, const std::string& newPath,
+                          const std::string& description, const ImageList& list, bool storeFiles) {
+  InputFile program(programPath);
+  if (!program.IsOpen()) return Failure(SaveStatus::ProgramUnreadable, LastFileError(), programPath);
+  const std::optional<ProgramLayout> layout = ReadProgramLayout(program.Handle());
+  if (!layout) return Failure(SaveStatus::NotGlimmerProgram, 0, programPath);
+
+  PendingSaver saver(newPath);
+  if (!saver.IsOpen()) return Failure(SaveStatus::CannotCreate, saver.CreateError(), newPath);
+
+  // The program image: the ELF file as linked, without what follows it.
+  if (_llseek(program.Handle(), 0, FILE_BEGIN) < 0) {
+    return Failure(SaveStatus::IoError, LastFileError(), programPath);
+  }
+  const CopyOutcome image = CopyInto(saver, program.Handle(), layout->ImageSize);
+  if (image.Error != 0) return Failure(SaveStatus::IoError, image.Error, image.ReadFailed ? programPath : newPath);
+  if (image.Copied != layout->ImageSize) return Failure(SaveStatus::IoError, EIO, programPath);
+
+  const int count = std::clamp<int>(list.Count, 0, MAX_IMAGES);
+  LocationTable locations{};
+  std::int64_t offset = layout->ImageSize;
+  if (storeFiles) {
+    for (int k = 1; k <= count; ++k) {
+      const std::string path = EntryPath(list.Entries[static_cast<std::size_t>(k)]);
+      locations[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(offset);
+      InputFile entryFile(path);
+      if (!entryFile.IsOpen()) return Failure(SaveStatus::EntryFileMissing, LastFileError(), path, k);
+      const CopyOutcome copied = CopyInto(saver, entryFile.Handle(), std::nullopt);
+      if (copied.Error != 0) return Failure(SaveStatus::IoError, copied.Error, copied.ReadFailed ? path : newPath);
+      offset += copied.Copied;
+      // Every offset in a saver file is a signed 32-bit value.
+      if (offset > std::numeric_limits<std::int32_t>::max()) return Failure(SaveStatus::IoError, EFBIG, newPath);
+    }
+  }
+  const auto trailerOffset = static_cast<std::int32_t>(offset);
+
+  const std::vector<std::uint8_t> trailer = ComposeTrailer(list, locations);
+  const std::array<std::uint8_t, SAVER_STAMP_SIZE> stamp = StampBytes(MadeSaverStamp(trailerOffset));
+  const std::vector<std::uint8_t> entry = DescriptionEntryBytes(description);
+  int error = saver.Write(trailer.data(), trailer.size());
+  if (error == 0) error = saver.Write(stamp.data(), stamp.size(), layout->StampOffset);
+  if (error == 0) error = saver.Write(entry.data(), entry.size(), layout->DescriptionOffset);
+  if (error != 0) return Failure(SaveStatus::IoError, error, newPath);
+
+  bool renameFailed = false;
+  if (const int commitError = saver.Commit(renameFailed); commitError != 0) {
+    return Failure(renameFailed ? SaveStatus::CannotCreate : SaveStatus::IoError, commitError, newPath);
+  }
+  SaveResult result;
+  result.Path = newPath;
+  result.TrailerOffset = trailerOffset;
+  result.ImageSize = static_cast<std::int32_t>(layout->ImageSize);
+  return result;
+}

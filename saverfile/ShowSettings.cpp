@@ -1,0 +1,3 @@
+#include "saverfile/ShowSettings.h"
+
+ShowSettings TheShowSettings;

@@ -1,0 +1,3 @@
+#include "saverfile/StartupValues.h"
+
+StartupValues Startup;

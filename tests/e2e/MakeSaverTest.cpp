@@ -1,0 +1,103 @@
+// The built programs themselves: glimmer-make makes a saver from the
+// glimmer beside it, and glimmer carries its built-in picture.
+#include "saverfile/SaverLayout.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+
+std::uint32_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+int RunCommand(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+TEST(MakeSaverTest, GlimmerMakeWritesTheRecordTheStoredFilesAndTheTrailer) {
+  TempDir dir;
+  const auto one = testsupport::MakeBmp8(16, 8);
+  const auto two = testsupport::MakeBmp8(7, 5);
+  testsupport::WriteBytes(dir.File("one.bmp"), one);
+  testsupport::WriteBytes(dir.File("two.bmp"), two);
+  const std::string saver = dir.File("TWO.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " 'Two Pictures' " +
+                Quoted(dir.File("one.bmp")) + " " + Quoted(dir.File("two.bmp") + ",255,0,0,1,1,Flip")),
+            0);
+
+  const auto bytes = ReadBytes(saver);
+  const auto layout = ParseProgramLayout(bytes);
+  ASSERT_TRUE(layout);
+  const auto imageSize = static_cast<std::size_t>(layout->ImageSize);
+  const auto section = static_cast<std::size_t>(layout->SectionOffset);
+
+  // Description entry: length byte 9 + 12, "SCRNSAVE ", the text, zeros.
+  EXPECT_EQ(bytes[section], 9 + 12);
+  EXPECT_EQ(std::string(bytes.begin() + section + 1, bytes.begin() + section + 22), "SCRNSAVE Two Pictures");
+  EXPECT_EQ(bytes[section + 22], 0);
+  // Stamp: word 1 marks a made saver, word 3 is the trailer's offset.
+  const std::size_t stamp = section + 0xD8;
+  EXPECT_EQ(Word(bytes, stamp + 4), 2u);
+  const std::size_t trailer = Word(bytes, stamp + 12);
+  EXPECT_EQ(trailer, imageSize + one.size() + two.size());
+
+  // The stored files, whole and in order, right after the program image.
+  EXPECT_TRUE(std::equal(one.begin(), one.end(), bytes.begin() + static_cast<std::ptrdiff_t>(imageSize)));
+  EXPECT_TRUE(std::equal(two.begin(), two.end(), bytes.begin() + static_cast<std::ptrdiff_t>(imageSize + one.size())));
+
+  // The trailer: the marker, then one CR LF line per entry ending in its Location.
+  const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(trailer), bytes.end());
+  const std::string expected = std::string("\r\n\x01") + dir.File("one.bmp") + ",0,0,0,10,10,,FloatingLocation=" +
+                               std::to_string(imageSize) + "\r\n" + dir.File("two.bmp") +
+                               ",255,0,0,1,1,FlipLocation=" + std::to_string(imageSize + one.size()) + "\r\n";
+  EXPECT_EQ(text, expected);
+}
+
+TEST(MakeSaverTest, GlimmerMakeRefusesBadInputWithoutWritingAFile) {
+  TempDir dir;
+  testsupport::WriteBytes(dir.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  std::string fiftyOne;
+  for (int i = 0; i < 51; ++i) fiftyOne += " " + Quoted(dir.File("one.bmp"));
+  const std::string out = Quoted(dir.File("OUT.SCR"));
+  const std::string cases[] = {
+      Quoted(GLIMMER_MAKE) + " " + out + " 'x' " + Quoted(dir.File("missing.bmp")),
+      Quoted(GLIMMER_MAKE) + " " + out + " 'x'" + fiftyOne,
+      Quoted(GLIMMER_MAKE) + " " + out,
+  };
+  for (const std::string& command : cases) {
+    EXPECT_NE(RunCommand(command), 0) << command;
+    EXPECT_TRUE(ReadBytes(dir.File("OUT.SCR")).empty()) << command;
+  }
+}
+
+TEST(MakeSaverTest, TheMakerCarriesAWholeBmpFromItsImageSizeToItsEnd) {
+  const auto bytes = ReadBytes(GLIMMER_EXECUTABLE);
+  const auto layout = ParseProgramLayout(bytes);
+  ASSERT_TRUE(layout);
+  const auto at = static_cast<std::size_t>(layout->ImageSize);
+  ASSERT_GT(bytes.size(), at + 54);
+  EXPECT_EQ(bytes[at], 'B');
+  EXPECT_EQ(bytes[at + 1], 'M');
+  EXPECT_EQ(Word(bytes, at + 2), bytes.size() - at);  // the file header's size field
+  EXPECT_EQ(Word(bytes, at + 14), 40u);                // information header
+  EXPECT_EQ(Word(bytes, at + 18), 320u);
+  EXPECT_EQ(Word(bytes, at + 22), 200u);
+  EXPECT_EQ(bytes[at + 28], 8);                        // 256 colours
+}
+
+}  // namespace

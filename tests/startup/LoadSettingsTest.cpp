@@ -1,0 +1,144 @@
+// LoadSettings on the real glimmer program and on a saver made from it.
+#include "startup/LoadSettings.h"
+
+#include "platform/kernel/Profile.h"
+#include "platform/kernel/WindowsDirectory.h"
+#include "saver/SaverState.h"
+#include "saverfile/ImageList.h"
+#include "saverfile/SaverWriter.h"
+#include "saverfile/StartupValues.h"
+#include "tests/saverfile/RecordsFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using testsupport::TempDir;
+
+class LoadSettingsTest : public testsupport::RecordsFixture {
+ protected:
+  void SetUp() override {
+    RecordsFixture::SetUp();
+    TheSaverState = SaverState{};
+    windir_.emplace("GLIMMER_WINDIR", dir_.Path().string());
+    ResetWindowsDirectory();
+  }
+  void TearDown() override {
+    windir_.reset();
+    ResetWindowsDirectory();
+    RecordsFixture::TearDown();
+  }
+  void Ini(const char* section, const char* key, const char* value) {
+    ASSERT_TRUE(WritePrivateProfileString(section, key, value, "CONTROL.INI"));
+  }
+  // A saver made from glimmer with two stored BMPs.
+  std::string MakeSaver(const std::string& description, bool store) {
+    testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(8, 4));
+    testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(5, 3));
+    ImageList list;
+    list.Entries[1] = dir_.File("one.bmp") + ",1,2,3,4,5,Flip";
+    list.Entries[2] = dir_.File("two.bmp") + ",9,9,9,1,1,,Twirl,Floating";
+    list.Count = 2;
+    const std::string path = dir_.File("MADE.SCR");
+    const SaveResult result = WriteSaverFile(GLIMMER_EXECUTABLE, path, description, list, store);
+    EXPECT_EQ(result.Status, SaveStatus::Saved);
+    return path;
+  }
+
+  TempDir dir_;
+  std::optional<testsupport::ScopedEnv> windir_;
+};
+
+TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
+  Ini("Screen Saver.Glimmer", "image1", "a.bmp,0,0,0,1,1,Flip");
+  Ini("Screen Saver.Glimmer", "image2", "b.bmp,0,0,0,1,1,Flip");
+  Ini("Screen Saver.Glimmer", "MakeSetup", "1");
+  Ini("Screen Saver.Glimmer", "PWProtected", "1");
+  Ini("ScreenSaver", "Password", "SECRET");
+  Startup.ProgramPath = GLIMMER_EXECUTABLE;
+  Startup.RunMode = RUN_CONFIGURE;
+  LoadSettings();
+  EXPECT_FALSE(Startup.IsMadeSaver);
+  EXPECT_EQ(Startup.OwnDescription, "Glimmer");
+  EXPECT_EQ(Startup.SaverSection, "Screen Saver.Glimmer");
+  EXPECT_EQ(TheImageList.Count, 2);
+  EXPECT_EQ(TheImageList.Entries[2], "b.bmp,0,0,0,1,1,Flip");
+  EXPECT_TRUE(Startup.MakeSetup);
+  EXPECT_TRUE(Startup.StoreBitmaps);  // missing key: on
+  EXPECT_TRUE(TheSaverState.PasswordSet);
+  EXPECT_EQ(TheSaverState.SaverPassword, "SECRET");
+  // The program image ends where the built-in picture begins.
+  const auto bytes = testsupport::ReadBytes(GLIMMER_EXECUTABLE);
+  ASSERT_GT(bytes.size(), static_cast<std::size_t>(Startup.ProgramImageSize) + 54);
+  EXPECT_EQ(bytes[static_cast<std::size_t>(Startup.ProgramImageSize)], 'B');
+  EXPECT_EQ(bytes[static_cast<std::size_t>(Startup.ProgramImageSize) + 1], 'M');
+}
+
+TEST_F(LoadSettingsTest, TheMakerRunAsSaverLoadsNoListAndUnprotectedMeansNoPassword) {
+  Ini("Screen Saver.Glimmer", "image1", "a.bmp,0,0,0,1,1,Flip");
+  Ini("Screen Saver.Glimmer", "StoreBitmaps", "0");
+  Ini("ScreenSaver", "Password", "SECRET");
+  Startup.ProgramPath = GLIMMER_EXECUTABLE;
+  Startup.RunMode = RUN_SAVER;
+  LoadSettings();
+  EXPECT_EQ(TheImageList.Count, 0);
+  EXPECT_FALSE(Startup.StoreBitmaps);
+  EXPECT_TRUE(TheSaverState.PasswordSet);
+  EXPECT_EQ(TheSaverState.SaverPassword, "");
+}
+
+TEST_F(LoadSettingsTest, AMadeSaverReadsItsTrailerDescriptionAndNoMakerOptions) {
+  const std::string saver = MakeSaver("Holiday Pictures", true);
+  Ini("Screen Saver.Holiday Pictures", "MakeSetup", "1");
+  Ini("Screen Saver.Holiday Pictures", "image1", "ignored.bmp,0,0,0,1,1,Flip");
+  Startup.ProgramPath = saver;
+  Startup.RunMode = RUN_SAVER;
+  LoadSettings();
+  EXPECT_TRUE(Startup.IsMadeSaver);
+  EXPECT_EQ(Startup.SaverSection, "Screen Saver.Holiday Pictures");
+  ASSERT_EQ(TheImageList.Count, 2);
+  EXPECT_EQ(TheImageList.Current, 1);
+  const std::string firstLocation = "Location=" + std::to_string(Startup.ProgramImageSize);
+  EXPECT_NE(TheImageList.Entries[1].find(firstLocation), std::string::npos) << TheImageList.Entries[1];
+  EXPECT_FALSE(Startup.MakeSetup);
+  EXPECT_FALSE(Startup.StoreBitmaps);
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(saver));
+  EXPECT_GT(Startup.TrailerOffset, Startup.ProgramImageSize);
+  EXPECT_LT(Startup.TrailerOffset, size);
+}
+
+TEST_F(LoadSettingsTest, ASaverWithoutStoredFilesHasItsTrailerRightAfterTheImage) {
+  Startup.ProgramPath = MakeSaver("", false);
+  Startup.RunMode = RUN_CONFIGURE;
+  LoadSettings();
+  EXPECT_TRUE(Startup.IsMadeSaver);
+  EXPECT_EQ(Startup.SaverSection, "Screen Saver.");
+  EXPECT_EQ(Startup.TrailerOffset, Startup.ProgramImageSize);
+  ASSERT_EQ(TheImageList.Count, 2);
+  EXPECT_NE(TheImageList.Entries[2].find("Location=0"), std::string::npos);
+}
+
+TEST_F(LoadSettingsTest, AnOwnFileThatCannotBeReadIsARunTimeError) {
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+  };
+  const Case cases[] = {{"missing", {}}, {"text.bin", {'n', 'o', 't', ' ', 'E', 'L', 'F'}}};
+  for (const Case& c : cases) {
+    const std::string path = dir_.File(c.Name);
+    if (!c.Bytes.empty()) testsupport::WriteBytes(path, c.Bytes);
+    Startup.ProgramPath = path;
+    try {
+      LoadSettings();
+      ADD_FAILURE() << c.Name << ": no run-time error";
+    } catch (const testsupport::RunTimeErrorThrown& e) {
+      EXPECT_NE(e.ErrorNumber, 0) << c.Name;
+      EXPECT_NE(e.Text.find(std::to_string(e.ErrorNumber)), std::string::npos) << e.Text;
+    }
+  }
+}
+
+}  // namespace

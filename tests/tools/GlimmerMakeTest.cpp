@@ -1,0 +1,113 @@
+#include "saverfile/SaverLayout.h"
+#include "tests/saverfile/TinyElf.h"
+#include "tests/support/TestSupport.h"
+#include "tools/glimmer-make/GlimmerMake.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string TrailerOf(const std::string& path) {
+  const Bytes made = testsupport::ReadBytes(path);
+  const std::optional<ProgramLayout> layout = ParseProgramLayout(made);
+  if (!layout) return "<no layout>";
+  const std::uint32_t trailer = testsupport::Get32(made, static_cast<std::size_t>(layout->StampOffset) + 12);
+  return std::string(made.begin() + trailer, made.end());
+}
+
+class GlimmerMakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::WriteBytes(program_, testsupport::MakeTinyElf().Bytes);
+    testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(5, 3));
+    testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(7, 4));
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunGlimmerMake(args, program_, out_, err_);
+  }
+
+  testsupport::TempDir dir_;
+  std::string program_ = dir_.File("glimmer");
+  std::string output_ = dir_.File("made.scr");
+  std::ostringstream out_, err_;
+};
+
+TEST_F(GlimmerMakeTest, PlainPathsGetTheSettingsOfANewEntry) {
+  ASSERT_EQ(Run({output_, "Two Pictures", dir_.File("one.bmp"), dir_.File("two.bmp")}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_NE(out_.str().find(output_), std::string::npos);
+  EXPECT_NE(out_.str().find("2 entries"), std::string::npos);
+  const std::string trailer = TrailerOf(output_);
+  const std::size_t image = testsupport::MakeTinyElf().ImageSize;
+  EXPECT_EQ(trailer, "\r\n\x01" + dir_.File("one.bmp") + ",0,0,0,10,10,,FloatingLocation=" + std::to_string(image) +
+                         "\r\n" + dir_.File("two.bmp") + ",0,0,0,10,10,,FloatingLocation=" +
+                         std::to_string(image + testsupport::MakeBmp8(5, 3).size()) + "\r\n");
+}
+
+TEST_F(GlimmerMakeTest, EntryTextsAreKeptAndRelativePathsMadeAbsolute) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.Path());
+  const int status = Run({"made.scr", "Mixed", "one.bmp,1,2,3,4,5,Flip,Centered", "--no-store", "two.bmp"});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(status, 0) << err_.str();
+  EXPECT_EQ(TrailerOf(output_), "\r\n\x01" + dir_.File("one.bmp") + ",1,2,3,4,5,Flip,CenteredLocation=0\r\n" +
+                                    dir_.File("two.bmp") + ",0,0,0,10,10,,FloatingLocation=0\r\n");
+}
+
+TEST_F(GlimmerMakeTest, LongDescriptionIsCutWithAWarning) {
+  ASSERT_EQ(Run({output_, std::string(30, 'd') + "-too-long", dir_.File("one.bmp")}), 0);
+  EXPECT_NE(err_.str().find("warning"), std::string::npos);
+  const Bytes made = testsupport::ReadBytes(output_);
+  const std::optional<ProgramLayout> layout = ParseProgramLayout(made);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(made[static_cast<std::size_t>(layout->DescriptionOffset)], 39);
+}
+
+TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
+  testsupport::WriteText(dir_.File("notes.txt"), "not a program");
+  std::vector<std::string> tooMany = {output_, "Many"};
+  for (int i = 0; i < 51; ++i) tooMany.push_back(dir_.File("one.bmp"));
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Program;
+    int Status;
+    const char* Message;
+  } cases[] = {
+      {"no arguments", {}, program_, EXIT_USAGE, "usage:"},
+      {"no entry", {output_, "Desc"}, program_, EXIT_USAGE, "usage:"},
+      {"unknown option", {"--store-all", output_, "Desc", dir_.File("one.bmp")}, program_, EXIT_USAGE, "--store-all"},
+      {"missing file", {output_, "Desc", dir_.File("one.bmp"), dir_.File("gone.bmp")}, program_, 1, "gone.bmp"},
+      {"entry names no file", {output_, "Desc", ",0,0,0,1,1,Floating"}, program_, 1, "names no file"},
+      {"entry is a directory", {output_, "Desc", dir_.Path().string()}, program_, 1, "is not a file"},
+      {"51 entries", tooMany, program_, 1, "at most 50"},
+      {"no glimmer", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("nowhere/glimmer"), 1, "cannot read the Glimmer program"},
+      {"glimmer is no program", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("notes.txt"), 1, "is not a Glimmer program"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGlimmerMake(c.Args, c.Program, out, err), c.Status) << c.Name;
+    EXPECT_NE(err.str().find(c.Message), std::string::npos) << c.Name << ": " << err.str();
+    EXPECT_EQ(out.str(), "") << c.Name;
+    EXPECT_FALSE(std::filesystem::exists(output_)) << c.Name;
+  }
+}
+
+TEST_F(GlimmerMakeTest, HelpGoesToStandardOutput) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out_.str().find("usage:"), std::string::npos);
+}
+
+}  // namespace
