@@ -2,12 +2,15 @@
 // ending flag, the password prompt's flags and the password in force.
 #pragma once
 
+#include "platform/kernel/WinTypes.h"
+
 #include <string>
 
 struct SaverState {
   bool ShowEnding = false;
   bool PasswordPromptActive = false;
   bool CloseApproved = false;
+  HWND PromptWindow = nullptr;  // the password prompt while it is up
   // The "Password" of section "ScreenSaver" in CONTROL.INI, scrambled, at
   // most 40 characters.
   std::string StoredPassword;

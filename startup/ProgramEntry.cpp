@@ -11,7 +11,10 @@
 #include "saverfile/StartupValues.h"
 #include "startup/LoadSettings.h"
 #include "startup/RunMode.h"
+#include "startup/MainWindows.h"
 #include "startup/SaverApplication.h"
+#include "resources/ProgramResources.h"
+#include "saver/SlideShowWindow.h"
 
 #include <cstdio>
 #include <string>
@@ -67,13 +70,18 @@ int RunPasses() {
 }
 
 int ProgramEntry(int argc, const char* const* argv) {
+  // The run mode comes first: a saver run opens the display full-screen.
+  Startup.RunMode = RunModeFromCommandLine(argc, argv);
+  PlatformOptions options;
+  options.SaverRun = Startup.RunMode == RUN_SAVER;
   std::string error;
-  if (!InitPlatform(&error)) {
+  if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());
     return 2;
   }
   GiveStartValues();
-  Startup.RunMode = RunModeFromCommandLine(argc, argv);
+  RegisterProgramResources();
+  SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
   LoadSettings();
   return RunPasses();
 }

@@ -1,7 +1,7 @@
 #include "startup/SaverApplication.h"
 
 #include "saverfile/StartupValues.h"
-#include "startup/IdleStep.h"
+#include "saver/IdleStep.h"
 #include "startup/MainWindows.h"
 
 std::int16_t IdleStepInterval = 0;

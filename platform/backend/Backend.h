@@ -14,7 +14,9 @@
 #include <vector>
 
 // One piece of input, as the backend saw it. Keys carry Windows
-// virtual-key codes; characters come as Char events of their own.
+// virtual-key codes and, on KeyDown, the character the key makes (0 for
+// none), which TranslateMessage turns into WM_CHAR; a Char event is a
+// character that comes without a key.
 struct InputEvent {
   // SystemCommand: the system asks for something of the active window
   // (Command holds the SC_ value, e.g. SC_SCREENSAVE).
@@ -22,8 +24,8 @@ struct InputEvent {
   enum class Button { Left, Right, Middle };
   Kind Type = Kind::KeyDown;
   int VirtualKey = 0;  // KeyDown, KeyUp
-  bool AltDown = false;
-  char Character = 0;  // Char
+  bool AltDown = false;  // Alt is held: the key is a system key
+  char Character = 0;  // KeyDown, Char
   int X = 0;           // mouse events, screen coordinates
   int Y = 0;
   Button Which = Button::Left;

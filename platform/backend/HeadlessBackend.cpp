@@ -1,9 +1,10 @@
-// Just enough of a display backend for a program with no display: it has
-// no input of its own and yields by waiting on the platform clock.
-#include "platform/backend/Backend.h"
+// Just enough of a display backend for a program with no display: input
+// comes from the script alone, and waiting moves the platform clock.
+#include "platform/backend/HeadlessBackend.h"
 
 #include "platform/kernel/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,14 +12,21 @@ namespace {
 
 class HeadlessBackend final : public Backend {
  public:
+  explicit HeadlessBackend(InputScript script) : script_(std::move(script)) {}
+
   const char* Name() const override { return "headless"; }
-  void PumpInput(std::vector<InputEvent>&) override {}
-  std::optional<std::uint64_t> NextInputTime() const override { return std::nullopt; }
+
+  void PumpInput(std::vector<InputEvent>& out) override {
+    script_.Run(PlatformClock().Now(), ScreenFramebuffer(), out);
+  }
+
+  std::optional<std::uint64_t> NextInputTime() const override { return script_.NextTime(); }
 
   void Wait(std::optional<std::uint64_t> deadline) override {
-    Clock& clock = PlatformClock();
+    const std::optional<std::uint64_t> next = script_.NextTime();
+    if (next && (!deadline || *next < *deadline)) deadline = next;
     if (deadline) {
-      clock.WaitUntil(*deadline);
+      PlatformClock().WaitUntil(*deadline);
       return;
     }
     // Nothing will ever wake a headless program with nothing scheduled.
@@ -26,9 +34,12 @@ class HeadlessBackend final : public Backend {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
-  bool StopRequested() const override { return false; }
+  bool StopRequested() const override { return script_.Stopped(); }
   void Present(Framebuffer& screen) override { screen.TakeDirty(); }
   void SetPointerVisible(bool) override {}
+
+ private:
+  InputScript script_;
 };
 
 std::unique_ptr<Backend>& Current() {
@@ -38,7 +49,11 @@ std::unique_ptr<Backend>& Current() {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> MakeHeadlessBackend() { return MakeHeadlessBackend(InputScript()); }
+
+std::unique_ptr<Backend> MakeHeadlessBackend(InputScript script) {
+  return std::make_unique<HeadlessBackend>(std::move(script));
+}
 
 Backend& PlatformBackend() {
   if (!Current()) Current() = MakeHeadlessBackend();

@@ -1,5 +1,8 @@
 // Default processing of window messages.
+#include "platform/gdi/Draw.h"
+#include "platform/user/Cursor.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/SystemColors.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Window.h"
 
@@ -25,8 +28,23 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 0;
+    case WM_ERASEBKGND: {
+      WNDCLASS wc;
+      HBRUSH brush = GetWindowClass(window, &wc) ? ClassBackgroundBrush(wc.hbrBackground) : nullptr;
+      if (brush == nullptr) return 0;
+      RECT client;
+      GetClientRect(window, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      return 1;
+    }
+    case WM_SETCURSOR: {
+      WNDCLASS wc;
+      if (GetWindowClass(window, &wc) && wc.hCursor) {
+        SetCursor(wc.hCursor);
+        return TRUE;
+      }
+      return FALSE;
+    }
     case WM_QUERYNEWPALETTE:
       return 0;
     case WM_SETTEXT:

@@ -63,7 +63,14 @@ bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   PumpBackend();
   Queue& q = Q();
   if (TakeFrom(q.Posted, msg, window, filterMin, filterMax, remove)) return true;
-  if (TakeFrom(q.Input, msg, window, filterMin, filterMax, remove)) return true;
+  if (TakeFrom(q.Input, msg, window, filterMin, filterMax, remove)) {
+    // The window under the pointer chooses its cursor as the mouse moves.
+    if (remove && msg->message >= WM_MOUSEMOVE && msg->message <= WM_MBUTTONUP) {
+      SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd),
+                  MAKELPARAM(1, static_cast<WORD>(msg->message)));
+    }
+    return true;
+  }
   if (q.QuitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
     *msg = MSG{};
     msg->message = WM_QUIT;
@@ -170,6 +177,12 @@ void PostQuitMessage(int exitCode) {
   Q().QuitPosted = true;
   Q().QuitCode = exitCode;
 }
+
+namespace user_internal {
+
+void QueueInput(const InputEvent& event) { DeliverInput(event, Q().Input); }
+
+}  // namespace user_internal
 
 void ResetMessageQueue() {
   Q() = Queue{};

@@ -1,6 +1,8 @@
 #include "platform/user/Paint.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/WindowDC.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/PaintQueue.h"
 
@@ -65,17 +67,29 @@ void UpdateWindow(HWND window) {
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   PAINTSTRUCT result;
+  bool erase = false;
   auto it = Areas().find(window);
   if (it != Areas().end()) {
     result.rcPaint = it->second.Area;
-    result.fErase = it->second.Erase ? TRUE : FALSE;
+    erase = it->second.Erase;
     Areas().erase(it);
   }
+  result.hdc = GetDC(window);
+  if (result.hdc) {
+    // Painting reaches only what is invalid.
+    IntersectClipRect(result.hdc, result.rcPaint.left, result.rcPaint.top, result.rcPaint.right,
+                      result.rcPaint.bottom);
+    if (erase) erase = SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(result.hdc), 0) == 0;
+  }
+  result.fErase = erase ? TRUE : FALSE;
   if (paint) *paint = result;
   return result.hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (paint && paint->hdc) ReleaseDC(window, paint->hdc);
+  return TRUE;
+}
 
 namespace user_internal {
 

@@ -1,6 +1,7 @@
 #include "platform/user/Platform.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/BackendFactory.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/Timers.h"
 
@@ -26,26 +27,24 @@ bool ReadQuantum(std::string* error) {
   return true;
 }
 
-bool ReadBackend(std::string* error) {
-  const char* text = std::getenv("GLIMMER_BACKEND");
-  const std::string name = text ? text : "";
-  if (name.empty() || name == "headless") {
-    SetBackend(MakeHeadlessBackend());
-    return true;
-  }
-  *error = "GLIMMER_BACKEND must be \"headless\", not \"" + name + "\"";
-  return false;
+bool ReadBackend(const PlatformOptions& options, std::string* error) {
+  BackendOptions backendOptions;
+  backendOptions.SaverRun = options.SaverRun;
+  std::unique_ptr<Backend> backend = MakeBackendFromEnvironment(backendOptions, error);
+  if (!backend) return false;
+  SetBackend(std::move(backend));
+  return true;
 }
 
 }  // namespace
 
-bool InitPlatform(std::string* error) {
+bool InitPlatform(const PlatformOptions& options, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   std::unique_ptr<Clock> clock = MakeClockFromEnvironment(error);
   if (!clock) return false;
   SetClock(std::move(clock));
-  return ReadQuantum(error) && ReadBackend(error);
+  return ReadQuantum(error) && ReadBackend(options, error);
 }
 
 #include "platform/user/MessageQueue.h"
@@ -54,6 +53,7 @@ bool InitPlatform(std::string* error) {
 
 void ResetUser() {
   user_internal::ResetWindows();
+  user_internal::ForgetDesktop();
   ResetMessageQueue();
   user_internal::ResetInputState();
 }

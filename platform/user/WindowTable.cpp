@@ -1,7 +1,10 @@
 // Classes, windows, the window tree and placement.
 #include "platform/user/internal/WindowTable.h"
 
+#include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/Paint.h"
 #include "platform/user/internal/PaintQueue.h"
 #include "platform/user/internal/TimerTable.h"
 
@@ -64,6 +67,31 @@ const WindowClassRecord* FindClass(const std::string& name) {
 }
 
 const std::vector<HWND>& TopLevelWindows() { return T().TopLevel; }
+
+void RaiseWindow(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return;
+  std::vector<HWND>& siblings = SiblingList(*record);
+  auto it = std::find(siblings.begin(), siblings.end(), window);
+  if (it == siblings.end()) return;
+  siblings.erase(it);
+  if (record->Parent != nullptr || record->Topmost) {
+    siblings.push_back(window);
+    return;
+  }
+  // The top of the band of windows that are not topmost.
+  auto place = siblings.begin();
+  while (place != siblings.end()) {
+    const WindowRecord* other = FindWindow(*place);
+    if (other && other->Topmost) break;
+    ++place;
+  }
+  siblings.insert(place, window);
+}
+
+void SetTopmost(HWND window, bool topmost) {
+  if (WindowRecord* record = FindWindow(window)) record->Topmost = topmost;
+}
 
 void ResetWindows() {
   T() = Tables{};
@@ -141,6 +169,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
   HWND handle = record->Handle;
   t.Slots[slot] = std::move(record);
   SiblingList(*t.Slots[slot]).push_back(handle);
+  if (!(style & WS_CHILD)) RaiseWindow(handle);  // below any topmost window
 
   CREATESTRUCT create;
   create.lpCreateParams = param;
@@ -246,7 +275,10 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   WindowRecord* record = FindWindow(window);
   if (record == nullptr) return FALSE;
   const RECT old = record->Rect;
-  record->Rect = RECT{x, y, x + width, y + height};
+  {
+    ExposureTracker exposure;
+    record->Rect = RECT{x, y, x + width, y + height};
+  }
   if (old.left != x || old.top != y) SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   if (old.right - old.left != width || old.bottom - old.top != height) {
     SendMessage(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
@@ -281,12 +313,26 @@ BOOL ShowWindow(HWND window, int command) {
   const bool wasVisible = (record->Style & WS_VISIBLE) != 0;
   const bool show = command != SW_HIDE;
   if (show != wasVisible) {
-    if (show) {
-      record->Style |= WS_VISIBLE;
-    } else {
-      record->Style &= ~WS_VISIBLE;
+    {
+      ExposureTracker exposure;
+      if (show) {
+        record->Style |= WS_VISIBLE;
+      } else {
+        record->Style &= ~WS_VISIBLE;
+      }
     }
     SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    record = FindWindow(window);
+    if (show && record && !(record->Style & WS_CHILD)) {
+      // A window that appears under the pointer hears of it at once.
+      InputEvent move;
+      move.Type = InputEvent::Kind::MouseMove;
+      POINT cursor;
+      GetCursorPos(&cursor);
+      move.X = cursor.x;
+      move.Y = cursor.y;
+      QueueInput(move);
+    }
   }
   const bool activates = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                          command != SW_SHOWMINNOACTIVE;
@@ -343,6 +389,10 @@ HWND SetActiveWindow(HWND window) {
   t.Active = window;
   if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
   if (window) {
+    if (!(GetWindowStyle(window) & WS_CHILD)) {
+      ExposureTracker exposure;
+      RaiseWindow(window);
+    }
     if (firstActivation) SendMessage(window, WM_ACTIVATEAPP, 1, 0);
     SendMessage(window, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
     if (t.Focus == nullptr || FindWindow(t.Focus) == nullptr) SetFocus(window);

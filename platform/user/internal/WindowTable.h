@@ -25,6 +25,7 @@ struct WindowRecord {
   RECT Rect;  // relative to the parent's client area, or the screen
   HWND Parent = nullptr;  // of a WS_CHILD window
   HWND Owner = nullptr;   // of a top-level window made with a parent
+  bool Topmost = false;   // stays above every window that is not topmost
   std::vector<HWND> Children;  // bottom of the z-order first
   int Id = 0;
   bool Destroying = false;
@@ -37,5 +38,31 @@ const WindowClassRecord* FindClass(const std::string& name);
 const std::vector<HWND>& TopLevelWindows();
 // Forgets every window and class (tests).
 void ResetWindows();
+
+// Moves window to the top of its band of the z-order (topmost windows
+// above the others; children among their siblings).
+void RaiseWindow(HWND window);
+void SetTopmost(HWND window, bool topmost);
+// The desktop window, made on first use at the screen's size (not in the
+// top-level list: it lies under all of them).
+HWND DesktopWindow();
+void ForgetDesktop();
+// The screen rectangles window may draw into: its area (or its client
+// area) within its ancestors, minus what windows above it cover; nothing
+// while it or an ancestor is hidden.
+std::vector<RECT> VisibleScreenRects(HWND window);
+// Notes what every window shows before a change of placement, z-order or
+// visibility, and when it goes asks each window to repaint (with erasing)
+// what it shows now and did not show before.
+class ExposureTracker {
+ public:
+  ExposureTracker();
+  ~ExposureTracker();
+  ExposureTracker(const ExposureTracker&) = delete;
+  ExposureTracker& operator=(const ExposureTracker&) = delete;
+
+ private:
+  std::vector<std::pair<HWND, std::vector<RECT>>> before_;
+};
 
 }  // namespace user_internal

@@ -36,6 +36,9 @@ class MessageQueueTest : public testsupport::PlatformFixture {
     Window = CreateWindow("Recorder", "w", WS_POPUP, 0, 0, 100, 100, nullptr, 0, nullptr, nullptr);
     ASSERT_NE(Window, nullptr);
     ShowWindow(Window, SW_SHOW);
+    // Showing brings a paint and the move under the pointer: start after them.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessage(&msg);
     seen.clear();
   }
   HWND Window = nullptr;
@@ -129,7 +132,7 @@ TEST_F(MessageQueueTest, KilledTimersAndTimersOfDestroyedWindowsStop) {
   EXPECT_EQ(msg.wParam, 2u);
   DestroyWindow(Window);
   PlatformClock().WaitUntil(500);
-  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD));
 }
 
 TEST_F(MessageQueueTest, AnEmptyQueueYieldsUntilTheNextTimerInsteadOfSpinning) {

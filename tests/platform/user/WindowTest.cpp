@@ -148,7 +148,8 @@ TEST_F(WindowTest, KeysGoToTheFocusAndMouseToTheWindowUnderTheCursorInClientCoor
 
   ASSERT_FALSE(MessagesOf(back).empty());
   EXPECT_EQ(MessagesOf(back)[0], WM_KEYDOWN);
-  ASSERT_EQ(MessagesOf(child), std::vector<UINT>{WM_LBUTTONDOWN});
+  // The window under the pointer is asked for its cursor first.
+  ASSERT_EQ(MessagesOf(child), (std::vector<UINT>{WM_SETCURSOR, WM_LBUTTONDOWN}));
   for (const Seen& s : seen) {
     if (s.Message == WM_LBUTTONDOWN) {
       EXPECT_EQ(LOWORD(s.LParam), 5);

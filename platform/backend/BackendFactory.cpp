@@ -1,0 +1,82 @@
+#include "platform/backend/BackendFactory.h"
+
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+constexpr ScreenSize HEADLESS_SCREEN{640, 480};
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+bool ParseSide(std::string_view text, int* side) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *side);
+  return ec == std::errc() && ptr == end && *side >= MIN_SCREEN_SIDE && *side <= MAX_SCREEN_SIDE;
+}
+
+}  // namespace
+
+std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  ScreenSize size;
+  if (!ParseSide(text.substr(0, x), &size.Width) || !ParseSide(text.substr(x + 1), &size.Height)) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& options,
+                                                    std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+
+  std::string name = Environment("GLIMMER_BACKEND");
+  if (name.empty()) {
+    const bool display = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+    name = display ? "sdl" : "headless";
+  }
+  if (name != "sdl" && name != "headless") {
+    *error = "GLIMMER_BACKEND must be \"sdl\" or \"headless\", not \"" + name + "\"";
+    return nullptr;
+  }
+
+  std::optional<ScreenSize> size;
+  const std::string sizeText = Environment("GLIMMER_SCREEN");
+  if (!sizeText.empty()) {
+    size = ParseScreenSize(sizeText);
+    if (!size) {
+      *error = "GLIMMER_SCREEN must be WIDTHxHEIGHT with each side from " +
+               std::to_string(MIN_SCREEN_SIDE) + " to " + std::to_string(MAX_SCREEN_SIDE) +
+               " (e.g. 640x480), not \"" + sizeText + "\"";
+      return nullptr;
+    }
+  }
+
+  InputScript script;
+  const std::string scriptPath = Environment("GLIMMER_SCRIPT");
+  if (!scriptPath.empty()) {
+    std::optional<InputScript> loaded = InputScript::Load(scriptPath, error);
+    if (!loaded) return nullptr;
+    script = std::move(*loaded);
+  }
+
+  if (name == "sdl") {
+    SdlBackendOptions sdl;
+    sdl.SaverRun = options.SaverRun;
+    sdl.Size = size;
+    sdl.Script = std::move(script);
+    return MakeSdlBackend(std::move(sdl), ScreenFramebuffer(), error);
+  }
+  const ScreenSize screen = size.value_or(HEADLESS_SCREEN);
+  ScreenFramebuffer().Resize(screen.Width, screen.Height);
+  return MakeHeadlessBackend(std::move(script));
+}

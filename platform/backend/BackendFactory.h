@@ -1,0 +1,33 @@
+// Chooses and makes the display backend from the environment:
+// GLIMMER_BACKEND ("headless" or "sdl"; by default "sdl" when DISPLAY or
+// WAYLAND_DISPLAY is set), GLIMMER_SCREEN ("WxH") and GLIMMER_SCRIPT (a
+// file of timed input, see InputScript.h). The screen framebuffer gets
+// the screen's size.
+#pragma once
+
+#include "platform/backend/Backend.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct BackendOptions {
+  // A saver run covers the whole display; other runs open a window.
+  bool SaverRun = false;
+};
+
+// Returns null and sets *error when a setting has a value it cannot use
+// or the display cannot be opened.
+std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& options,
+                                                    std::string* error);
+
+struct ScreenSize {
+  int Width = 0;
+  int Height = 0;
+};
+constexpr int MIN_SCREEN_SIDE = 16;
+constexpr int MAX_SCREEN_SIDE = 16384;
+// "640x480" (or "640X480"); nullopt for anything else or a side outside
+// MIN_SCREEN_SIDE..MAX_SCREEN_SIDE.
+std::optional<ScreenSize> ParseScreenSize(std::string_view text);

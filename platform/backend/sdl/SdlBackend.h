@@ -1,0 +1,27 @@
+// The SDL2 backend, made without its maker's callers seeing SDL: one
+// window that is the emulated screen.
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/BackendFactory.h"
+#include "platform/backend/InputScript.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SdlBackendOptions {
+  // Full screen at the display's size with the pointer hidden, and the
+  // system's own screen saver kept off; otherwise a window "Glimmer".
+  bool SaverRun = false;
+  // The emulated screen's size. Unset: the display's size in a saver run,
+  // 1024x768 otherwise. A size other than the display's in a saver run
+  // is scaled to fill it.
+  std::optional<ScreenSize> Size;
+  InputScript Script;
+};
+
+// Opens the window and sizes screen to the emulated screen. Returns null
+// and sets *error when SDL cannot open a display.
+std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, Framebuffer& screen,
+                                        std::string* error);

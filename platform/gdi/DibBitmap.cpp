@@ -1,0 +1,102 @@
+// CreateDIBitmap and SetDIBits over the DIB decoder.
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/internal/DibDecoder.h"
+#include "platform/gdi/internal/Target.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace gdi_internal;
+
+namespace {
+
+// Decodes the DIB of info and bits into image, whose size may differ from
+// the DIB's (the overlap at the top left is kept).
+bool Decode(HPALETTE palette, const BITMAPINFO* info, std::size_t infoSize, UINT usage,
+            const void* bits, std::size_t bitsSize, UINT startScan, UINT scanLines, Surface& image,
+            const char* function, int* rows) {
+  const BYTE* infoBytes = reinterpret_cast<const BYTE*>(info);
+  DibFormat format;
+  if ((usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) ||
+      !ReadDibFormat(infoBytes, infoSize, &format)) {
+    ReportOnce(function, "DIB format not supported");
+    return false;
+  }
+  const ColourTable colours = ReadColourTable(
+      format, infoBytes, infoSize, usage == DIB_PAL_COLORS,
+      [palette](unsigned index) { return PixelFromColor(PaletteColor(palette, index)); });
+  const BYTE* data = static_cast<const BYTE*>(bits);
+  const int start = static_cast<int>(std::min<UINT>(startScan, MAX_SURFACE_SIDE));
+  const int lines = static_cast<int>(std::min<UINT>(scanLines, MAX_SURFACE_SIDE));
+  if (format.Width == image.Width && format.Height == image.Height) {
+    *rows = DecodeDib(format, colours, data, bitsSize, start, lines, image);
+  } else {
+    Surface whole;
+    if (!AllocateSurface(whole, format.Width, format.Height, SCREEN_BITS_PIXEL)) return false;
+    *rows = DecodeDib(format, colours, data, bitsSize, start, lines, whole);
+    const int w = std::min(whole.Width, image.Width);
+    for (int y = 0; y < std::min(whole.Height, image.Height); ++y) {
+      std::memcpy(image.Pixels.data() + static_cast<std::size_t>(y) * image.Width,
+                  whole.Pixels.data() + static_cast<std::size_t>(y) * whole.Width,
+                  static_cast<std::size_t>(w) * sizeof(Pixel));
+    }
+  }
+  if (image.BitsPixel == 1) {
+    for (Pixel& p : image.Pixels) p = MonoFromPixel(p);
+  }
+  return true;
+}
+
+HPALETTE PaletteOf(HDC dc) {
+  if (dc == nullptr) return GetStockObject(DEFAULT_PALETTE);
+  DcRecord* record = FindDc(dc, "CreateDIBitmap");
+  return record ? record->State.Palette : nullptr;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage, std::size_t infoSize,
+                       std::size_t bitsSize) {
+  if (dc != nullptr && FindDc(dc, "CreateDIBitmap") == nullptr) return nullptr;
+  if (header == nullptr) return nullptr;
+  // The bitmap's size comes from header, which is often info itself.
+  const BYTE* headerBytes = reinterpret_cast<const BYTE*>(header);
+  const std::size_t headerSize = static_cast<const void*>(header) == static_cast<const void*>(info)
+                                     ? infoSize
+                                     : (header->biSize == 12 ? 12 : sizeof(BITMAPINFOHEADER));
+  DibFormat size;
+  if (!ReadDibFormat(headerBytes, headerSize, &size)) {
+    ReportOnce("CreateDIBitmap", "bad bitmap header");
+    return nullptr;
+  }
+  BitmapData data;
+  if (!AllocateSurface(data.Image, size.Width, size.Height, SCREEN_BITS_PIXEL)) {
+    ReportOnce("CreateDIBitmap", "bad bitmap size");
+    return nullptr;
+  }
+  if (init & CBM_INIT) {
+    int rows = 0;
+    if (info == nullptr || bits == nullptr ||
+        !Decode(PaletteOf(dc), info, infoSize, usage, bits, bitsSize, 0,
+                static_cast<UINT>(size.Height), data.Image, "CreateDIBitmap", &rows)) {
+      return nullptr;
+    }
+  }
+  return AddObject(std::move(data));
+}
+
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits,
+              const BITMAPINFO* info, UINT usage, std::size_t infoSize, std::size_t bitsSize) {
+  if (dc != nullptr && FindDc(dc, "SetDIBits") == nullptr) return 0;
+  BitmapData* data = FindObjectOf<BitmapData>(bitmap, "SetDIBits");
+  if (data == nullptr || info == nullptr || bits == nullptr) return 0;
+  HPALETTE palette = dc ? FindDc(dc, "SetDIBits")->State.Palette : GetStockObject(DEFAULT_PALETTE);
+  int rows = 0;
+  if (!Decode(palette, info, infoSize, usage, bits, bitsSize, startScan, scanLines, data->Image,
+              "SetDIBits", &rows)) {
+    return 0;
+  }
+  return rows;
+}

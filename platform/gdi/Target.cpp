@@ -1,0 +1,92 @@
+#include "platform/gdi/internal/Target.h"
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/internal/Rects.h"
+
+namespace gdi_internal {
+namespace {
+
+SurfaceView ScreenView() {
+  Framebuffer& screen = ScreenFramebuffer();
+  return SurfaceView{screen.Row(0), screen.Width(), screen.Width(), screen.Height(), false};
+}
+
+bool BitmapView(const DcRecord& dc, SurfaceView* view) {
+  GdiObject* object = FindObject(dc.State.Bitmap);
+  BitmapData* bitmap = object ? object->As<BitmapData>() : nullptr;
+  if (bitmap == nullptr) return false;
+  *view = ViewOf(bitmap->Image);
+  return true;
+}
+
+}  // namespace
+
+bool MakeTarget(const DcRecord& dc, Target* target) {
+  target->Clips.clear();
+  target->Origin = POINT{0, 0};
+  const RECT* clip = dc.State.Clipped ? &dc.State.Clip : nullptr;
+  std::vector<RECT> areas;
+  if (dc.Kind == DcKind::Memory) {
+    if (!BitmapView(dc, &target->View)) return false;
+    target->Screen = false;
+    areas.push_back(RECT{0, 0, target->View.Width, target->View.Height});
+  } else {
+    target->View = ScreenView();
+    target->Screen = true;
+    const RECT screen{0, 0, target->View.Width, target->View.Height};
+    if (dc.Window == nullptr) {
+      areas.push_back(screen);
+    } else {
+      if (!DisplayGeometry(dc.Window, dc.ClientArea, &target->Origin, &areas)) return false;
+      for (RECT& area : areas) area = Intersect(area, screen);
+    }
+  }
+  for (const RECT& area : areas) {
+    RECT r = area;
+    if (clip) r = Intersect(r, Offset(*clip, target->Origin.x, target->Origin.y));
+    if (!IsEmpty(r)) target->Clips.push_back(r);
+  }
+  return true;
+}
+
+bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin) {
+  *origin = POINT{0, 0};
+  if (dc.Kind == DcKind::Memory) return BitmapView(dc, view);
+  *view = ScreenView();
+  if (dc.Window == nullptr) return true;
+  std::vector<RECT> unused;
+  return DisplayGeometry(dc.Window, dc.ClientArea, origin, &unused);
+}
+
+COLORREF PaletteEntryColor(const DcRecord& dc, unsigned index) {
+  return PaletteColor(dc.State.Palette, index);
+}
+
+COLORREF PaletteColor(HPALETTE handle, unsigned index) {
+  GdiObject* object = FindObject(handle);
+  PaletteData* palette = object ? object->As<PaletteData>() : nullptr;
+  if (palette == nullptr || palette->Entries.empty()) return RGB(0, 0, 0);
+  if (index >= palette->Entries.size()) index = 0;
+  const PALETTEENTRY& e = palette->Entries[index];
+  return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
+Pixel ResolveColor(const DcRecord& dc, COLORREF color, bool mono) {
+  // The high byte says how to read the rest: 1 a palette index, 2 a
+  // palette-relative RGB (the RGB itself on a true-colour screen).
+  if ((color >> 24) == 1) color = PaletteEntryColor(dc, color & 0xFFFF);
+  const Pixel pixel = PixelFromColor(color & 0x00FFFFFF);
+  return mono ? MonoFromPixel(pixel) : pixel;
+}
+
+void MarkDrawn(const Target& target, const RECT& rect) {
+  if (!target.Screen) return;
+  Framebuffer& screen = ScreenFramebuffer();
+  for (const RECT& clip : target.Clips) {
+    RECT r = Intersect(rect, clip);
+    if (!IsEmpty(r)) screen.MarkDirty(r);
+  }
+}
+
+}  // namespace gdi_internal

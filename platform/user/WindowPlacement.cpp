@@ -1,0 +1,174 @@
+#include "platform/user/WindowPlacement.h"
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Paint.h"
+#include "platform/user/Region.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/Window.h"
+#include "platform/user/internal/WindowTable.h"
+
+#include "platform/gdi/Draw.h"
+
+#include <algorithm>
+
+using namespace user_internal;
+
+namespace {
+
+HWND& Desktop() {
+  static HWND desktop = nullptr;
+  return desktop;
+}
+
+LRESULT DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The windows above window, each with its screen rectangle: later
+// siblings of it and of each of its ancestors, and the top-level windows
+// above its top-level ancestor.
+void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
+  for (HWND w = window; WindowRecord* record = FindWindow(w);) {
+    const std::vector<HWND>* siblings = nullptr;
+    if (record->Parent) {
+      siblings = &FindWindow(record->Parent)->Children;
+    } else if (w != Desktop()) {
+      siblings = &TopLevelWindows();
+    } else {
+      for (HWND top : TopLevelWindows()) {
+        RECT r;
+        if (IsWindowVisible(top) && GetWindowRect(top, &r)) SubtractRect(area, r);
+      }
+      return;
+    }
+    auto it = std::find(siblings->begin(), siblings->end(), w);
+    if (it != siblings->end()) {
+      for (++it; it != siblings->end(); ++it) {
+        RECT r;
+        if (IsWindowVisible(*it) && GetWindowRect(*it, &r)) SubtractRect(area, r);
+      }
+    }
+    if (record->Parent == nullptr) return;
+    w = record->Parent;
+  }
+}
+
+}  // namespace
+
+namespace user_internal {
+
+HWND DesktopWindow() {
+  HWND& desktop = Desktop();
+  if (IsWindow(desktop)) return desktop;
+  WNDCLASS wc;
+  wc.lpfnWndProc = DesktopProc;
+  wc.hbrBackground = GetSysColorBrush(COLOR_BACKGROUND);
+  wc.lpszClassName = "GlimmerDesktop";
+  RegisterClass(wc);
+  const Framebuffer& screen = ScreenFramebuffer();
+  desktop = CreateWindow("GlimmerDesktop", "", WS_POPUP, 0, 0, screen.Width(), screen.Height(), nullptr, 0,
+                         nullptr, nullptr);
+  // It lies under every window rather than among them, and is always shown.
+  auto& top = const_cast<std::vector<HWND>&>(TopLevelWindows());
+  top.erase(std::remove(top.begin(), top.end(), desktop), top.end());
+  FindWindow(desktop)->Style |= WS_VISIBLE;
+  return desktop;
+}
+
+void ForgetDesktop() { Desktop() = nullptr; }
+
+std::vector<RECT> VisibleScreenRects(HWND window) {
+  if (!IsWindowVisible(window)) return {};
+  RECT area;
+  GetWindowRect(window, &area);
+  for (HWND p = GetParent(window); p != nullptr && (GetWindowStyle(window) & WS_CHILD); p = GetParent(p)) {
+    RECT parent;
+    GetWindowRect(p, &parent);
+    area = IntersectRects(area, parent);
+    if (!(GetWindowStyle(p) & WS_CHILD)) break;
+  }
+  std::vector<RECT> visible;
+  if (!IsEmptyRect(area)) visible.push_back(area);
+  CutWindowsAbove(window, visible);
+  return visible;
+}
+
+ExposureTracker::ExposureTracker() {
+  std::vector<HWND> windows = {DesktopWindow()};
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (WindowRecord* record = FindWindow(windows[i])) {
+      windows.insert(windows.end(), record->Children.begin(), record->Children.end());
+    }
+    if (i == 0) windows.insert(windows.end(), TopLevelWindows().begin(), TopLevelWindows().end());
+  }
+  for (HWND w : windows) before_.emplace_back(w, VisibleScreenRects(w));
+}
+
+ExposureTracker::~ExposureTracker() {
+  std::vector<HWND> windows;
+  for (const auto& [w, rects] : before_) windows.push_back(w);
+  // Windows made visible for the first time by the change are among these
+  // too: a window is noted before the change even while it is hidden.
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const HWND w = windows[i];
+    if (!IsWindow(w)) continue;
+    std::vector<RECT> gained = VisibleScreenRects(w);
+    for (const RECT& old : before_[i].second) SubtractRect(gained, old);
+    RECT origin;
+    GetWindowRect(w, &origin);
+    for (RECT r : gained) {
+      r.left -= origin.left;
+      r.right -= origin.left;
+      r.top -= origin.top;
+      r.bottom -= origin.top;
+      InvalidateRect(w, &r, TRUE);
+    }
+  }
+}
+
+}  // namespace user_internal
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  if (!(flags & SWP_NOZORDER)) {
+    ExposureTracker exposure;
+    if (insertAfter == HWND_TOPMOST) {
+      SetTopmost(window, true);
+      RaiseWindow(window);
+    } else if (insertAfter == HWND_NOTOPMOST) {
+      SetTopmost(window, false);
+      RaiseWindow(window);
+    } else if (insertAfter == HWND_TOP) {
+      RaiseWindow(window);
+    } else if (insertAfter == HWND_BOTTOM) {
+      auto& siblings = record->Parent ? FindWindow(record->Parent)->Children
+                                      : const_cast<std::vector<HWND>&>(TopLevelWindows());
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+      siblings.insert(siblings.begin(), window);
+    }
+  }
+  record = FindWindow(window);
+  if (record == nullptr) return FALSE;
+  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+    const RECT r = record->Rect;
+    const int newX = (flags & SWP_NOMOVE) ? r.left : x;
+    const int newY = (flags & SWP_NOMOVE) ? r.top : y;
+    const int newW = (flags & SWP_NOSIZE) ? r.right - r.left : width;
+    const int newH = (flags & SWP_NOSIZE) ? r.bottom - r.top : height;
+    MoveWindow(window, newX, newY, newW, newH, !(flags & SWP_NOREDRAW));
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  ExposureTracker exposure;
+  RaiseWindow(window);
+  return TRUE;
+}
+
+HWND GetDesktopWindow() { return DesktopWindow(); }

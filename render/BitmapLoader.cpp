@@ -1,0 +1,185 @@
+#include "render/BitmapLoader.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Palette.h"
+#include "render/ShowRecords.h"
+#include "saverfile/ImageTrailer.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t FILE_HEADER_SIZE = 14;
+constexpr std::size_t INFO_HEADER_SIZE = 40;
+
+std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::int64_t FileLength(const std::string& path) {
+  const HFILE file = OpenFile(path, OF_READ | OF_SHARE_DENY_NONE);
+  if (file == HFILE_ERROR) return -1;
+  const long long size = FileSize(file);
+  _lclose(file);
+  return size;
+}
+
+// Reads the source into the entry's block; false when it is not a bitmap
+// that can be read whole.
+bool ReadImageBlock(const ImageSource& source) {
+  LoadedImage& image = TheLoadedImage;
+  const HFILE file = OpenFile(source.Path, OF_READ | OF_SHARE_DENY_NONE);
+  if (file == HFILE_ERROR) return false;
+  const long long length = FileSize(file);
+  // A stored extent that is too small or runs past the file cannot hold
+  // a bitmap; reading it would take bytes of something else.
+  const bool extentSound = source.Offset >= 0 && source.Size > static_cast<std::int64_t>(FILE_HEADER_SIZE) &&
+                           length >= 0 && source.Offset + source.Size <= length &&
+                           source.Size - static_cast<std::int64_t>(FILE_HEADER_SIZE) <= UINT32_MAX;
+  std::uint8_t fileHeader[FILE_HEADER_SIZE];
+  if (!extentSound || _llseek(file, source.Offset, FILE_BEGIN) != source.Offset ||
+      _lread(file, fileHeader, FILE_HEADER_SIZE) != static_cast<long>(FILE_HEADER_SIZE) ||
+      fileHeader[0] != 'B' || fileHeader[1] != 'M') {
+    _lclose(file);
+    return false;
+  }
+  image.DibSize = static_cast<std::uint32_t>(source.Size - static_cast<std::int64_t>(FILE_HEADER_SIZE));
+  try {
+    image.ImageBlock.assign(image.DibSize, 0);
+  } catch (const std::bad_alloc&) {
+    _lclose(file);
+    return false;
+  }
+  const bool read = ReadHuge(file, image.ImageBlock.data(), image.DibSize);
+  _lclose(file);
+  // An information header cut short cannot be interpreted at all.
+  if (!read || image.DibSize < INFO_HEADER_SIZE) {
+    image.ImageBlock.clear();
+    image.ImageBlock.shrink_to_fit();
+    return false;
+  }
+  image.HasBlock = true;
+  return true;
+}
+
+}  // namespace
+
+ImageSource ChooseImageSource() {
+  const ShowSettings& show = TheShowSettings;
+  ImageSource source;
+  if (Startup.IsMadeSaver && show.Location > 0) {
+    source.Path = Startup.ProgramPath;
+    source.Offset = show.Location;
+    source.Size = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
+  } else if (show.UseBuiltInImage) {
+    source.Path = Startup.ProgramPath;
+    source.Offset = Startup.ProgramImageSize;
+    source.Size = FileLength(source.Path) - Startup.ProgramImageSize;
+  } else {
+    source.Path = show.ImagePath;
+    source.Size = FileLength(source.Path);
+  }
+  return source;
+}
+
+bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count) {
+  while (count > 0) {
+    const auto chunk = static_cast<long>(std::min<std::uint32_t>(count, HUGE_READ_CHUNK));
+    if (_lread(file, destination, chunk) != chunk) return false;
+    destination += chunk;
+    count -= static_cast<std::uint32_t>(chunk);
+  }
+  return true;
+}
+
+void BuildPalette() {
+  LoadedImage& image = TheLoadedImage;
+  const std::uint8_t* header = image.ImageBlock.data();
+  const std::uint32_t biSize = U32(header);
+  const std::uint16_t bitCount = U16(header + 14);
+  auto n = static_cast<std::int32_t>(U32(header + 32));
+  if (n == 0) {
+    if (bitCount == 1) n = 2;
+    if (bitCount == 4) n = 16;
+    if (bitCount == 8) n = 256;
+  }
+  // The offset skips the whole table as the header states it; a table
+  // claimed larger than the block leaves no pixels rather than wrapping.
+  const std::uint64_t offset = static_cast<std::uint64_t>(biSize) + 4ull * static_cast<std::uint32_t>(n);
+  image.BitsOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, image.DibSize));
+  image.ColourCount = (n > 256 || n < 0) ? 256 : n;
+  image.BitCount = bitCount;
+
+  image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  auto* palette = reinterpret_cast<LOGPALETTE*>(image.PaletteBuffer.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = static_cast<WORD>(image.ColourCount);
+  for (std::int32_t i = 0; i < image.ColourCount; ++i) {
+    const std::size_t at = INFO_HEADER_SIZE + 4 * static_cast<std::size_t>(i);
+    PALETTEENTRY& entry = palette->palPalEntry[i];
+    if (at + 4 <= image.ImageBlock.size()) {
+      entry.peBlue = header[at];
+      entry.peGreen = header[at + 1];
+      entry.peRed = header[at + 2];
+    }
+    entry.peFlags = PC_NOCOLLAPSE;
+  }
+}
+
+void RealizeImagePalette(HDC dc) {
+  SelectPalette(dc, TheLoadedImage.ImagePalette, FALSE);
+  UnrealizeObject(TheLoadedImage.ImagePalette);
+  RealizePalette(dc);
+}
+
+HBITMAP LoadImageBitmap(HDC windowDC) {
+  LoadedImage& image = TheLoadedImage;
+  if (!ReadImageBlock(ChooseImageSource())) {
+    image.NotFound = true;
+    return nullptr;
+  }
+  BuildPalette();
+  image.ImagePalette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(image.PaletteBuffer.data()));
+  RealizeImagePalette(windowDC);
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
+  HBITMAP bitmap = CreateDIBitmap(windowDC, header, CBM_INIT, image.ImageBits(),
+                                  reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS,
+                                  image.BitsOffset, image.PixelBytes());
+  if (header->biCompression != 0) image.ColourCount = 3;
+  return bitmap;
+}
+
+bool ExceedsPixelLimit() {
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data());
+  // A top-down bitmap has a negative height; its size is what counts.
+  const std::int64_t pixels = std::abs(static_cast<std::int64_t>(header->biWidth)) *
+                              std::abs(static_cast<std::int64_t>(header->biHeight));
+  return pixels > MAX_IMAGE_PIXELS;
+}
+
+void CreateBackgroundBrush() {
+  LoadedImage& image = TheLoadedImage;
+  const BackColorValue& c = TheShowSettings.BackColor;
+  const auto red = static_cast<BYTE>(c.Red);
+  const auto green = static_cast<BYTE>(c.Green);
+  const auto blue = static_cast<BYTE>(c.Blue);
+  image.BackTriple = {blue, green, red};
+  // No palette (a bitmap that was not found): the plain colour.
+  if (image.BitCount == 24 || TheShowSettings.IsMovie || image.ImagePalette == nullptr) {
+    image.BackgroundBrush = CreateSolidBrush(RGB(red, green, blue));
+  } else {
+    image.BackIndex = static_cast<std::uint16_t>(GetNearestPaletteIndex(image.ImagePalette, RGB(red, green, blue)));
+    image.BackgroundBrush = CreateSolidBrush(PALETTEINDEX(image.BackIndex));
+  }
+}

@@ -1,0 +1,43 @@
+// Loading the bitmap of an image entry: where its bytes come from (a file,
+// a stored file inside a made saver, or the program's built-in picture),
+// reading them into the entry's block, the palette built from its colour
+// table, the background colour, and the size rule.
+#pragma once
+
+#include "platform/kernel/File.h"
+#include "platform/kernel/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+
+// Where the current entry's bytes lie: a file, an offset and a byte count.
+struct ImageSource {
+  std::string Path;
+  std::int64_t Offset = 0;
+  std::int64_t Size = 0;
+};
+
+// The source of the entry in TheShowSettings (call after ParseCurrentEntry).
+ImageSource ChooseImageSource();
+
+// Reads count bytes into destination in chunks of at most HUGE_READ_CHUNK;
+// false when a chunk fails or comes short.
+bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count);
+
+// Fills TheLoadedImage's BitCount, ColourCount, BitsOffset and palette
+// buffer from the information header in its block.
+void BuildPalette();
+
+// Selects the image palette into dc as a foreground palette, unrealizes
+// it and realizes it again.
+void RealizeImagePalette(HDC dc);
+
+// Reads the entry's bitmap into TheLoadedImage and returns it as a
+// device-dependent bitmap for windowDC, or null (then NotFound is set).
+HBITMAP LoadImageBitmap(HDC windowDC);
+
+// True when the loaded bitmap has more pixels than the show may animate.
+bool ExceedsPixelLimit();
+
+// BackTriple, BackIndex and BackgroundBrush from the entry's colour.
+void CreateBackgroundBrush();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/kernel/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+struct ShowMessageLine {
+  int Y = 0;
+  std::string Text;
+};
+
+// The warning and error lines for the loaded entry, in drawing order.
+std::vector<ShowMessageLine> ShowMessageLines();
+
+// Writes those lines at x = 0 in the System font with dc's text colours.
+// Nothing is erased: the lines stay until the next clearing.
+void DrawMessages(HDC dc);

@@ -1,0 +1,86 @@
+// The records of the show: the loaded bitmap of the current entry, the
+// state of the slide-show step, the effect frame table, and the drawing
+// objects one entry holds. One instance each, program-wide; a fresh
+// record is the start value (tests assign Type{} to reset).
+#pragma once
+
+#include "platform/kernel/WinTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+constexpr std::int32_t MAX_IMAGE_PIXELS = 311000;
+constexpr std::size_t HUGE_READ_CHUNK = 16384;
+constexpr std::size_t PALETTE_BUFFER_SIZE = 2000;
+constexpr int FRAMES_PER_CYCLE = 16;
+constexpr int EFFECT_ROWS = 6;
+constexpr int ACTIVE_ROW = 7;
+
+// The bitmap of the current entry: the bytes after its 14-byte file header.
+struct LoadedImage {
+  std::vector<std::uint8_t> ImageBlock;  // information header, colour table, pixels
+  bool HasBlock = false;
+  std::uint32_t DibSize = 0;
+  std::uint32_t BitsOffset = 0;  // biSize + 4 x colour-table entries
+  std::uint16_t BitCount = 0;
+  std::int32_t ColourCount = 0;  // capped to 256; 3 for a compressed bitmap
+  HPALETTE ImagePalette = nullptr;
+  std::uint16_t BackIndex = 0;
+  std::array<std::uint8_t, 3> BackTriple{};  // blue, green, red
+  HBRUSH BackgroundBrush = nullptr;
+  std::vector<std::uint8_t> PaletteBuffer;  // the LOGPALETTE, PALETTE_BUFFER_SIZE bytes
+  bool NotFound = false;
+  bool TooLarge = false;
+  bool TrueColourDisplay = false;
+
+  const std::uint8_t* ImageBits() const { return ImageBlock.data() + BitsOffset; }
+  // Bytes of pixel data actually read (none when the offset lies beyond).
+  std::size_t PixelBytes() const {
+    return BitsOffset < ImageBlock.size() ? ImageBlock.size() - BitsOffset : 0;
+  }
+};
+
+struct ShowState {
+  std::int16_t CellX = -1;
+  std::int16_t CellY = -1;
+  std::int16_t StepX = 0;
+  std::int16_t StepY = 0;
+  std::int16_t CellWidth = 0;
+  std::int16_t CellHeight = 0;
+  std::int16_t FrameCounter = 0;
+  std::int16_t FrameCount = 0;
+  bool FramesReady = false;
+  bool Holding = false;
+  DWORD CycleStartTick = 0;
+  DWORD HoldStartTick = 0;
+  bool FirstDraw = false;
+  std::int16_t EffectToStart = 0;
+  std::int16_t ComputingEffect = 0;
+  std::int16_t NextFrame = 0;
+  bool NoEffects = false;
+  RECT ScreenRect;
+};
+
+// Rows 1 to 6: the 16-frame cycle of each effect; row 7: the active row.
+// Index [row][frame] with both counted from 1.
+struct FrameTable {
+  std::array<std::array<HBITMAP, FRAMES_PER_CYCLE + 1>, ACTIVE_ROW + 1> Frames{};
+  HBITMAP& At(int row, int frame) { return Frames[static_cast<std::size_t>(row)][static_cast<std::size_t>(frame)]; }
+};
+
+// The drawing objects of the current entry; each is released once.
+struct EntryObjects {
+  HDC WindowDC = nullptr;
+  HDC ImageDC = nullptr;
+  HDC CellDC = nullptr;
+  HBITMAP BackgroundBitmap = nullptr;
+  HBITMAP CellBitmap = nullptr;
+};
+
+extern LoadedImage TheLoadedImage;
+extern ShowState TheShowState;
+extern FrameTable TheFrameTable;
+extern EntryObjects TheEntryObjects;
+// Ticks of timer 4 since it was last started.
+extern std::int16_t ElapsedSeconds;

@@ -1,0 +1,291 @@
+#include "render/SlideShowStep.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/kernel/Clock.h"
+#include "platform/user/Timers.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowDC.h"
+#include "platform/user/WindowPlacement.h"
+#include "render/BitmapLoader.h"
+#include "render/EffectFrames.h"
+#include "render/Random.h"
+#include "render/ShowMessages.h"
+#include "render/ShowRecords.h"
+#include "saver/SaverState.h"
+#include "saverfile/ImageList.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+
+#include <set>
+
+namespace {
+
+constexpr DWORD HOLD_MS = 5000;
+
+bool AnyEffect() {
+  const ShowSettings& s = TheShowSettings;
+  return s.Twirl || s.Flip || s.Invert || s.FadeOut || s.Wipe || s.DropOut;
+}
+
+void CentreCell() {
+  ShowState& show = TheShowState;
+  show.CellX = static_cast<std::int16_t>(show.ScreenRect.right / 2 - show.CellWidth / 2);
+  show.CellY = static_cast<std::int16_t>(show.ScreenRect.bottom / 2 - show.CellHeight / 2);
+}
+
+template <class Handle>
+void Delete(Handle& handle) {
+  if (handle) DeleteObject(handle);
+  handle = nullptr;
+}
+
+}  // namespace
+
+void ClearScreen() {
+  FillRect(TheEntryObjects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);
+}
+
+void RestartShowTimer(HWND window, UINT interval) {
+  KillTimer(window, SHOW_TIMER);
+  SetTimer(window, SHOW_TIMER, interval, nullptr);
+}
+
+void RestartWithDelay(HWND window) {
+  const auto delay = static_cast<std::uint16_t>(TheShowSettings.DelayMs);
+  RestartShowTimer(window, delay != 0 ? delay : static_cast<UINT>(Random(50) + 1));
+}
+
+void StartSecondsTimerIfDue(HWND window) {
+  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !Startup.SingleEntryTest) {
+    ElapsedSeconds = 0;
+    KillTimer(window, SECONDS_TIMER);
+    SetTimer(window, SECONDS_TIMER, 1000, nullptr);
+  }
+}
+
+void StartImageEntry(HWND window) {
+  ShowSettings& settings = TheShowSettings;
+  LoadedImage& image = TheLoadedImage;
+  ShowState& show = TheShowState;
+  EntryObjects& objects = TheEntryObjects;
+
+  Reseed();
+  if (!Startup.IsMadeSaver && settings.UseBuiltInImage) {
+    settings.Flip = settings.Twirl = settings.Invert = settings.Floating = true;
+    settings.Centered = settings.LeftRight = false;
+  }
+  TheFrameTable = FrameTable{};
+  // A fresh record: every per-entry flag starts clear.
+  image = LoadedImage{};
+  image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  show.FirstDraw = true;
+
+  objects.WindowDC = GetWindowDC(window);
+  objects.ImageDC = CreateCompatibleDC(objects.WindowDC);
+  objects.CellDC = CreateCompatibleDC(objects.WindowDC);
+  image.TrueColourDisplay = GetDeviceCaps(objects.WindowDC, BITSPIXEL) > 8;
+
+  TheFrameTable.At(1, 1) = LoadImageBitmap(objects.WindowDC);
+  if (TheFrameTable.At(1, 1) == nullptr) image.NotFound = true;
+
+  show.FrameCount = 0;
+  show.NoEffects = !AnyEffect();
+  if (!image.NotFound && ExceedsPixelLimit()) {
+    image.TooLarge = true;
+  } else {
+    image.TooLarge = false;
+    if (!image.NotFound) show.EffectToStart = 1;
+  }
+  RestartShowTimer(window, 1);
+  show.CellX = -1;
+  show.CellY = -1;
+  show.StepX = 0;
+  show.StepY = 0;
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void StepShow(HWND window) {
+  ShowState& show = TheShowState;
+  LoadedImage& image = TheLoadedImage;
+  const ShowSettings& settings = TheShowSettings;
+  EntryObjects& objects = TheEntryObjects;
+  if (TheSaverState.ShowEnding) return;
+
+  if (Random(50) == 5 && show.FramesReady) {
+    show.StepX = static_cast<std::int16_t>(Random(4) - 2);
+    show.StepY = static_cast<std::int16_t>(Random(4) - 2);
+    if (settings.Centered) show.StepX = show.StepY = 0;
+    if (settings.LeftRight) {
+      show.StepX = 2;
+      show.StepY = 0;
+    }
+  }
+  GetClientRect(window, &show.ScreenRect);
+  const RECT& screen = show.ScreenRect;
+
+  if (image.NotFound || image.TooLarge) {
+    if (show.CellX == -1) {
+      show.CellX = 0;
+      CreateBackgroundBrush();
+      ClearScreen();
+      DrawMessages(objects.WindowDC);
+    }
+    return;
+  }
+
+  BITMAP frameOne{};
+  GetObject(TheFrameTable.At(ACTIVE_ROW, 1), sizeof frameOne, &frameOne);
+  show.CellWidth = static_cast<std::int16_t>(frameOne.bmWidth + 4);
+  show.CellHeight = static_cast<std::int16_t>(frameOne.bmHeight + 4);
+
+  if (show.CellX == -1) {
+    show.CellX = 0;
+    CreateBackgroundBrush();
+    ClearScreen();
+    DrawMessages(objects.WindowDC);
+    objects.CellBitmap = CreateCompatibleBitmap(objects.WindowDC, show.CellWidth, show.CellHeight);
+    objects.BackgroundBitmap = CreateCompatibleBitmap(objects.WindowDC, screen.right - screen.left,
+                                                      screen.bottom - screen.top);
+    SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+    BitBlt(objects.ImageDC, 0, 0, screen.right, screen.bottom, objects.WindowDC, 0, 0, SRCCOPY);
+    CentreCell();
+    show.FrameCounter = 0;
+    show.Holding = true;
+  }
+
+  if (show.FrameCounter == 1) {
+    Reseed();
+    if (show.Holding) {
+      if (Random(150) == 1) {
+        show.Holding = false;
+        show.CycleStartTick = GetTickCount();
+      }
+    } else if (Random(3) == 1) {
+      show.Holding = true;
+      show.HoldStartTick = GetTickCount();
+      RestartShowTimer(window, 1);
+    }
+    if (Random(5) == 1 && show.FramesReady && !show.NoEffects) {
+      int effect = 0;
+      do {
+        effect = Random(6) + 1;
+      } while (!EffectEnabled(effect));
+      show.EffectToStart = static_cast<std::int16_t>(effect);
+      RestartWithDelay(window);
+    }
+  }
+
+  if (show.FrameCount == 0) show.Holding = true;
+  if (show.NoEffects) {
+    show.FrameCounter = 1;
+  } else {
+    ++show.FrameCounter;
+  }
+
+  if (!show.FramesReady && !show.FirstDraw && !show.NoEffects) {
+    show.FrameCounter = 1;
+    ClearScreen();
+    DrawMessages(objects.WindowDC);
+    show.CellX = static_cast<std::int16_t>(Random(screen.right / 2));
+    show.CellY = static_cast<std::int16_t>(Random(screen.bottom));
+  }
+
+  const DWORD now = GetTickCount();
+  if (show.FrameCount == 0) {
+    if (show.FrameCounter >= show.NextFrame - 1) show.FrameCounter = 1;
+  } else if (show.FrameCounter > show.FrameCount) {
+    show.FrameCounter = 1;
+    if (!show.Holding && now - show.CycleStartTick > HOLD_MS) {
+      show.Holding = true;
+      show.HoldStartTick = now;
+      RestartShowTimer(window, 1);
+    }
+  }
+
+  if (show.Holding && show.FramesReady) {
+    if (now - show.HoldStartTick > HOLD_MS) {
+      show.CycleStartTick = now;
+      show.Holding = false;
+      RestartWithDelay(window);
+    }
+    if (show.Holding) show.FrameCounter = 1;
+  }
+
+  int frame = show.FrameCounter & 0xFF;
+
+  show.CellX = static_cast<std::int16_t>(show.CellX + show.StepX);
+  show.CellY = static_cast<std::int16_t>(show.CellY + show.StepY);
+  if (show.CellX < 0) {
+    show.CellX = 0;
+    show.StepX = static_cast<std::int16_t>(-show.StepX);
+  }
+  if (show.CellY < 0) {
+    show.CellY = 0;
+    show.StepY = static_cast<std::int16_t>(-show.StepY);
+  }
+  if (show.CellX + show.CellWidth > screen.right) {
+    show.CellX = static_cast<std::int16_t>(screen.right - show.CellWidth);
+    show.StepX = static_cast<std::int16_t>(-show.StepX);
+    if (settings.LeftRight) {
+      show.StepX = 2;
+      show.CellY = static_cast<std::int16_t>(show.CellY + show.CellHeight);
+      if (show.CellY + show.CellHeight > screen.bottom) show.CellY = 0;
+      show.CellX = 0;
+      ClearScreen();
+    }
+  }
+  if (show.CellY + show.CellHeight > screen.bottom) {
+    show.CellY = static_cast<std::int16_t>(screen.bottom - show.CellHeight);
+    show.StepY = static_cast<std::int16_t>(-show.StepY);
+  }
+
+  SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+  SelectObject(objects.CellDC, objects.CellBitmap);
+  RealizeImagePalette(objects.WindowDC);
+  if (show.FramesReady || show.FirstDraw) {
+    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX,
+           show.CellY, SRCCOPY);
+  }
+  show.FirstDraw = false;
+  if (image.ColourCount == 3) frame = 1;
+  HBITMAP drawn = TheFrameTable.At(ACTIVE_ROW, frame >= 1 && frame <= FRAMES_PER_CYCLE ? frame : 1);
+  if (drawn != nullptr) {
+    SelectObject(objects.ImageDC, drawn);
+    BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
+  }
+  BitBlt(objects.WindowDC, show.CellX, show.CellY, show.CellWidth, show.CellHeight, objects.CellDC, 0, 0,
+         SRCCOPY);
+}
+
+void ReleaseImageEntry() {
+  LoadedImage& image = TheLoadedImage;
+  EntryObjects& objects = TheEntryObjects;
+  // The memory DCs go first, so nothing they hold is selected when the
+  // bitmaps are deleted.
+  if (objects.ImageDC) DeleteDC(objects.ImageDC);
+  if (objects.CellDC) DeleteDC(objects.CellDC);
+  objects.ImageDC = objects.CellDC = nullptr;
+
+  image.ImageBlock.clear();
+  image.ImageBlock.shrink_to_fit();
+  image.HasBlock = false;
+  image.PaletteBuffer.clear();
+  Delete(image.ImagePalette);
+
+  std::set<HBITMAP> distinct;
+  for (int row = 1; row <= EFFECT_ROWS; ++row) {
+    for (int frame = 1; frame <= 9; ++frame) {
+      if (HBITMAP b = TheFrameTable.At(row, frame)) distinct.insert(b);
+    }
+  }
+  for (HBITMAP b : distinct) DeleteObject(b);
+  TheFrameTable = FrameTable{};
+  ReleaseEffectBuffers();
+
+  Delete(objects.BackgroundBitmap);
+  Delete(objects.CellBitmap);
+}

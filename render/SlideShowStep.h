@@ -1,0 +1,31 @@
+// The image side of the show: starting an image entry and the step that
+// places, moves and draws it on every tick of timer 1.
+#pragma once
+
+#include "platform/kernel/WinTypes.h"
+
+constexpr UINT SHOW_TIMER = 1;
+constexpr UINT SECONDS_TIMER = 4;
+
+// Starts the current image entry on window: loads its bitmap, makes the
+// entry's drawing objects, starts timer 1 at 1 ms, keeps the window on top.
+void StartImageEntry(HWND window);
+
+// One step of the show (timer 1).
+void StepShow(HWND window);
+
+// Fills the screen rectangle with the entry's background brush.
+void ClearScreen();
+
+// Restarts timer 1 with the entry's delay, or a random 1 to 50 ms when the
+// delay is 0.
+void RestartWithDelay(HWND window);
+// Restarts timer 1 with interval milliseconds.
+void RestartShowTimer(HWND window, UINT interval);
+// Starts timer 4 afresh when the entry has seconds to count (Seconds > 0,
+// more than one entry, no single-entry test).
+void StartSecondsTimerIfDue(HWND window);
+
+// Releases every drawing object and block the current image entry holds,
+// each once; what is already released is skipped.
+void ReleaseImageEntry();

@@ -1,0 +1,30 @@
+// The full-screen window of a saver run: a borderless pop-up over the
+// whole screen that turns a key press, a button press or a real mouse
+// move into one request to end (WM_REQUESTEND, posted to itself) and keeps
+// the system from starting a screen saver while it runs. What the request
+// does is the descendant's.
+#pragma once
+
+#include "platform/owl/Window.h"
+
+#include <cstdint>
+
+constexpr UINT WM_REQUESTEND = 0x0465;
+
+class ScreenSaverWindow : public TWindow {
+ public:
+  ScreenSaverWindow(TWindow* parent, const char* title);
+
+  void GetWindowClass(WNDCLASS& windowClass) override;
+  void SetupWindow() override;
+  void DefWndProc(TMessage& msg) override;
+
+  // The stock object the class gets as its background brush; the
+  // descendant stores it before this constructor runs.
+  std::int16_t BackgroundStockObject = 0;
+  bool IgnoreFirstMove = true;
+  POINT StartCursorPos;
+
+ private:
+  void WMSysCommand(TMessage& msg);
+};

@@ -1,0 +1,169 @@
+#include "saver/SlideShowWindow.h"
+
+#include "platform/gdi/Objects.h"
+#include "platform/kernel/Instance.h"
+#include "platform/kernel/Profile.h"
+#include "platform/owl/Application.h"
+#include "platform/user/Cursor.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Timers.h"
+#include "platform/user/WindowDC.h"
+#include "platform/user/WindowPlacement.h"
+#include "render/BitmapLoader.h"
+#include "render/EffectFrames.h"
+#include "render/ShowMessages.h"
+#include "render/ShowRecords.h"
+#include "render/SlideShowStep.h"
+#include "saver/PasswordPrompt.h"
+#include "saver/SaverState.h"
+#include "saverfile/ParseEntry.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr UINT GRACE_TIMER = 3;
+constexpr UINT GRACE_MS = 100;
+
+}  // namespace
+
+SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSaverWindow(parent, title) {
+  // A second saver never shows: the first one is still on the screen.
+  if (GetPrevInstance() != nullptr) std::exit(0);
+  BackgroundStockObject = NULL_BRUSH;
+  TheLoadedImage.ImagePalette = nullptr;
+  OnMessage(WM_REQUESTEND, &SlideShowWindow::WMRequestEnd);
+  OnMessage(WM_ACTIVATEAPP, &SlideShowWindow::WMActivateApp);
+  OnMessage(WM_TIMER, &SlideShowWindow::WMTimer);
+  OnMessage(WM_PALETTECHANGED, &SlideShowWindow::WMPaletteChanged);
+  OnMessage(WM_QUERYNEWPALETTE, &SlideShowWindow::WMQueryNewPalette);
+}
+
+SlideShowWindow::~SlideShowWindow() {
+  InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
+  EndEntry();
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  TheSaverState.PasswordPromptActive = false;
+  TheSaverState.CloseApproved = false;
+}
+
+const char* SlideShowWindow::GetClassName() { return "WindowScreenSaverClass"; }
+
+void SlideShowWindow::GetWindowClass(WNDCLASS& windowClass) {
+  ScreenSaverWindow::GetWindowClass(windowClass);
+  windowClass.hbrBackground = TheLoadedImage.BackgroundBrush;
+  windowClass.hCursor = LoadCursor(nullptr, "cursor_1");
+}
+
+void SlideShowWindow::SetupWindow() {
+  ScreenSaverWindow::SetupWindow();
+  StartEntry();
+  CmdShow = SW_SHOW;
+}
+
+bool SlideShowWindow::CanClose() {
+  return TheSaverState.SaverPassword.empty() || TheSaverState.CloseApproved;
+}
+
+void SlideShowWindow::Paint(HDC dc, PAINTSTRUCT& paint) {
+  if (!TheSaverState.ShowEnding && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  ScreenSaverWindow::Paint(dc, paint);
+}
+
+void SlideShowWindow::StepShow() { ::StepShow(HWindow); }
+void SlideShowWindow::ComputeEffectFrame() { ::ComputeEffectFrame(HWindow); }
+void SlideShowWindow::StartEffect(int effect) { ::StartEffect(HWindow, effect); }
+void SlideShowWindow::DrawMessages() { ::DrawMessages(TheEntryObjects.WindowDC); }
+
+void SlideShowWindow::StartEntry() { StartImageEntry(HWindow); }
+
+void SlideShowWindow::EndEntry() {
+  if (HWindow) {
+    KillTimer(HWindow, SHOW_TIMER);
+    KillTimer(HWindow, SECONDS_TIMER);
+  }
+  if (TheEntryObjects.WindowDC) ReleaseDC(HWindow, TheEntryObjects.WindowDC);
+  TheEntryObjects.WindowDC = nullptr;
+  if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
+  TheLoadedImage.BackgroundBrush = nullptr;
+  ReleaseImageEntry();
+}
+
+void SlideShowWindow::EndSaver() {
+  TheSaverState.ShowEnding = true;
+  PostMessage(HWindow, WM_CLOSE, 0, 0);
+}
+
+void SlideShowWindow::WMRequestEnd(TMessage&) {
+  SaverState& state = TheSaverState;
+  if (state.PasswordPromptActive) return;
+  if (GetPrivateProfileInt(Startup.SaverSection.c_str(), "PWProtected", 0, "CONTROL.INI") == 0) {
+    EndSaver();
+    return;
+  }
+  state.PasswordPromptActive = true;
+  const bool correct = RunPasswordPrompt(HWindow);
+  // Input in the moment after the prompt closes is ignored.
+  SetTimer(HWindow, GRACE_TIMER, GRACE_MS, nullptr);
+  if (correct) {
+    state.CloseApproved = true;
+    EndSaver();
+  }
+}
+
+void SlideShowWindow::WMActivateApp(TMessage& msg) {
+  DefWndProc(msg);
+  if (msg.WParam == 0 && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+}
+
+void SlideShowWindow::WMTimer(TMessage& msg) {
+  ShowState& show = TheShowState;
+  switch (msg.WParam) {
+    case SHOW_TIMER:
+      if (show.EffectToStart > 0) {
+        StartEffect(show.EffectToStart);
+      } else if (show.ComputingEffect > 0) {
+        ComputeEffectFrame();
+      }
+      if (TheSaverState.PasswordPromptActive && GetActiveWindow() != TheSaverState.PromptWindow) {
+        BringWindowToTop(HWindow);
+        if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+        BringWindowToTop(TheSaverState.PromptWindow);
+      }
+      StepShow();
+      break;
+    case GRACE_TIMER:
+      TheSaverState.PasswordPromptActive = false;
+      KillTimer(HWindow, GRACE_TIMER);
+      break;
+    case SECONDS_TIMER:
+      ++ElapsedSeconds;
+      if (ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) {
+        ClearScreen();
+        EndEntry();
+        ParseCurrentEntry();
+        StartEntry();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SlideShowWindow::WMPaletteChanged(TMessage& msg) {
+  if (reinterpret_cast<HWND>(msg.WParam) != HWindow && TheEntryObjects.WindowDC) {
+    RealizeImagePalette(TheEntryObjects.WindowDC);
+  }
+  DefWndProc(msg);
+}
+
+void SlideShowWindow::WMQueryNewPalette(TMessage& msg) {
+  if (TheEntryObjects.WindowDC) {
+    RealizeImagePalette(TheEntryObjects.WindowDC);
+    InvalidateRect(HWindow, nullptr, TRUE);
+    UpdateWindow(HWindow);
+  }
+  DefWndProc(msg);
+}

@@ -1,0 +1,36 @@
+// The saver screen: the one descendant of ScreenSaverWindow. It owns the
+// show's timers (1: the step, 3: the grace after the password prompt,
+// 4: the entry's seconds), starts and ends each entry, keeps the image
+// palette realised and ends the saver on a request, after the password
+// when the saver is protected.
+#pragma once
+
+#include "saver/ScreenSaverWindow.h"
+#include "saver/IdleStep.h"
+
+class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
+ public:
+  SlideShowWindow(TWindow* parent, const char* title);
+  ~SlideShowWindow() override;
+
+  const char* GetClassName() override;
+  void GetWindowClass(WNDCLASS& windowClass) override;
+  void SetupWindow() override;
+  bool CanClose() override;
+  void Paint(HDC dc, PAINTSTRUCT& paint) override;
+
+  void StepShow() override;
+  virtual void ComputeEffectFrame();
+  virtual void StartEffect(int effect);
+  virtual void StartEntry();
+  virtual void EndEntry();
+  virtual void DrawMessages();
+
+ private:
+  void WMRequestEnd(TMessage& msg);
+  void WMActivateApp(TMessage& msg);
+  void WMTimer(TMessage& msg);
+  void WMPaletteChanged(TMessage& msg);
+  void WMQueryNewPalette(TMessage& msg);
+  void EndSaver();
+};

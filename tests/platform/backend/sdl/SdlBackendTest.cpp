@@ -1,0 +1,214 @@
+// The SDL backend against SDL's dummy video driver (no display needed),
+// or against a real X server when SDL_VIDEODRIVER says so.
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include "platform/kernel/Clock.h"
+#include "tests/platform/backend/DescribeInput.h"
+#include "tests/support/TestSupport.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Describe;
+
+std::string VideoDriver() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver != nullptr && *driver != 0 ? driver : "dummy";
+}
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClock(MakeVirtualClock()); }
+  void TearDown() override {
+    Made.reset();
+    SetClock(nullptr);
+  }
+
+  Backend& Make(bool saverRun, const std::string& script = "") {
+    SdlBackendOptions options;
+    options.SaverRun = saverRun;
+    if (!saverRun) options.Size = ScreenSize{320, 200};
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParseInputScript(script, "s.txt", &steps, &error)) << error;
+    options.Script = InputScript("s.txt", std::move(steps));
+    Made = MakeSdlBackend(std::move(options), Screen, &error);
+    if (!Made) ADD_FAILURE() << error;
+    if (Made && VideoDriver() != "dummy") {
+      // A real display reports the pointer that the new window appeared
+      // under: move it away and let that settle before the test begins.
+      SDL_WarpMouseGlobal(0, 0);
+      SDL_Delay(300);
+      Pump();
+    }
+    return *Made;
+  }
+
+  std::vector<std::string> Pump() {
+    std::vector<InputEvent> events;
+    Made->PumpInput(events);
+    return Describe(events);
+  }
+
+  testsupport::ScopedEnv Driver{"SDL_VIDEODRIVER", VideoDriver()};
+  Framebuffer Screen{20, 20};
+  std::unique_ptr<Backend> Made;
+};
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = mod;
+  return event;
+}
+
+TEST_F(SdlBackendTest, KeysBecomeVirtualKeysWithTheirCharacters) {
+  Make(false);
+  struct Case {
+    Uint32 Type;
+    SDL_Keycode Sym;
+    SDL_Scancode Code;
+    Uint16 Mod;
+    std::vector<std::string> Expected;
+  };
+  const Case cases[] = {
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, {"down 41 'a'"}},
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, {"down 41 'A'"}},
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_CAPS, {"down 41 'A'"}},
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, {"down 41 'a'"}},
+      {SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, {"down 43 '\\x03'"}},
+      {SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, {"down 31 '!'"}},
+      {SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_CAPS, {"down 31 '1'"}},
+      {SDL_KEYDOWN, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LSHIFT, {"down BD '_'"}},
+      {SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT, {"down 73 alt"}},
+      {SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, {"down 12 alt"}},
+      {SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, {"up 12 alt"}},
+      {SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, {"down 1B '\\x1b'"}},
+      {SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, {"down 0D '\\x0d'"}},
+      {SDL_KEYDOWN, SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, {"down 67 '7'"}},
+      {SDL_KEYDOWN, SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, {"down 67"}},
+      {SDL_KEYDOWN, SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, {"down 2E"}},
+      {SDL_KEYDOWN, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, {"down 22"}},
+      {SDL_KEYDOWN, SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, {"down 10"}},
+      {SDL_KEYUP, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, {"up 41"}},
+      {SDL_KEYDOWN, SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, KMOD_NONE, {}},
+  };
+  for (const Case& c : cases) {
+    SDL_Event event = KeyEvent(c.Type, c.Sym, c.Code, c.Mod);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    EXPECT_EQ(Pump(), c.Expected) << SDL_GetKeyName(c.Sym);
+  }
+}
+
+TEST_F(SdlBackendTest, MouseInScreenCoordinatesAndTheCloseBox) {
+  Make(false);
+  SDL_Event events[5] = {};
+  events[0].type = SDL_MOUSEMOTION;
+  events[0].motion.x = 10;
+  events[0].motion.y = 20;
+  events[1].type = SDL_MOUSEMOTION;
+  events[1].motion.x = -5;
+  events[1].motion.y = 999;
+  events[2].type = SDL_MOUSEBUTTONDOWN;
+  events[2].button.button = SDL_BUTTON_RIGHT;
+  events[2].button.x = 5;
+  events[2].button.y = 6;
+  events[3].type = SDL_MOUSEBUTTONUP;
+  events[3].button.button = SDL_BUTTON_X1;
+  events[4].type = SDL_QUIT;
+  for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  EXPECT_EQ(Pump(), (std::vector<std::string>{"move 10,20", "move 0,199", "press right 5,6",
+                                              "command F060"}));
+}
+
+TEST_F(SdlBackendTest, PresentsAtMostOnceARefresh) {
+  SetClock(MakeRealClock());
+  Make(false);
+  EXPECT_EQ(Screen.Width(), 320);
+  EXPECT_EQ(Screen.Height(), 200);
+  Made->Present(Screen);
+  EXPECT_FALSE(Screen.HasDirty()) << "the first present shows at once";
+  Screen.Row(3)[4] = 0xFF0000;
+  Screen.MarkDirty(RECT{4, 3, 5, 4});
+  Made->Present(Screen);
+  EXPECT_TRUE(Screen.HasDirty()) << "a present sooner than a refresh waits";
+  const std::uint64_t deadline = PlatformClock().Now() + 60;
+  Made->Wait(deadline);
+  EXPECT_GE(PlatformClock().Now(), deadline);
+  EXPECT_FALSE(Screen.HasDirty()) << "the held present happened while waiting";
+}
+
+TEST_F(SdlBackendTest, WaitJumpsTheVirtualClockAndWakesForInput) {
+  Make(false, "at 100 key a\nat 200 stop");
+  Made->Wait(50);
+  EXPECT_EQ(PlatformClock().Now(), 50u);
+  Made->Wait(std::nullopt);
+  EXPECT_EQ(PlatformClock().Now(), 100u) << "the script's next event is a deadline too";
+  EXPECT_EQ(Pump(), (std::vector<std::string>{"down 41 'a'", "up 41"}));
+
+  SDL_Event key = KeyEvent(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B, KMOD_NONE);
+  SDL_PushEvent(&key);
+  Made->Wait(150);
+  EXPECT_EQ(PlatformClock().Now(), 100u) << "native input ends the wait at once";
+  EXPECT_EQ(Pump(), std::vector<std::string>{"down 42 'b'"});
+
+  Made->Wait(std::nullopt);
+  EXPECT_TRUE(Pump().empty());
+  EXPECT_TRUE(Made->StopRequested());
+  EXPECT_EQ(PlatformClock().Now(), 200u);
+}
+
+TEST_F(SdlBackendTest, TheRealClockWaitsUntilTheDeadline) {
+  SetClock(MakeRealClock());
+  Make(false);
+  Made->Present(Screen);
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t deadline = PlatformClock().Now() + 30;
+  Made->Wait(deadline);
+  EXPECT_GE(PlatformClock().Now(), deadline);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(SdlBackendTest, ASaverRunCoversTheDisplayAndKeepsTheSystemSaverOff) {
+  struct Case {
+    bool SaverRun;
+    bool SystemSaverAllowed;
+    int Cursor;
+  };
+  for (const Case& c : {Case{true, false, SDL_DISABLE}, Case{false, true, SDL_ENABLE}}) {
+    Make(c.SaverRun);
+    ASSERT_TRUE(Made);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, c.SystemSaverAllowed) << c.SaverRun;
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), c.Cursor) << c.SaverRun;
+    if (c.SaverRun) {
+      SDL_DisplayMode desktop{};
+      ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+      EXPECT_EQ(Screen.Width(), desktop.w);
+      EXPECT_EQ(Screen.Height(), desktop.h);
+    }
+    Made->SetPointerVisible(c.SaverRun);  // the other way round
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), c.Cursor == SDL_ENABLE ? SDL_DISABLE : SDL_ENABLE);
+    Made.reset();
+  }
+}
+
+TEST_F(SdlBackendTest, NoDisplayIsAClearError) {
+  testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+  std::string error;
+  EXPECT_EQ(MakeSdlBackend(SdlBackendOptions{}, Screen, &error), nullptr);
+  EXPECT_THAT(error, ::testing::StartsWith("SDL cannot open the display: "));
+  EXPECT_THAT(error, ::testing::HasSubstr("GLIMMER_BACKEND=headless"));
+}
+
+}  // namespace

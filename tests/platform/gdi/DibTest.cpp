@@ -1,0 +1,200 @@
+// CreateDIBitmap over small inline DIBs. Every fixture lies in a vector of
+// exactly its size, so a read past the data is caught by AddressSanitizer.
+#include "tests/platform/gdi/GdiFixture.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+using namespace gditest;
+
+void PutWord(std::vector<BYTE>& v, unsigned value) {
+  v.push_back(static_cast<BYTE>(value));
+  v.push_back(static_cast<BYTE>(value >> 8));
+}
+void PutDword(std::vector<BYTE>& v, DWORD value) {
+  PutWord(v, value & 0xFFFF);
+  PutWord(v, value >> 16);
+}
+
+// The colour table of the fixtures: index 0 '.', 1 'W', 2 'R', 3 'G',
+// 4 'B', 5 'Y', 6 'c', 7 'm'.
+const char TABLE[] = ".WRGBYcm";
+
+// A 40-byte header and then either RGB colours or (for BI_BITFIELDS) the
+// three masks.
+std::vector<BYTE> Info(LONG width, LONG height, int bitCount, DWORD compression = BI_RGB,
+                       DWORD clrUsed = 0, std::vector<DWORD> masks = {}) {
+  std::vector<BYTE> v;
+  PutDword(v, 40);
+  PutDword(v, static_cast<DWORD>(width));
+  PutDword(v, static_cast<DWORD>(height));
+  PutWord(v, 1);
+  PutWord(v, static_cast<unsigned>(bitCount));
+  PutDword(v, compression);
+  for (int i = 0; i < 3; ++i) PutDword(v, 0);  // size, resolution
+  PutDword(v, clrUsed);
+  PutDword(v, 0);
+  if (compression == BI_BITFIELDS) {
+    for (DWORD m : masks) PutDword(v, m);
+  } else if (bitCount <= 8) {
+    for (const char* c = TABLE; *c; ++c) {
+      const COLORREF color = ColorOf(*c);
+      v.insert(v.end(), {GetBValue(color), GetGValue(color), GetRValue(color), 0});
+    }
+  }
+  return v;
+}
+
+HBITMAP Make(const std::vector<BYTE>& info, const std::vector<BYTE>& bits, HDC dc = nullptr,
+             UINT usage = DIB_RGB_COLORS) {
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
+  // A header shorter than the struct must not be read as one: give a copy.
+  BITMAPINFOHEADER whole;
+  std::memcpy(&whole, info.data(), std::min(info.size(), sizeof whole));
+  return CreateDIBitmap(dc, info.size() >= sizeof whole ? header : &whole, CBM_INIT,
+                        bits.empty() ? nullptr : bits.data(),
+                        reinterpret_cast<const BITMAPINFO*>(info.data()), usage, info.size(),
+                        bits.size());
+}
+
+struct DibCase {
+  const char* Name;
+  std::vector<BYTE> Info;
+  std::vector<BYTE> Bits;
+  const char* Expected;  // top row first
+};
+
+using DibTest = GdiTest;
+
+TEST_F(DibTest, PlainDepthsAndRowOrders) {
+  const DibCase cases[] = {
+      {"1 bit, odd width, bottom-up", Info(3, 2, 1), {0xA0, 0, 0, 0, 0x60, 0, 0, 0}, ".WW/W.W"},
+      {"4 bit, top-down", Info(3, -2, 4), {0x23, 0x40, 0, 0, 0x50, 0x10, 0, 0}, "RGB/Y.W"},
+      {"8 bit, width 5 padded to 8", Info(5, 2, 8),
+       {1, 2, 3, 4, 5, 0, 0, 0, 7, 6, 0, 1, 2, 0, 0, 0}, "mc.WR/WRGBY"},
+      {"24 bit, width 2 padded to 8", Info(2, 2, 24),
+       {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0}, "YW/RB"},
+      {"16 bit, 5-5-5", Info(2, 1, 16), {0x00, 0x7C, 0xE0, 0x03}, "RG"},
+      {"16 bit, 5-6-5 bit fields", Info(2, 1, 16, BI_BITFIELDS, 0, {0xF800, 0x07E0, 0x001F}),
+       {0x00, 0xF8, 0xE0, 0x07}, "RG"},
+      {"32 bit, top-down", Info(2, -1, 32), {255, 0, 0, 0, 255, 255, 0, 0}, "Bc"},
+      {"index beyond the table is black", Info(2, 1, 8), {200, 2, 0, 0}, ".R"},
+      {"data ends after the first row", Info(2, 2, 8), {2, 3, 0, 0}, "../RG"},
+      {"data ends inside a row", Info(4, 1, 8), {2, 3}, "RG.."},
+      {"huge biClrUsed reads the table it has", Info(2, 1, 8, BI_RGB, 0xFFFFFFFF), {1, 7, 0, 0}, "Wm"},
+      {"core header with 3-byte colours", {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 8, 0, 0, 0, 255, 0, 255, 0},
+       {0, 1, 0, 0}, "RG"},
+  };
+  for (const DibCase& c : cases) {
+    HBITMAP bitmap = Make(c.Info, c.Bits);
+    ASSERT_NE(bitmap, nullptr) << c.Name;
+    EXPECT_EQ(PictureOf(bitmap), c.Expected) << c.Name;
+    DeleteObject(bitmap);
+  }
+}
+
+TEST_F(DibTest, RunLengthEncoded) {
+  const DibCase cases[] = {
+      {"RLE8 runs and end of line", Info(4, 2, 8, BI_RLE8), {3, 2, 1, 3, 0, 0, 4, 1, 0, 1}, "WWWW/RRRG"},
+      {"RLE8 absolute run, padded", Info(4, 2, 8, BI_RLE8), {0, 3, 4, 5, 6, 0, 1, 7, 0, 1}, "..../BYcm"},
+      {"RLE8 delta", Info(4, 2, 8, BI_RLE8), {0, 2, 1, 1, 2, 2, 0, 1}, ".RR./...."},
+      {"RLE8 early end of line", Info(4, 2, 8, BI_RLE8), {1, 2, 0, 0, 1, 3, 0, 1}, "G.../R..."},
+      {"RLE8 run past the row is cut", Info(4, 2, 8, BI_RLE8), {6, 2, 1, 3, 0, 1}, "..../RRRR"},
+      {"RLE8 absolute past the row is cut", Info(4, 2, 8, BI_RLE8), {0, 6, 1, 2, 3, 4, 5, 6, 1, 7, 0, 1},
+       "..../WRGB"},
+      {"RLE8 truncated absolute run", Info(4, 2, 8, BI_RLE8), {0, 4, 2, 3}, "..../RG.."},
+      {"RLE8 truncated delta", Info(4, 2, 8, BI_RLE8), {1, 2, 0, 2, 1}, "..../R..."},
+      {"RLE8 without end of bitmap", Info(4, 2, 8, BI_RLE8), {2, 2}, "..../RR.."},
+      {"RLE8 delta past the bottom stops", Info(4, 2, 8, BI_RLE8), {0, 2, 0, 5, 1, 2, 0, 1}, "..../...."},
+      {"RLE8 top-down", Info(4, -2, 8, BI_RLE8), {4, 2, 0, 0, 4, 3, 0, 1}, "RRRR/GGGG"},
+      {"RLE4 runs alternate", Info(4, 2, 4, BI_RLE4), {4, 0x23, 0, 0, 3, 0x45, 0, 1}, "BYB./RGRG"},
+      {"RLE4 odd absolute run, padded", Info(4, 2, 4, BI_RLE4),
+       {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 1, 0x60, 0, 1}, "c.../WRGB"},
+      {"RLE4 odd absolute run within a word", Info(4, 2, 4, BI_RLE4), {0, 3, 0x12, 0x30, 1, 0x40, 0, 1},
+       "..../WRGB"},
+      {"RLE4 truncated absolute run", Info(4, 2, 4, BI_RLE4), {0, 4, 0x12}, "..../WR.."},
+  };
+  for (const DibCase& c : cases) {
+    HBITMAP bitmap = Make(c.Info, c.Bits);
+    ASSERT_NE(bitmap, nullptr) << c.Name;
+    EXPECT_EQ(PictureOf(bitmap), c.Expected) << c.Name;
+    DeleteObject(bitmap);
+  }
+}
+
+TEST_F(DibTest, BadHeadersGiveNoBitmap) {
+  std::vector<BYTE> header20 = Info(2, 2, 8);
+  header20[0] = 20;
+  std::vector<BYTE> short30 = Info(2, 2, 8);
+  short30.resize(30);
+  const DibCase cases[] = {
+      {"width 0", Info(0, 2, 8), {0, 0, 0, 0}, ""},
+      {"negative width", Info(-3, 2, 8), {0, 0, 0, 0}, ""},
+      {"height 0", Info(2, 0, 8), {0, 0, 0, 0}, ""},
+      {"lowest height", Info(2, INT_MIN, 8), {0, 0, 0, 0}, ""},
+      {"width past the limit", Info(40000, 1, 8), {0, 0, 0, 0}, ""},
+      {"too many pixels", Info(20000, 20000, 8), {0, 0, 0, 0}, ""},
+      {"7 bits", Info(2, 2, 7), {0, 0, 0, 0}, ""},
+      {"RLE8 of 4 bits", Info(2, 2, 4, BI_RLE8), {0, 1}, ""},
+      {"RLE4 of 8 bits", Info(2, 2, 8, BI_RLE4), {0, 1}, ""},
+      {"unknown compression", Info(2, 2, 8, 9), {0, 0, 0, 0}, ""},
+      {"bit fields without masks", Info(2, 1, 16, BI_BITFIELDS), {0, 0, 0, 0}, ""},
+      {"header of 20 bytes", header20, {0, 0, 0, 0}, ""},
+      {"info shorter than its header", short30, {0, 0, 0, 0}, ""},
+      {"no bits", Info(2, 2, 8), {}, ""},
+  };
+  for (const DibCase& c : cases) EXPECT_EQ(Make(c.Info, c.Bits), nullptr) << c.Name;
+  EXPECT_EQ(GdiLiveObjectCount(), StartObjects);
+}
+
+TEST_F(DibTest, PaletteIndexColourTable) {
+  // DIB_PAL_COLORS: the table holds indices into the DC's palette, and an
+  // index beyond that palette means its entry 0.
+  std::vector<BYTE> palette(4 + 3 * 4);
+  auto* log = reinterpret_cast<LOGPALETTE*>(palette.data());
+  log->palVersion = 0x300;
+  log->palNumEntries = 3;
+  const char colours[] = "BYR";
+  for (int i = 0; i < 3; ++i) {
+    const COLORREF c = ColorOf(colours[i]);
+    palette[4 + 4 * i] = GetRValue(c);
+    palette[5 + 4 * i] = GetGValue(c);
+    palette[6 + 4 * i] = GetBValue(c);
+  }
+  HPALETTE hpal = CreatePalette(log);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectPalette(dc, hpal, FALSE);
+  std::vector<BYTE> info = Info(4, 1, 8, BI_RGB, 4);
+  info.resize(40);
+  for (unsigned index : {2u, 0u, 1u, 7u}) PutWord(info, index);
+  HBITMAP bitmap = Make(info, {0, 1, 2, 3}, dc, DIB_PAL_COLORS);
+  EXPECT_EQ(PictureOf(bitmap), "RBYB");
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteObject(hpal);
+}
+
+TEST_F(DibTest, SizeComesFromTheHeader) {
+  const std::vector<BYTE> info = Info(3, -2, 8);
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
+  HBITMAP plain = CreateDIBitmap(nullptr, header, 0, nullptr, nullptr, DIB_RGB_COLORS, info.size(), 0);
+  BITMAP bm;
+  ASSERT_EQ(GetObject(plain, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmHeight, 2);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  EXPECT_EQ(PictureOf(plain), ".../...");
+
+  // SetDIBits fills rows from the bottom (the first stored row) up.
+  const std::vector<BYTE> bottomUp = Info(3, 2, 8);
+  const std::vector<BYTE> row = {2, 3, 4, 0};
+  EXPECT_EQ(SetDIBits(nullptr, plain, 1, 1, row.data(), reinterpret_cast<const BITMAPINFO*>(bottomUp.data()),
+                      DIB_RGB_COLORS, bottomUp.size(), row.size()),
+            1);
+  EXPECT_EQ(PictureOf(plain), "RGB/...");
+  DeleteObject(plain);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// A saver run inside the test: the virtual clock, the fake backend, a
+// 640 x 480 screen, fresh platform and program records, a Windows
+// directory and a lock directory of the test's own, and a way to pump
+// messages up to a moment of the virtual clock.
+#pragma once
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/gdi/Objects.h"
+#include "platform/kernel/RunTimeError.h"
+#include "platform/kernel/WindowsDirectory.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/internal/TimerTable.h"
+#include "render/ShowRecords.h"
+#include "resources/ProgramResources.h"
+#include "saver/SaverState.h"
+#include "saverfile/ImageList.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+#include "tests/support/PlatformFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class ShowFixture : public PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    ResetGdi();
+    ScreenFramebuffer().Resize(640, 480);
+    windir_.emplace("GLIMMER_WINDIR", Dir.Path().string());
+    runtime_.emplace("XDG_RUNTIME_DIR", Dir.Path().string());
+    ResetWindowsDirectory();
+    RegisterProgramResources();
+    Startup = StartupValues{};
+    Startup.RunMode = RUN_SAVER;
+    Startup.SaverSection = "Screen Saver.Glimmer";
+    TheImageList = ImageList{};
+    TheShowSettings = ShowSettings{};
+    TheSaverState = SaverState{};
+    TheLoadedImage = LoadedImage{};
+    TheShowState = ShowState{};
+    TheFrameTable = FrameTable{};
+    TheEntryObjects = EntryObjects{};
+  }
+  void TearDown() override {
+    windir_.reset();
+    runtime_.reset();
+    ResetWindowsDirectory();
+    PlatformFixture::TearDown();
+  }
+
+  // Dispatches messages until the virtual clock reaches end or WM_QUIT
+  // comes; true when WM_QUIT came.
+  bool PumpUntil(std::uint64_t end) {
+    while (PlatformClock().Now() < end) {
+      MSG msg;
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.message == WM_QUIT) return true;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        continue;
+      }
+      std::uint64_t next = end;
+      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
+      if (auto input = Fake->NextInputTime(); input && *input < next) next = *input;
+      PlatformClock().WaitUntil(next);
+    }
+    return false;
+  }
+
+  // Adds an entry to the list.
+  void AddEntry(const std::string& text) {
+    TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = text;
+    TheImageList.Current = 1;
+  }
+
+  std::uint32_t ScreenPixel(int x, int y) const { return ScreenFramebuffer().Pixel(x, y); }
+
+  TempDir Dir;
+
+ private:
+  std::optional<ScopedEnv> windir_;
+  std::optional<ScopedEnv> runtime_;
+};
+
+}  // namespace testsupport
