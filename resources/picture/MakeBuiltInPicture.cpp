@@ -94,6 +94,17 @@ int main(int argc, char** argv) {
   std::vector<Rgb> image = RenderDuskScene(PICTURE_WIDTH, PICTURE_HEIGHT);
   std::vector<std::uint8_t> indices =
       DitherToPalette(image, PICTURE_WIDTH, PICTURE_HEIGHT, palette);
+  // The maker's saver shows the picture on light grey (192, 192, 192): give
+  // that colour a palette entry no pixel uses, so the background brush,
+  // which takes the palette's nearest colour, is exactly that grey.
+  std::vector<bool> used(palette.size(), false);
+  for (std::uint8_t index : indices) used[index] = true;
+  for (std::size_t i = palette.size(); i-- > 0;) {
+    if (!used[i]) {
+      palette[i] = {192.0f, 192.0f, 192.0f};
+      break;
+    }
+  }
   std::vector<std::uint8_t> bmp = EncodeBmp8(indices, PICTURE_WIDTH, PICTURE_HEIGHT, palette);
 
   std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
