@@ -1,0 +1,128 @@
+// The step's placing and movement rules, driven step by step.
+#include "render/SlideShowStep.h"
+
+#include "platform/gdi/Objects.h"
+#include "platform/owl/Window.h"
+#include "platform/user/WindowDC.h"
+#include "render/EffectFrames.h"
+#include "render/Random.h"
+#include "render/ShowRecords.h"
+#include "tests/support/ShowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreenWindow : public TWindow {
+ public:
+  ScreenWindow() : TWindow(nullptr, "screen") {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.X = 0;
+    Attr.Y = 0;
+    Attr.W = 640;
+    Attr.H = 480;
+  }
+};
+
+class SlideShowStepTest : public testsupport::ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    SetSeedSource([] { return 7u; });
+    ASSERT_TRUE(window_.Create());
+  }
+  void TearDown() override {
+    EndEntry();
+    SetSeedSource(nullptr);
+    ShowFixture::TearDown();
+  }
+  // Starts an entry without effects for a bitmap of w x h and takes the first step.
+  void Start(int w, int h, const std::string& options = "Floating") {
+    testsupport::WriteBytes(Dir.File("i.bmp"), testsupport::MakeBmp8(w, h));
+    TheShowSettings = ShowSettings{};
+    TheShowSettings.ImagePath = Dir.File("i.bmp");
+    TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
+    TheShowSettings.LeftRight = options == "Left-Right";
+    TheShowSettings.Centered = options == "Centered";
+    StartImageEntry(Window());
+    StartEffect(Window(), TheShowState.EffectToStart);
+    StepShow(Window());
+  }
+  HWND Window() const { return window_.HWindow; }
+  // What the saver window's EndEntry does for an image.
+  void EndEntry() {
+    if (TheEntryObjects.WindowDC) ReleaseDC(Window(), TheEntryObjects.WindowDC);
+    TheEntryObjects.WindowDC = nullptr;
+    if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
+    TheLoadedImage.BackgroundBrush = nullptr;
+    ReleaseImageEntry();
+  }
+
+ private:
+  ScreenWindow window_;
+};
+
+TEST_F(SlideShowStepTest, TheFirstStepCentresTheCell) {
+  Start(101, 51);
+  EXPECT_EQ(TheShowState.CellWidth, 105);
+  EXPECT_EQ(TheShowState.CellHeight, 55);
+  EXPECT_EQ(TheShowState.CellX, 320 - 52);
+  EXPECT_EQ(TheShowState.CellY, 240 - 27);
+}
+
+TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
+  struct Case {
+    std::int16_t X, Y, StepX, StepY;
+    std::int16_t ExpectX, ExpectY, ExpectStepX, ExpectStepY;
+  };
+  // A 20 x 10 image makes a 24 x 14 cell; the screen is 640 x 480.
+  const Case cases[] = {
+      {1, 100, -2, 0, 0, 100, 2, 0},       // left edge
+      {100, 1, 0, -2, 100, 0, 0, 2},       // top edge
+      {615, 100, 2, 0, 616, 100, -2, 0},   // right edge
+      {100, 465, 1, 2, 101, 466, 1, -2},   // bottom edge
+      {300, 200, 1, -1, 301, 199, 1, -1},  // open screen
+  };
+  for (const Case& c : cases) {
+    Start(20, 10);
+    ShowState& show = TheShowState;
+    show.CellX = c.X;
+    show.CellY = c.Y;
+    show.StepX = c.StepX;
+    show.StepY = c.StepY;
+    StepShow(Window());
+    EXPECT_EQ(show.CellX, c.ExpectX) << c.X << "," << c.Y;
+    EXPECT_EQ(show.CellY, c.ExpectY) << c.X << "," << c.Y;
+    EXPECT_EQ(show.StepX, c.ExpectStepX) << c.X << "," << c.Y;
+    EXPECT_EQ(show.StepY, c.ExpectStepY) << c.X << "," << c.Y;
+    EndEntry();
+  }
+}
+
+TEST_F(SlideShowStepTest, LeftRightDropsARowAtTheRightEdgeAndStartsAgainAtTheTop) {
+  Start(100, 200, "Left-Right");
+  ShowState& show = TheShowState;
+  show.StepX = 2;
+  show.StepY = 0;
+  show.CellX = 640 - 104 - 1;
+  show.CellY = 10;
+  StepShow(Window());
+  EXPECT_EQ(show.CellX, 0);
+  EXPECT_EQ(show.CellY, 10 + 204);
+  EXPECT_EQ(show.StepX, 2);
+  show.CellX = 640 - 104 - 1;  // the next row would end below the bottom
+  StepShow(Window());
+  EXPECT_EQ(show.CellX, 0);
+  EXPECT_EQ(show.CellY, 0);
+}
+
+TEST_F(SlideShowStepTest, AnImageLargerThanTheScreenEndsEachStepOnItsRightAndBottomEdges) {
+  Start(641, 477);  // within the pixel limit, one pixel larger than the screen each way
+  for (int i = 0; i < 3; ++i) {
+    StepShow(Window());
+    EXPECT_EQ(TheShowState.CellX, 640 - 645);
+    EXPECT_EQ(TheShowState.CellY, 480 - 481);
+  }
+}
+
+}  // namespace
