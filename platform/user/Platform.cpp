@@ -1,6 +1,11 @@
 #include "platform/user/Platform.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/Framebuffer.h"
+#include "platform/user/Input.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/WindowTable.h"
 #include "platform/backend/BackendFactory.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/Timers.h"
@@ -44,12 +49,12 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   std::unique_ptr<Clock> clock = MakeClockFromEnvironment(error);
   if (!clock) return false;
   SetClock(std::move(clock));
-  return ReadQuantum(error) && ReadBackend(options, error);
+  if (!ReadQuantum(error) || !ReadBackend(options, error)) return false;
+  // The pointer starts in the middle of the screen.
+  const Framebuffer& screen = ScreenFramebuffer();
+  SetCursorPos(screen.Width() / 2, screen.Height() / 2);
+  return true;
 }
-
-#include "platform/user/MessageQueue.h"
-#include "platform/user/internal/InputQueue.h"
-#include "platform/user/internal/WindowTable.h"
 
 void ResetUser() {
   user_internal::ResetWindows();

@@ -4,6 +4,8 @@
 #include "tests/platform/backend/DescribeInput.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/Png.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -24,23 +26,7 @@ std::unique_ptr<Backend> HeadlessWithScript(const std::string& text) {
   return MakeHeadlessBackend(InputScript("s.txt", std::move(steps)));
 }
 
-// Reads a PNG back as 0x00RRGGBB pixels; empty when it cannot.
-std::vector<std::uint32_t> ReadPng(const std::string& path, int* width, int* height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return {};
-  *width = static_cast<int>(image.width);
-  *height = static_cast<int>(image.height);
-  std::vector<std::uint32_t> pixels;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  }
-  return pixels;
-}
+using testsupport::ReadPng;
 
 class HeadlessBackendTest : public ::testing::Test {
  protected:

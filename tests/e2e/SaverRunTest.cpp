@@ -1,0 +1,82 @@
+// The built glimmer run headless on the virtual clock with an input
+// script, as a user's automation would run it.
+#include "tests/support/Png.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+int RunCommand(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+class SaverRunTest : public ::testing::Test {
+ protected:
+  // Runs program with argument under the script; returns the exit status.
+  int Run(const std::string& program, const std::string& argument, const std::string& script) {
+    testsupport::WriteText(dir_.File("script.txt"), script);
+    const std::string env = "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
+                            "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
+                            " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
+                            " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
+    return RunCommand("cd " + Quoted(dir_.Path().string()) + " && " + env + " timeout 60 " + Quoted(program) +
+                      " " + argument);
+  }
+  std::uint32_t Pixel(const std::string& png, int x, int y) {
+    int w = 0;
+    int h = 0;
+    const auto pixels = testsupport::ReadPng(dir_.File(png), &w, &h);
+    if (pixels.empty() || x >= w || y >= h) return 0xFFFFFFFF;
+    return pixels[static_cast<std::size_t>(y * w + x)];
+  }
+  TempDir dir_;
+};
+
+TEST_F(SaverRunTest, TheMakerAsSaverShowsItsPictureCentredOnGreyAndAKeyEndsIt) {
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "/s", "at 60 snapshot first.png\nat 500 key Escape\nat 5000 snapshot late.png\n"), 0);
+  EXPECT_EQ(Pixel("first.png", 5, 5), 0xC0C0C0u);
+  // The 320 x 200 picture in a cell centred on the 640 x 480 screen.
+  EXPECT_NE(Pixel("first.png", 320, 240), 0xC0C0C0u);
+  EXPECT_NE(Pixel("first.png", 161, 141), 0xC0C0C0u);
+  EXPECT_EQ(Pixel("first.png", 158, 141), 0xC0C0C0u);
+  EXPECT_EQ(Pixel("late.png", 5, 5), 0xFFFFFFFFu);  // the program had ended
+}
+
+TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
+  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
+  testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
+  const std::string saver = dir_.File("TWO.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                       Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
+                       Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating")),
+            0);
+  // The cursor starts in the middle of the screen: a move there ends
+  // nothing, the first real move is swallowed, the second ends the run.
+  ASSERT_EQ(Run(saver, "/s",
+                "at 500 snapshot one.png\n"
+                "at 2900 snapshot two.png\n"
+                "at 3000 move 320 240\nat 3100 move 10 10\nat 3200 snapshot still.png\n"
+                "at 3300 move 20 20\nat 9000 snapshot gone.png\n"),
+            0);
+  EXPECT_EQ(Pixel("one.png", 5, 5), 0x000000u);
+  EXPECT_EQ(Pixel("two.png", 5, 5), 0xFFFFFFu);
+  EXPECT_EQ(Pixel("still.png", 5, 5), 0xFFFFFFu);
+  EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(SaverRunTest, ABadScriptLineIsNamedAndEndsTheRun) {
+  EXPECT_NE(Run(GLIMMER_EXECUTABLE, "/s", "at 10 snapshot a.png\nat 20 kye Escape\n"), 0);
+}
+
+}  // namespace
