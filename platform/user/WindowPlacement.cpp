@@ -73,6 +73,8 @@ HWND DesktopWindow() {
   auto& top = const_cast<std::vector<HWND>&>(TopLevelWindows());
   top.erase(std::remove(top.begin(), top.end(), desktop), top.end());
   FindWindow(desktop)->Style |= WS_VISIBLE;
+  // The desktop shows its colour from the start.
+  InvalidateRect(desktop, nullptr, TRUE);
   return desktop;
 }
 
