@@ -50,7 +50,9 @@ bool UsesPattern(Rop rop) { return rop == Rop::PatCopy || rop == Rop::PatInvert;
 // One row of n pixels; src is null for the operations without a source.
 void ApplyRow(Rop rop, Pixel* dst, const Pixel* src, Pixel pattern, int n) {
   switch (rop) {
-    case Rop::SrcCopy: std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(Pixel)); break;
+    case Rop::SrcCopy:
+      if (src != nullptr) std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(Pixel));
+      break;
     case Rop::SrcPaint:
       for (int i = 0; i < n; ++i) dst[i] |= src[i];
       break;

@@ -40,8 +40,10 @@ HDC AddDc(DcKind kind, HWND window, bool clientArea) {
   state.Palette = StockObject(DEFAULT_PALETTE);
   if (kind == DcKind::Memory) state.Bitmap = DefaultBitmap();
   DcRecord* raw = record.get();
-  raw->Handle = Table().Add(std::move(record));
-  return raw->Handle;
+  // A full table destroys the record: only a made handle may be stored.
+  const HDC handle = Table().Add(std::move(record));
+  if (handle != nullptr) raw->Handle = handle;
+  return handle;
 }
 
 DcRecord* FindDc(HDC dc, const char* function) {

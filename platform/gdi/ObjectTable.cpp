@@ -95,8 +95,10 @@ HGDIOBJ AddObject(ObjectData data) {
   auto record = std::make_unique<GdiObject>();
   record->Data = std::move(data);
   GdiObject* raw = record.get();
-  raw->Handle = Ready().Table.Add(std::move(record));
-  return raw->Handle;
+  // A full table destroys the record: only a made handle may be stored.
+  const HGDIOBJ handle = Ready().Table.Add(std::move(record));
+  if (handle != nullptr) raw->Handle = handle;
+  return handle;
 }
 
 GdiObject* FindObject(HGDIOBJ handle) { return Ready().Table.Find(handle); }
