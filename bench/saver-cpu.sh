@@ -13,9 +13,8 @@ trap 'rm -rf "$work"' EXIT
 export GLIMMER_WINDIR="$work/windows" XDG_RUNTIME_DIR="$work" ASAN_OPTIONS=detect_leaks=0
 
 cpu_of() {  # prints user+system seconds of the command
-  local out
-  out=$( { /usr/bin/time -f "%U %S" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  awk '{printf "%.2f", $1 + $2}' <<<"$out"
+  /usr/bin/time -o "$work/time.txt" -f "%U %S" "$@" >/dev/null 2>&1 || true
+  awk '{printf "%.2f", $1 + $2}' "$work/time.txt"
 }
 
 echo "at 60000 stop" > "$work/minute.txt"
