@@ -35,6 +35,10 @@ class SdlBackend final : public Backend {
     // Interrupts and terminations end the program as they would any other,
     // rather than arriving as a close request the program may refuse.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's surface is the display's own framebuffer, not a texture
+    // of a (perhaps software) 3D renderer: copying the changed rectangles
+    // is then all a present costs.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
 
     SDL_DisplayMode desktop{};
@@ -49,9 +53,19 @@ class SdlBackend final : public Backend {
                                  size.Width, size.Height, 0);
     }
     if (window_ == nullptr) return Fail("SDL cannot open a window", error);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return Fail("SDL cannot draw into its window", error);
+    // A window of the screen's own size takes the changed rectangles
+    // straight into its surface, so a small change costs a small copy.
+    // Any other size goes through a renderer that scales the whole screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    useSurface_ = windowWidth == size.Width && windowHeight == size.Height &&
+                  SDL_GetWindowSurface(window_) != nullptr;
+    if (!useSurface_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer_ == nullptr) return Fail("SDL cannot draw into its window", error);
+    }
 
     SDL_DisplayMode mode{};
     const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
@@ -170,7 +184,35 @@ class SdlBackend final : public Backend {
     presentedOnce_ = true;
   }
 
+  // Copies the changed rectangles into the window's surface and shows them.
+  void PresentToSurface() {
+    Framebuffer& screen = *screen_;
+    std::vector<RECT> dirty = screen.TakeDirty();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (redraw_ || presentAsked_) dirty.assign(1, RECT{0, 0, screen.Width(), screen.Height()});
+    presentAsked_ = false;
+    redraw_ = false;
+    std::vector<SDL_Rect> areas;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        screen.Row(0), screen.Width(), screen.Height(), 32,
+        screen.Width() * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return;
+    for (const RECT& r : dirty) {
+      SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_Rect target = area;
+      SDL_BlitSurface(source, &area, surface, &target);
+      areas.push_back(area);
+    }
+    SDL_FreeSurface(source);
+    if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+  }
+
   void PresentNow() {
+    if (useSurface_) {
+      PresentToSurface();
+      return;
+    }
     Framebuffer& screen = *screen_;
     std::vector<RECT> dirty = screen.TakeDirty();
     if (texture_ == nullptr || textureWidth_ != screen.Width() ||
@@ -202,6 +244,7 @@ class SdlBackend final : public Backend {
   Framebuffer* screen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool useSurface_ = false;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
