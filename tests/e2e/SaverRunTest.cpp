@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +76,16 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("two.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("still.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(SaverRunTest, ASecondSaverEndsAtOnceWhileAnotherGlimmerRuns) {
+  // This test holds the lock that a running Glimmer holds.
+  const int lock = ::open(dir_.File("glimmer.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Run(GLIMMER_EXECUTABLE, "/s", "at 10 snapshot shown.png\n"), 0);
+  EXPECT_EQ(Pixel("shown.png", 5, 5), 0xFFFFFFFFu);
+  ::close(lock);
 }
 
 TEST_F(SaverRunTest, ABadScriptLineIsNamedAndEndsTheRun) {
