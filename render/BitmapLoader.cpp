@@ -143,20 +143,30 @@ void RealizeImagePalette(HDC dc) {
   RealizePalette(dc);
 }
 
+bool ReadImage(const ImageSource& source) {
+  if (!ReadImageBlock(source)) return false;
+  BuildPalette();
+  // The palette keeps the real count; 3 marks a compressed bitmap.
+  if (reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data())->biCompression != 0) {
+    TheLoadedImage.ColourCount = 3;
+  }
+  return true;
+}
+
+bool ReadImageFile(const std::string& path) { return ReadImage({path, 0, FileLength(path)}); }
+
 HBITMAP LoadImageBitmap(HDC windowDC) {
   LoadedImage& image = TheLoadedImage;
-  if (!ReadImageBlock(ChooseImageSource())) {
+  if (!ReadImage(ChooseImageSource())) {
     image.NotFound = true;
     return nullptr;
   }
-  BuildPalette();
   image.ImagePalette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(image.PaletteBuffer.data()));
   RealizeImagePalette(windowDC);
   const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
   HBITMAP bitmap = CreateDIBitmap(windowDC, header, CBM_INIT, image.ImageBits(),
                                   reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS,
                                   image.BitsOffset, image.PixelBytes());
-  if (header->biCompression != 0) image.ColourCount = 3;
   return bitmap;
 }
 

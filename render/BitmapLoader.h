@@ -32,6 +32,14 @@ void BuildPalette();
 // it and realizes it again.
 void RealizeImagePalette(HDC dc);
 
+// The part of loading that needs no device: reads the bitmap at source
+// into TheLoadedImage's block, builds its palette buffer and counts its
+// colours (ColourCount 3 for a compressed bitmap). False when the bytes
+// are not a bitmap that can be read whole.
+bool ReadImage(const ImageSource& source);
+// The same for a whole file.
+bool ReadImageFile(const std::string& path);
+
 // Reads the entry's bitmap into TheLoadedImage and returns it as a
 // device-dependent bitmap for windowDC, or null (then NotFound is set).
 HBITMAP LoadImageBitmap(HDC windowDC);

@@ -1,19 +1,32 @@
-// The effect cycles of an image entry: the 16-frame rows of the frame
-// table, and the work of preparing them on the ticks of timer 1.
+// The effect cycles of an image entry, on the window side: preparing the
+// frame buffers, computing one frame of every enabled effect per tick of
+// timer 1, turning the buffers into the bitmaps of the frame table, and
+// starting the animation once frame 9 is done.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
+#include "render/EffectId.h"
 
-// 1 Twirl, 2 Flip, 3 Invert, 4 FadeOut, 5 Wipe, 6 DropOut.
-enum EffectId { Twirl = 1, Flip = 2, Invert = 3, FadeOut = 4, Wipe = 5, DropOut = 6 };
-
-// Whether effect n (1 to 6) is on for the current entry.
+// Whether effect n (1 to 6) is on for the current entry: its flag is set
+// and the entry still has effects (an entry whose buffers could not be
+// had is treated as having none).
 bool EffectEnabled(int n);
 
 // Shows effect n when its cycle is complete; otherwise begins preparing
 // the cycles of every enabled effect.
 void StartEffect(HWND window, int n);
-// Computes the next frame of every enabled effect (one per tick).
+// Allocates and prepares the buffers of the enabled effects and renews
+// the first-frame bitmap. When a buffer cannot be allocated the entry
+// gets no effects: every buffer is freed and nothing is ever computed.
+void PrepareEffectBuffers();
+// Copies the loaded bitmap's headers into effect's buffer.
+void LockFrameBuffer(int effect);
+// Computes frame NextFrame of every enabled effect, yielding to other
+// programs after each row of the pass (WaitMessage), then finishes it.
 void ComputeEffectFrame(HWND window);
-// Frees the frame buffers of a preparation that did not finish.
+// Makes the bitmaps of frame NextFrame and moves on; after frame 9
+// completes the cycles and starts the animation.
+void FinishEffectFrame(HWND window);
+// Frees the frame buffers of a preparation that did not finish; the
+// computation ends with the entry.
 void ReleaseEffectBuffers();

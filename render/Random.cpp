@@ -2,14 +2,7 @@
 
 #include "platform/kernel/Clock.h"
 
-#include <random>
-
 namespace {
-
-std::mt19937& Generator() {
-  static std::mt19937 generator(1);
-  return generator;
-}
 
 std::function<std::uint32_t()>& SeedSource() {
   static std::function<std::uint32_t()> source;
@@ -23,11 +16,14 @@ std::uint32_t TimeOfDaySeed() {
 
 }  // namespace
 
-int Random(int n) {
-  if (n < 1) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(Generator());
+void Reseed() {
+  const std::uint32_t seed = SeedSource() ? SeedSource()() : TimeOfDaySeed();
+  // Spread the seed over the whole state (SplitMix64's mix), never 0.
+  std::uint64_t z = static_cast<std::uint64_t>(seed) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  random_internal::State = z != 0 ? z : 1;
 }
-
-void Reseed() { Generator().seed(SeedSource() ? SeedSource()() : TimeOfDaySeed()); }
 
 void SetSeedSource(std::function<std::uint32_t()> source) { SeedSource() = std::move(source); }

@@ -31,12 +31,6 @@ bool AnyEffect() {
   return s.Twirl || s.Flip || s.Invert || s.FadeOut || s.Wipe || s.DropOut;
 }
 
-void CentreCell() {
-  ShowState& show = TheShowState;
-  show.CellX = static_cast<std::int16_t>(show.ScreenRect.right / 2 - show.CellWidth / 2);
-  show.CellY = static_cast<std::int16_t>(show.ScreenRect.bottom / 2 - show.CellHeight / 2);
-}
-
 template <class Handle>
 void Delete(Handle& handle) {
   if (handle) DeleteObject(handle);
@@ -44,6 +38,12 @@ void Delete(Handle& handle) {
 }
 
 }  // namespace
+
+void CentreCell() {
+  ShowState& show = TheShowState;
+  show.CellX = static_cast<std::int16_t>(show.ScreenRect.right / 2 - show.CellWidth / 2);
+  show.CellY = static_cast<std::int16_t>(show.ScreenRect.bottom / 2 - show.CellHeight / 2);
+}
 
 void ClearScreen() {
   FillRect(TheEntryObjects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);

@@ -17,6 +17,9 @@ void StepShow(HWND window);
 // Fills the screen rectangle with the entry's background brush.
 void ClearScreen();
 
+// Places the cell in the middle of the screen rectangle.
+void CentreCell();
+
 // Restarts timer 1 with the entry's delay, or a random 1 to 50 ms when the
 // delay is 0.
 void RestartWithDelay(HWND window);

@@ -1,5 +1,9 @@
 #include "saver/SlideShowWindow.h"
 
+#include "movie/MovieCommands.h"
+#include "movie/MovieEntry.h"
+#include "movie/MovieState.h"
+#include "movie/StoredMovie.h"
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Instance.h"
 #include "platform/kernel/Profile.h"
@@ -39,12 +43,17 @@ SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSav
   OnMessage(WM_TIMER, &SlideShowWindow::WMTimer);
   OnMessage(WM_PALETTECHANGED, &SlideShowWindow::WMPaletteChanged);
   OnMessage(WM_QUERYNEWPALETTE, &SlideShowWindow::WMQueryNewPalette);
+  OnMessage(MM_MCINOTIFY, &SlideShowWindow::MMMciNotify);
 }
 
 SlideShowWindow::~SlideShowWindow() {
   InvalidateRect(GetDesktopWindow(), nullptr, TRUE);
   EndEntry();
+  // A saver closed some other way than by an end request still has its
+  // movie: the device goes before its file does.
+  if (TheMovieState.Frame != nullptr) StopMovie();
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  DeleteTempMovies();
   TheSaverState.PasswordPromptActive = false;
   TheSaverState.CloseApproved = false;
 }
@@ -77,7 +86,13 @@ void SlideShowWindow::ComputeEffectFrame() { ::ComputeEffectFrame(HWindow); }
 void SlideShowWindow::StartEffect(int effect) { ::StartEffect(HWindow, effect); }
 void SlideShowWindow::DrawMessages() { ::DrawMessages(TheEntryObjects.WindowDC); }
 
-void SlideShowWindow::StartEntry() { StartImageEntry(HWindow); }
+void SlideShowWindow::StartEntry() {
+  if (TheShowSettings.IsMovie) {
+    StartMovieEntry(*this);
+  } else {
+    StartImageEntry(HWindow);
+  }
+}
 
 void SlideShowWindow::EndEntry() {
   if (HWindow) {
@@ -88,11 +103,17 @@ void SlideShowWindow::EndEntry() {
   TheEntryObjects.WindowDC = nullptr;
   if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
   TheLoadedImage.BackgroundBrush = nullptr;
+  // A movie holds nothing more; StopMovie ends the movie itself.
+  if (TheShowSettings.IsMovie) return;
   ReleaseImageEntry();
 }
 
 void SlideShowWindow::EndSaver() {
   TheSaverState.ShowEnding = true;
+  if (TheShowSettings.IsMovie) {
+    StopMovie();
+    if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  }
   PostMessage(HWindow, WM_CLOSE, 0, 0);
 }
 
@@ -150,6 +171,14 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
     default:
       break;
   }
+}
+
+void SlideShowWindow::MMMciNotify(TMessage&) {
+  if (!MoviePlayEnded(HWindow)) return;
+  ClearScreen();
+  EndEntry();
+  ParseCurrentEntry();
+  StartEntry();
 }
 
 void SlideShowWindow::WMPaletteChanged(TMessage& msg) {

@@ -1,8 +1,8 @@
 // The saver screen: the one descendant of ScreenSaverWindow. It owns the
 // show's timers (1: the step, 3: the grace after the password prompt,
 // 4: the entry's seconds), starts and ends each entry, keeps the image
-// palette realised and ends the saver on a request, after the password
-// when the saver is protected.
+// palette realised, moves a movie entry on when its play ends, and ends
+// the saver on a request, after the password when the saver is protected.
 #pragma once
 
 #include "saver/ScreenSaverWindow.h"
@@ -32,5 +32,6 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void WMTimer(TMessage& msg);
   void WMPaletteChanged(TMessage& msg);
   void WMQueryNewPalette(TMessage& msg);
+  void MMMciNotify(TMessage& msg);
   void EndSaver();
 };

@@ -7,6 +7,7 @@
 #include "platform/backend/Framebuffer.h"
 #include "platform/kernel/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,23 @@ class Backend {
   virtual void Present(Framebuffer& screen) = 0;
   // Shows or hides the mouse pointer over the screen.
   virtual void SetPointerVisible(bool visible) = 0;
+
+  // Sound (a movie's): signed 16-bit samples, channels interleaved.
+  // OpenAudio starts an output that plays what is queued as it comes, and
+  // is false where the backend has no sound: then nothing is played. A
+  // backend without a speaker (headless, tests) keeps these defaults.
+  virtual bool OpenAudio(int sampleRate, int channels) {
+    (void)sampleRate;
+    (void)channels;
+    return false;
+  }
+  // count is the number of samples in all channels together.
+  virtual void QueueAudio(const std::int16_t* samples, std::size_t count) {
+    (void)samples;
+    (void)count;
+  }
+  // Stops the output at once; what is queued is dropped.
+  virtual void CloseAudio() {}
 };
 
 // The headless backend: no display, no native input.

@@ -5,6 +5,7 @@
 #include "platform/user/WindowDC.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/PaintQueue.h"
+#include "platform/user/internal/WindowTable.h"
 
 #include <algorithm>
 #include <map>
@@ -93,17 +94,35 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 
 namespace user_internal {
 
-bool TakePaintMessage(MSG* msg, HWND filter) {
-  for (const auto& [window, invalid] : Areas()) {
-    if (filter != nullptr && window != filter) continue;
-    if (!IsWindowVisible(window)) continue;
-    msg->hwnd = window;
-    msg->message = WM_PAINT;
-    msg->wParam = 0;
-    msg->lParam = 0;
-    return true;
+namespace {
+
+// The first window in painting order with an invalid area: the desktop,
+// then the top-level windows from the bottom up, each before its children,
+// so that what a child draws is never painted over by its parent.
+HWND FirstToPaint(HWND window, HWND filter) {
+  if (Areas().count(window) && IsWindowVisible(window) && (filter == nullptr || filter == window)) return window;
+  if (const WindowRecord* record = FindWindow(window)) {
+    for (HWND child : record->Children) {
+      if (HWND found = FirstToPaint(child, filter)) return found;
+    }
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TakePaintMessage(MSG* msg, HWND filter) {
+  if (Areas().empty()) return false;
+  HWND found = FirstToPaint(DesktopWindow(), filter);
+  for (auto it = TopLevelWindows().begin(); found == nullptr && it != TopLevelWindows().end(); ++it) {
+    found = FirstToPaint(*it, filter);
+  }
+  if (found == nullptr) return false;
+  msg->hwnd = found;
+  msg->message = WM_PAINT;
+  msg->wParam = 0;
+  msg->lParam = 0;
+  return true;
 }
 
 void ForgetPaint(HWND window) { Areas().erase(window); }

@@ -1,6 +1,7 @@
 // The SDL2 backend: one window that is the emulated screen, a streaming
-// texture that the framebuffer's dirty rectangles are copied into, and
-// SDL's event queue as the program's native input.
+// texture that the framebuffer's dirty rectangles are copied into, SDL's
+// event queue as the program's native input, and a queued SDL audio
+// device for a movie's sound.
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/SdlInput.h"
@@ -22,6 +23,7 @@ class SdlBackend final : public Backend {
       : script_(std::move(script)), screen_(&screen) {}
 
   ~SdlBackend() override {
+    CloseAudio();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -149,6 +151,37 @@ class SdlBackend final : public Backend {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 
+  bool OpenAudio(int sampleRate, int channels) override {
+    CloseAudio();
+    // A display without a sound device still shows the movie, silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(channels);
+    want.samples = 1024;
+    // No changes allowed: SDL converts to what the device takes.
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audio_ == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void QueueAudio(const std::int16_t* samples, std::size_t count) override {
+    if (audio_ == 0 || count == 0) return;
+    SDL_QueueAudio(audio_, samples, static_cast<Uint32>(count * sizeof(std::int16_t)));
+  }
+
+  void CloseAudio() override {
+    if (audio_ == 0) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
  private:
   static bool Fail(const char* what, std::string* error) {
     *error = std::string(what) + ": " + SDL_GetError() +
@@ -254,6 +287,7 @@ class SdlBackend final : public Backend {
   bool presentedOnce_ = false;
   bool presentAsked_ = false;
   bool redraw_ = false;
+  SDL_AudioDeviceID audio_ = 0;
 };
 
 }  // namespace

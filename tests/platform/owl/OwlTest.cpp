@@ -90,7 +90,7 @@ TEST_F(OwlTest, TheApplicationMakesSetsUpAndShowsItsMainWindowAndEndsWithIt) {
 
   // Done left no quit request behind for the next application.
   MSG msg;
-  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD));
 }
 
 TEST_F(OwlTest, CanCloseFalseKeepsTheWindow) {

@@ -1,0 +1,158 @@
+// The cost of one effect frame of a 640 x 480 picture, 8 and 24 bits, for
+// all six effects in one pass and for each effect alone, against a copy
+// of the same pixel data. Each benchmark reports "copies": its time per
+// frame divided by the time of one memcpy of the picture's pixel data in
+// the same run. The frames cycle through 2 to 9, so a figure is the mean
+// over a whole preparation.
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Objects.h"
+#include "render/EffectId.h"
+#include "render/EffectPass.h"
+#include "render/FrameBuffers.h"
+#include "render/Random.h"
+#include "render/ShowRecords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t WIDTH = 640;
+constexpr std::int32_t HEIGHT = 480;
+constexpr int ALL = 0;
+
+void Put(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The loaded image of a 640 x 480 picture with a colour table for 8 bits.
+LoadedImage Picture(int bitCount) {
+  LoadedImage image;
+  const std::size_t colours = bitCount == 8 ? 256 : 0;
+  const std::size_t stride = static_cast<std::size_t>((WIDTH * bitCount / 8 + 3) / 4 * 4);
+  image.BitsOffset = static_cast<std::uint32_t>(40 + 4 * colours);
+  image.ImageBlock.assign(image.BitsOffset + stride * HEIGHT, 0);
+  Put(image.ImageBlock, 0, 40);
+  Put(image.ImageBlock, 4, WIDTH);
+  Put(image.ImageBlock, 8, HEIGHT);
+  image.ImageBlock[12] = 1;
+  image.ImageBlock[14] = static_cast<std::uint8_t>(bitCount);
+  for (std::size_t i = image.BitsOffset; i < image.ImageBlock.size(); ++i) {
+    image.ImageBlock[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
+  }
+  image.DibSize = static_cast<std::uint32_t>(image.ImageBlock.size());
+  image.HasBlock = true;
+  image.BitCount = static_cast<std::uint16_t>(bitCount);
+  image.ColourCount = static_cast<std::int32_t>(colours);
+  image.BackIndex = 3;
+  image.BackTriple = {1, 2, 3};
+  return image;
+}
+
+// Nanoseconds of one memcpy of bytes bytes, the best of many.
+double CopyNanoseconds(std::size_t bytes) {
+  static std::map<std::size_t, double> measured;
+  if (auto it = measured.find(bytes); it != measured.end()) return it->second;
+  std::vector<std::uint8_t> from(bytes, 1);
+  std::vector<std::uint8_t> to(bytes, 0);
+  double best = 1e18;
+  for (int round = 0; round < 2000; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  return measured[bytes] = best;
+}
+
+// args: bit count, effect (0: all six in one pass, as the show runs them).
+void BM_EffectFrame(benchmark::State& state) {
+  const int bitCount = static_cast<int>(state.range(0));
+  const int only = static_cast<int>(state.range(1));
+  const LoadedImage image = Picture(bitCount);
+  const PixelLayout layout = MakePixelLayout(image);
+  FrameBuffers buffers;
+  for (int n = 1; n <= EFFECT_COUNT; ++n) {
+    if (only == ALL || only == n) {
+      buffers.Allocate(n, image.ImageBlock.size());
+      buffers.Lock(n, image.ImageBlock, image.BitsOffset);
+    }
+  }
+  Reseed();
+  int frame = 2;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    EffectPass pass(layout, image.ImageBits(), frame);
+    for (std::int32_t y = 1; y <= pass.Rows(); ++y) {
+      for (int n = 1; n <= EFFECT_COUNT; ++n) {
+        if (buffers.Present(n)) pass.ComputeRow(n, y, buffers.Pixels(n, image.BitsOffset));
+      }
+    }
+    benchmark::ClobberMemory();
+    frame = frame == 9 ? 2 : frame + 1;
+  }
+  const double perFrame =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  const double copy = CopyNanoseconds(layout.PixelBytes);
+  state.counters["copies"] = perFrame / copy;
+  state.counters["memcpy_us"] = copy / 1000;
+  // Memory of the preparation: one buffer per effect, the size of the block.
+  state.counters["buffer_bytes"] = static_cast<double>(buffers.HeldBytes());
+  state.SetLabel(std::to_string(bitCount) + " bits, " + (only == ALL ? "all six" : std::string(EffectName(only))));
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+  for (int bitCount : {8, 24}) {
+    for (int effect = ALL; effect <= EFFECT_COUNT; ++effect) b->Args({bitCount, effect});
+  }
+}
+BENCHMARK(BM_EffectFrame)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+
+// Turning one buffer into a device bitmap, as the end of each frame does
+// for every effect; and the memory the entry holds once its cycles are
+// complete: the first-frame bitmap and 8 computed frames per effect.
+void BM_FrameBitmap(benchmark::State& state) {
+  const LoadedImage image = Picture(static_cast<int>(state.range(0)));
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
+  BITMAP described{};
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    HBITMAP bitmap = CreateDIBitmap(nullptr, header, CBM_INIT, image.ImageBits(),
+                                    reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, image.BitsOffset,
+                                    image.PixelBytes());
+    GetObject(bitmap, sizeof described, &described);
+    DeleteObject(bitmap);
+  }
+  const double perBitmap =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  const double bitmapBytes = static_cast<double>(described.bmWidthBytes) * described.bmHeight;
+  state.counters["copies"] = perBitmap / CopyNanoseconds(image.PixelBytes());
+  state.counters["bitmap_bytes"] = bitmapBytes;
+  state.counters["entry_bytes_all_six"] = bitmapBytes * (1 + EFFECT_COUNT * 8);
+}
+BENCHMARK(BM_FrameBitmap)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// The memcpy the figures are measured against, for the record.
+void BM_CopyPixelData(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0) / 8) * WIDTH * HEIGHT;
+  std::vector<std::uint8_t> from(bytes, 1);
+  std::vector<std::uint8_t> to(bytes, 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CopyPixelData)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

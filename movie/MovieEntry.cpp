@@ -1,0 +1,98 @@
+#include "movie/MovieEntry.h"
+
+#include "movie/MovieCommands.h"
+#include "movie/MovieFrame.h"
+#include "movie/MovieState.h"
+#include "movie/StoredMovie.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/kernel/Profile.h"
+#include "platform/owl/Application.h"
+#include "platform/user/Timers.h"
+#include "platform/user/WindowDC.h"
+#include "render/BitmapLoader.h"
+#include "render/ShowRecords.h"
+#include "render/SlideShowStep.h"
+#include "saver/SaverState.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+
+namespace {
+
+// Once a run: the AVI driver is told to play in a window, and its zoom
+// setting is read. The earlier "DefaultVideo" is not kept.
+void ApplyMciAviSettings() {
+  MovieState& state = TheMovieState;
+  if (state.MciAviSettingsDone) return;
+  WritePrivateProfileString("MCIAVI", "DefaultVideo", "WIndow", "WIN.INI");
+  state.ZoomFactor = GetPrivateProfileInt("MCIAVI", "ZoomBy2", 0, "WIN.INI") == 1 ? 2 : 1;
+  state.MciAviSettingsDone = true;
+}
+
+// The frame's size when the device cannot give the movie's rectangle: the
+// size its playback window (the frame's child with the device's id) has.
+RECT PlaybackWindowSize() {
+  RECT size;
+  HWND playback = GetDlgItem(TheMovieState.FrameWindow, TheMovieState.MovieDevice);
+  if (playback != nullptr) GetClientRect(playback, &size);
+  return size;
+}
+
+}  // namespace
+
+void StartMovieEntry(TWindow& saver) {
+  MovieState& state = TheMovieState;
+  EntryObjects& objects = TheEntryObjects;
+  const ShowSettings& show = TheShowSettings;
+
+  CreateBackgroundBrush();
+  CmdShow = SW_SHOW;
+  objects.WindowDC = GetWindowDC(saver.HWindow);
+  GetClientRect(saver.HWindow, &TheShowState.ScreenRect);
+  ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, HORZRES));
+  ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, VERTRES));
+  ApplyMciAviSettings();
+  CloseMovie();
+
+  // A frame left by a movie that never opened goes first: there is one
+  // frame at most.
+  if (state.Frame != nullptr) StopMovie();
+  state.Frame = new MovieFrame(&saver);
+  state.Frame->Create();
+  state.FrameWindow = state.Frame->HWindow;
+
+  if (show.Location > 0) ExtractStoredMovie();
+  if (OpenMovie(state.FrameWindow, show.ImagePath) != 0) return;
+
+  int width = 0;
+  int height = 0;
+  if (QueryMovieRect()) {
+    const RECT& source = state.MovieSourceRect;
+    width = (source.right - source.left) * state.ZoomFactor;
+    height = (source.bottom - source.top) * state.ZoomFactor;
+  } else {
+    const RECT size = PlaybackWindowSize();
+    width = size.right;
+    height = size.bottom;
+  }
+  MoveWindow(state.FrameWindow, ScreenWidth / 2 - width / 2, ScreenHeight / 2 - height / 2, width, height, TRUE);
+  ShowWindow(state.FrameWindow, SW_SHOW);
+
+  if (show.Seconds > 0 && !Startup.SingleEntryTest) {
+    ElapsedSeconds = 0;
+    KillTimer(saver.HWindow, SECONDS_TIMER);
+    SetTimer(saver.HWindow, SECONDS_TIMER, 1000, nullptr);
+  }
+  PlayMovie(saver.HWindow);
+}
+
+bool MoviePlayEnded(HWND saver) {
+  if (TheSaverState.ShowEnding) return false;
+  const ShowSettings& show = TheShowSettings;
+  if (Startup.SingleEntryTest || (show.Seconds > 0 && ElapsedSeconds < show.Seconds)) {
+    RewindMovie();
+    PlayMovie(saver);
+    return false;
+  }
+  StopMovie();
+  return true;
+}

@@ -1,0 +1,19 @@
+#include "movie/MovieFrame.h"
+
+#include "platform/gdi/Draw.h"
+#include "platform/user/WindowDC.h"
+#include "render/ShowRecords.h"
+#include "saver/SaverState.h"
+
+MovieFrame::MovieFrame(TWindow* parent) : TWindow(parent, "") { Attr.Style = WS_CHILD; }
+
+void MovieFrame::Paint(HDC dc, PAINTSTRUCT& paint) {
+  if (!TheSaverState.ShowEnding && TheLoadedImage.BackgroundBrush != nullptr) {
+    HDC own = GetDC(HWindow);
+    RECT client;
+    GetClientRect(HWindow, &client);
+    FillRect(own, &client, TheLoadedImage.BackgroundBrush);
+    ReleaseDC(HWindow, own);
+  }
+  TWindow::Paint(dc, paint);
+}

@@ -1,0 +1,350 @@
+// The "avivideo" device through mciSendCommand, on the virtual clock at
+// the 55 ms quantum, with the test movies ffmpeg made: each frame's red is
+// 5 x its number, its top half green 60 and its bottom half green 180.
+#include "platform/mmsystem/Mci.h"
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/gdi/Objects.h"
+#include "platform/kernel/Profile.h"
+#include "platform/kernel/WindowsDirectory.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Window.h"
+#include "platform/user/internal/TimerTable.h"
+#include "tests/support/PlatformFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int QUANTUM = 55;
+
+std::string Movie(const std::string& name) { return std::string(TEST_MOVIES) + "/" + name; }
+
+template <class T>
+DWORD_PTR P(T& parms) {
+  return reinterpret_cast<DWORD_PTR>(&parms);
+}
+
+int Red(std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
+int Green(std::uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
+int Blue(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+struct Notification {
+  std::uint64_t Time = 0;
+  WPARAM Code = 0;
+  LPARAM Device = 0;
+};
+
+LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+class MciTest : public testsupport::PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    ResetGdi();
+    ResetMci();
+    ScreenFramebuffer().Resize(320, 240);
+    windir_.emplace("GLIMMER_WINDIR", Dir.Path().string());
+    ResetWindowsDirectory();
+    WNDCLASS parentClass;
+    parentClass.lpfnWndProc = ParentProc;
+    parentClass.lpszClassName = "MciTestParent";
+    RegisterClass(parentClass);
+    Parent = CreateWindow("MciTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, 0, nullptr, nullptr);
+  }
+  void TearDown() override {
+    ResetMci();
+    windir_.reset();
+    ResetWindowsDirectory();
+    PlatformFixture::TearDown();
+  }
+
+  MCIERROR Open(const std::string& path, MCIDEVICEID* id) {
+    MCI_ANIM_OPEN_PARMS open;
+    open.lpstrDeviceType = "avivideo";
+    open.lpstrElementName = path.c_str();
+    open.dwStyle = WS_CHILD | WS_VISIBLE;
+    open.hWndParent = Parent;
+    const MCIERROR result =
+        mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT, P(open));
+    *id = open.wDeviceID;
+    return result;
+  }
+  MCIERROR Play(MCIDEVICEID id) {
+    MCI_PLAY_PARMS play;
+    play.dwCallback = HandleNumber(Parent);
+    return mciSendCommand(id, MCI_PLAY, MCI_NOTIFY, P(play));
+  }
+
+  // Dispatches everything due up to end, noting the notifications that
+  // reach the parent.
+  void PumpUntil(std::uint64_t end) {
+    for (;;) {
+      MSG msg;
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.message == MM_MCINOTIFY && msg.hwnd == Parent) {
+          Notes.push_back({PlatformClock().Now(), msg.wParam, msg.lParam});
+        }
+        DispatchMessage(&msg);
+        continue;
+      }
+      if (PlatformClock().Now() >= end) return;
+      std::uint64_t next = end;
+      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
+      PlatformClock().WaitUntil(next);
+    }
+  }
+
+  // The frame whose colour code shows at (x, y) of the screen, checked for
+  // the top or bottom half's green.
+  int FrameAt(int x, int y, bool topHalf, int tolerance) {
+    const std::uint32_t pixel = ScreenFramebuffer().Pixel(x, y);
+    EXPECT_NEAR(Green(pixel), topHalf ? 60 : 180, tolerance) << x << "," << y;
+    EXPECT_NEAR(Blue(pixel), 120, tolerance) << x << "," << y;
+    return (Red(pixel) + 2) / 5;
+  }
+
+  testsupport::TempDir Dir;
+  HWND Parent = nullptr;
+  std::vector<Notification> Notes;
+
+ private:
+  std::optional<testsupport::ScopedEnv> windir_;
+};
+
+struct Codec {
+  const char* File;
+  // The colour error the codec's compression may add: MS Video 1 leaves
+  // blocks that change little as they were.
+  int Tolerance;
+};
+
+class EachCodec : public MciTest, public ::testing::WithParamInterface<Codec> {};
+
+TEST_P(EachCodec, PlaysEveryFrameOnTimeInItsWindowAndNotifiesAtTheEnd) {
+  const std::string path = Movie(GetParam().File);
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "ffmpeg made no " << GetParam().File;
+  const int tolerance = GetParam().Tolerance;
+  const int frameTolerance = tolerance / 5 + 1;
+  MCIDEVICEID id = 0;
+  ASSERT_EQ(Open(path, &id), 0u);
+  HWND playback = GetDlgItem(Parent, id);
+  ASSERT_NE(playback, nullptr);
+  EXPECT_EQ(GetParent(playback), Parent);
+  EXPECT_EQ(GetWindowStyle(playback), WS_CHILD | WS_VISIBLE);
+  RECT client;
+  GetClientRect(playback, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 160, 120}));
+  MCI_ANIM_RECT_PARMS where;
+  EXPECT_EQ(mciSendCommand(id, MCI_WHERE, MCI_WAIT | MCI_ANIM_WHERE_SOURCE, P(where)), 0u);
+  EXPECT_EQ(where.rc, (RECT{0, 0, 160, 120}));
+
+  PumpUntil(0);  // the window's first paint shows the first frame, right way up
+  EXPECT_NEAR(FrameAt(40, 20, true, tolerance), 0, frameTolerance);
+  EXPECT_NEAR(FrameAt(120, 100, false, tolerance), 0, frameTolerance);
+
+  ASSERT_EQ(Play(id), 0u);
+  for (std::uint64_t t : {500u, 1010u, 1700u}) {
+    PumpUntil(t);
+    // A frame shows at the first timer tick after its time.
+    const int frame = FrameAt(80, 30, true, tolerance);
+    EXPECT_GE(frame, static_cast<int>((t - QUANTUM) * 15 / 1000) - frameTolerance) << t;
+    EXPECT_LE(frame, static_cast<int>(t * 15 / 1000) + frameTolerance) << t;
+  }
+  PumpUntil(3000);
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_EQ(Notes[0].Code, MCI_NOTIFY_SUCCESSFUL);
+  EXPECT_EQ(Notes[0].Device, id);
+  EXPECT_GE(Notes[0].Time, 2000u);
+  EXPECT_LE(Notes[0].Time, 2000u + QUANTUM);
+  EXPECT_NEAR(FrameAt(80, 100, false, tolerance), 29, frameTolerance);  // the last frame stays
+
+  EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+  EXPECT_FALSE(IsWindow(playback));
+  EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), MCIERR_INVALID_DEVICE_ID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, EachCodec,
+                         ::testing::Values(Codec{"pattern-rawvideo.avi", 0}, Codec{"pattern-msvideo1.avi", 16},
+                                           Codec{"pattern-cinepak.avi", 16}),
+                         [](const auto& test) {
+                           std::string name = test.param.File;
+                           name = name.substr(8, name.find('.') - 8);
+                           return name;
+                         });
+
+TEST_F(MciTest, ASeekToStartShowsTheFirstFrameAndStopOrCloseEndsAPlay) {
+  MCIDEVICEID id = 0;
+  ASSERT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), 0u);
+  ASSERT_EQ(Play(id), 0u);
+  PumpUntil(2500);
+  ASSERT_EQ(Notes.size(), 1u);
+  MCI_SEEK_PARMS seek;
+  ASSERT_EQ(mciSendCommand(id, MCI_SEEK, MCI_SEEK_TO_START, P(seek)), 0u);
+  EXPECT_EQ(FrameAt(10, 10, true, 0), 0);
+
+  // A play again runs the whole length; a stop ends it where it is.
+  ASSERT_EQ(Play(id), 0u);
+  PumpUntil(3500);
+  ASSERT_EQ(mciSendCommand(id, MCI_STOP, 0, 0), 0u);
+  PumpUntil(3500);
+  ASSERT_EQ(Notes.size(), 2u);
+  EXPECT_EQ(Notes[1].Code, MCI_NOTIFY_ABORTED);
+  const int stoppedAt = FrameAt(10, 10, true, 0);
+  EXPECT_NEAR(stoppedAt, 15, 1);
+  PumpUntil(6000);
+  EXPECT_EQ(Notes.size(), 2u);
+  EXPECT_EQ(FrameAt(10, 10, true, 0), stoppedAt);
+
+  // A close drops a pending notification.
+  ASSERT_EQ(Play(id), 0u);
+  PumpUntil(6200);
+  ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+  PumpUntil(9000);
+  EXPECT_EQ(Notes.size(), 2u);
+}
+
+TEST_F(MciTest, ZoomByTwoInWinIniDoublesTheWindowAndTheFrame) {
+  const struct {
+    const char* Value;
+    int Zoom;
+  } cases[] = {{"1", 2}, {"0", 1}, {"2", 1}, {nullptr, 1}};
+  for (const auto& c : cases) {
+    WriteProfileString("MCIAVI", "ZoomBy2", c.Value);
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), 0u);
+    RECT client;
+    GetClientRect(GetDlgItem(Parent, id), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 160 * c.Zoom, 120 * c.Zoom})) << (c.Value ? c.Value : "missing");
+    MCI_ANIM_RECT_PARMS where;
+    ASSERT_EQ(mciSendCommand(id, MCI_WHERE, MCI_ANIM_WHERE_SOURCE, P(where)), 0u);
+    EXPECT_EQ(where.rc, (RECT{0, 0, 160, 120}));
+    ASSERT_EQ(mciSendCommand(id, MCI_WHERE, MCI_ANIM_WHERE_DESTINATION, P(where)), 0u);
+    EXPECT_EQ(where.rc, (RECT{0, 0, 160 * c.Zoom, 120 * c.Zoom}));
+    PumpUntil(PlatformClock().Now());
+    // The bottom half starts at row 60 of the movie.
+    EXPECT_EQ(Green(ScreenFramebuffer().Pixel(100, 60 * c.Zoom - 1)), 60);
+    EXPECT_EQ(Green(ScreenFramebuffer().Pixel(100, 60 * c.Zoom)), 180);
+    ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+  }
+}
+
+TEST_F(MciTest, CommandsCheckTheirDeviceFlagsAndParameterBlock) {
+  MCIDEVICEID id = 0;
+  ASSERT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), 0u);
+  const std::string file = Movie("pattern-rawvideo.avi");
+  auto open = [&](const char* type, const char* element, DWORD flags, HWND parent) {
+    MCI_ANIM_OPEN_PARMS parms;
+    parms.lpstrDeviceType = type;
+    parms.lpstrElementName = element;
+    parms.dwStyle = WS_CHILD | WS_VISIBLE;
+    parms.hWndParent = parent;
+    return mciSendCommand(0, MCI_OPEN, flags, P(parms));
+  };
+  constexpr DWORD ALL = MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT;
+  MCI_ANIM_RECT_PARMS rect;
+  MCI_SEEK_PARMS seek;
+  MCI_PLAY_PARMS play;
+  const struct {
+    const char* What;
+    std::function<MCIERROR()> Command;
+    MCIERROR Expected;
+  } cases[] = {
+      {"a play on no device", [&] { return mciSendCommand(id + 1, MCI_PLAY, 0, P(play)); }, MCIERR_INVALID_DEVICE_ID},
+      {"a where on device 0", [&] { return mciSendCommand(0, MCI_WHERE, MCI_ANIM_WHERE_SOURCE, P(rect)); },
+       MCIERR_INVALID_DEVICE_ID},
+      {"an unknown command", [&] { return mciSendCommand(id, 0x0814, 0, 0); }, MCIERR_UNRECOGNIZED_COMMAND},
+      {"another device type", [&] { return open("waveaudio", file.c_str(), ALL, Parent); }, MCIERR_INVALID_DEVICE_NAME},
+      {"no device type", [&] { return open("avivideo", file.c_str(), ALL & ~MCI_OPEN_TYPE, Parent); },
+       MCIERR_INVALID_DEVICE_NAME},
+      {"no file", [&] { return open("AVIVideo", nullptr, ALL, Parent); }, MCIERR_FILENAME_REQUIRED},
+      {"no open block", [&] { return mciSendCommand(0, MCI_OPEN, ALL, 0); }, MCIERR_NULL_PARAMETER_BLOCK},
+      {"a parent that is no window", [&] { return open("avivideo", file.c_str(), ALL, HandleFromNumber<HWND>(77)); },
+       MCIERR_AVI_NO_WINDOW},
+      {"a child without parent", [&] { return open("avivideo", file.c_str(), ALL & ~MCI_ANIM_OPEN_PARENT, nullptr); },
+       MCIERR_AVI_NO_WINDOW},
+      {"a where of nothing", [&] { return mciSendCommand(id, MCI_WHERE, MCI_WAIT, P(rect)); }, MCIERR_MISSING_PARAMETER},
+      {"a where without block", [&] { return mciSendCommand(id, MCI_WHERE, MCI_ANIM_WHERE_SOURCE, 0); },
+       MCIERR_NULL_PARAMETER_BLOCK},
+      {"a seek to nowhere", [&] { return mciSendCommand(id, MCI_SEEK, 0, P(seek)); }, MCIERR_MISSING_PARAMETER},
+      {"a seek to both ends",
+       [&] { return mciSendCommand(id, MCI_SEEK, MCI_SEEK_TO_START | MCI_SEEK_TO_END, P(seek)); },
+       MCIERR_FLAGS_NOT_COMPATIBLE},
+      {"a play that waits", [&] { return mciSendCommand(id, MCI_PLAY, MCI_WAIT, P(play)); }, MCIERR_UNSUPPORTED_FUNCTION},
+      {"a notified play without block", [&] { return mciSendCommand(id, MCI_PLAY, MCI_NOTIFY, 0); },
+       MCIERR_NULL_PARAMETER_BLOCK},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Command(), c.Expected) << c.What;
+  // None of them left a second playback window or disturbed the open one.
+  EXPECT_EQ(GetDlgItem(Parent, id + 1), nullptr);
+  EXPECT_EQ(mciSendCommand(id, MCI_WHERE, MCI_ANIM_WHERE_SOURCE, P(rect)), 0u);
+}
+
+TEST_F(MciTest, FilesThatAreNoPlayableMovieAreRefusedWithTheirOwnText) {
+  const auto pattern = testsupport::ReadBytes(Movie("pattern-rawvideo.avi"));
+  auto unknownCodec = testsupport::ReadBytes(Movie("pattern-msvideo1.avi"));
+  for (std::size_t i = 0; i + 4 <= unknownCodec.size(); ++i) {
+    if (std::memcmp(&unknownCodec[i], "MSVC", 4) == 0) std::memcpy(&unknownCodec[i], "QQQQ", 4);
+  }
+  const std::vector<std::uint8_t> headerOnly = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '};
+  const struct {
+    const char* What;
+    std::optional<std::vector<std::uint8_t>> Bytes;  // none: no file at all
+    MCIERROR Expected;
+  } cases[] = {
+      {"no such file", std::nullopt, MCIERR_FILE_NOT_FOUND},
+      {"an empty file", std::vector<std::uint8_t>{}, MCIERR_INVALID_FILE},
+      {"a bitmap", testsupport::MakeBmp8(8, 8), MCIERR_INVALID_FILE},
+      {"the first half of a movie", std::vector<std::uint8_t>(pattern.begin(), pattern.begin() + pattern.size() / 2),
+       MCIERR_AVI_DAMAGED},
+      {"a RIFF header and nothing else", headerOnly, MCIERR_AVI_DAMAGED},
+      {"an unknown compression", unknownCodec, MCIERR_AVI_NO_DECOMPRESSOR},
+  };
+  std::vector<std::string> texts;
+  for (const auto& c : cases) {
+    const std::string path = Dir.File("bad.avi");
+    std::filesystem::remove(path);
+    if (c.Bytes) testsupport::WriteBytes(path, *c.Bytes);
+    MCIDEVICEID id = 0;
+    EXPECT_EQ(Open(path, &id), c.Expected) << c.What;
+    EXPECT_EQ(GetDlgItem(Parent, 1), nullptr) << c.What;
+    char text[100] = {};
+    EXPECT_TRUE(mciGetErrorString(c.Expected, text, sizeof text));
+    texts.push_back(text);
+  }
+  // Each failure has its own words, not a general "error".
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::unique(texts.begin(), texts.end()) - texts.begin(), 4);
+}
+
+TEST_F(MciTest, EveryResultHasATextThatFitsAHundredCharacterBuffer) {
+  for (MCIERROR error : {0u, MCIERR_INVALID_DEVICE_ID, MCIERR_UNRECOGNIZED_COMMAND, MCIERR_INVALID_DEVICE_NAME,
+                         MCIERR_OUT_OF_MEMORY, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION,
+                         MCIERR_FILE_NOT_FOUND, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_INVALID_FILE,
+                         MCIERR_NULL_PARAMETER_BLOCK, MCIERR_FILENAME_REQUIRED, MCIERR_AVI_NO_DECOMPRESSOR,
+                         MCIERR_AVI_DAMAGED, MCIERR_AVI_NO_WINDOW}) {
+    char text[200] = {};
+    EXPECT_TRUE(mciGetErrorString(error, text, sizeof text)) << error;
+    EXPECT_GT(std::strlen(text), 10u) << error;
+    EXPECT_LT(std::strlen(text), 100u) << error;
+  }
+  char cut[8];
+  EXPECT_TRUE(mciGetErrorString(MCIERR_AVI_DAMAGED, cut, sizeof cut));
+  EXPECT_STREQ(cut, "The mov");
+  char none[20] = "x";
+  EXPECT_FALSE(mciGetErrorString(9999, none, sizeof none));
+  EXPECT_STREQ(none, "");
+}
+
+}  // namespace

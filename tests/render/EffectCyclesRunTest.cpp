@@ -1,0 +1,138 @@
+// Whole saver runs with effects, headless on the virtual clock: which
+// cycle is shown first, what the frame table holds, where the image is
+// during and after preparation, and what an end during preparation
+// leaves behind.
+#include "saver/SlideShowWindow.h"
+
+#include "platform/gdi/Objects.h"
+#include "platform/owl/Application.h"
+#include "platform/user/Input.h"
+#include "render/FrameBuffers.h"
+#include "render/Random.h"
+#include "saverfile/ParseEntry.h"
+#include "startup/MainWindows.h"
+#include "startup/ProgramEntry.h"
+#include "tests/support/ShowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t Screen(int r, int g, int b) {
+  return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+class EffectCyclesRunTest : public testsupport::ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    SetSeedSource([] { return 12345u; });
+    TheFrameBuffers = FrameBuffers{};
+    SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
+  }
+  void TearDown() override {
+    SetMainWindowMakers({});
+    SetSeedSource(nullptr);
+    ShowFixture::TearDown();
+  }
+  // Starts a saver on entry options for a w x h picture; not yet looping.
+  void StartSaver(const std::string& options, int w = 40, int h = 30) {
+    testsupport::WriteBytes(Dir.File("one.bmp"), testsupport::MakeBmp8(w, h));
+    AddEntry(Dir.File("one.bmp") + ",0,0,0,0,10" + options);
+    ParseCurrentEntry();
+    CmdShow = SW_HIDE;
+    app_ = std::make_unique<TApplication>("Glimmer");
+    app_->MainWindow = new SlideShowWindow(nullptr, "Glimmer");
+    ASSERT_TRUE(app_->MainWindow->Create());
+    ShowWindow(app_->MainWindow->HWindow, CmdShow);
+  }
+  // Runs the show until the cycles are complete; false when they never are.
+  bool PumpUntilFramesReady() {
+    for (std::uint64_t t = PlatformClock().Now() + 5; t < 5000; t += 5) {
+      PumpUntil(t);
+      if (TheShowState.FramesReady) return true;
+    }
+    return false;
+  }
+  std::unique_ptr<TApplication> app_;
+};
+
+TEST_F(EffectCyclesRunTest, WithEveryEffectOnTheFirstCycleShownIsTwirl) {
+  StartSaver(",,Flip,Twirl,Invert,FadeOut,Wipe,DropOut,Floating");
+  ASSERT_TRUE(PumpUntilFramesReady());
+  EXPECT_EQ(TheFrameTable.Frames[ACTIVE_ROW], TheFrameTable.Frames[1]);
+  for (int row = 1; row <= EFFECT_ROWS; ++row) EXPECT_NE(TheFrameTable.At(row, 2), TheFrameTable.At(1, 1)) << row;
+  app_->Done();
+}
+
+TEST_F(EffectCyclesRunTest, WithTwirlAndFadeOutTheOtherRowsHoldTheFirstFrameInEveryFrame) {
+  StartSaver(",,Twirl,FadeOut,Floating");
+  PumpUntil(60);  // the first tick: preparation
+  EXPECT_EQ(TheFrameBuffers.HeldBytes(), 2 * TheLoadedImage.ImageBlock.size());
+  ASSERT_TRUE(PumpUntilFramesReady());
+  for (int row : {2, 3, 5, 6}) {
+    for (int frame = 1; frame <= 16; ++frame) {
+      EXPECT_EQ(TheFrameTable.At(row, frame), TheFrameTable.At(1, 1)) << row << "," << frame;
+    }
+  }
+  app_->Done();
+}
+
+TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAfterFrameNine) {
+  StartSaver(",,Twirl,Floating");
+  const int centreX = 320 - 44 / 2;  // cell 44 x 34
+  const int centreY = 240 - 34 / 2;
+  PumpUntil(60);
+  int away = 0;
+  while (!TheShowState.FramesReady && PlatformClock().Now() < 2000) {
+    PumpUntil(PlatformClock().Now() + 5);
+    if (TheShowState.FramesReady || (TheShowState.CellX == centreX && TheShowState.CellY == centreY)) continue;
+    ++away;
+    // Frame 1 where the cell went: its top-left pixel is grey 29.
+    EXPECT_EQ(ScreenPixel(TheShowState.CellX + 2, TheShowState.CellY + 2), Screen(29, 29, 29));
+  }
+  ASSERT_TRUE(TheShowState.FramesReady);
+  EXPECT_GT(away, 0);
+  // Centred, then moved by the first step of 1 to the right.
+  EXPECT_EQ(TheShowState.CellX, centreX + 1);
+  EXPECT_EQ(TheShowState.CellY, centreY);
+  // Frame 1 in the cell: the top row on the screen is the bitmap's last.
+  for (int x : {0, 17, 39}) {
+    for (int y : {0, 11, 29}) {
+      const int grey = (x + (29 - y)) % 256;
+      EXPECT_EQ(ScreenPixel(centreX + 3 + x, centreY + 2 + y), Screen(grey, grey, grey)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(ScreenPixel(5, 5), Screen(0, 0, 0));
+  // Then the frames change: in Twirl's frames 2 to 9 the image's left
+  // column is background.
+  bool turned = false;
+  for (int step = 0; step < 200 && !turned; ++step) {
+    PumpUntil(PlatformClock().Now() + 55);
+    const int frame = TheShowState.FrameCounter & 0xFF;
+    if (frame >= 2 && frame <= 16) {
+      turned = ScreenPixel(TheShowState.CellX + 2, TheShowState.CellY + 2) == Screen(0, 0, 0);
+    }
+  }
+  EXPECT_TRUE(turned);
+  app_->Done();
+}
+
+TEST_F(EffectCyclesRunTest, AnEndDuringPreparationFreesTheBuffersAndEveryObject) {
+  testsupport::WriteBytes(Dir.File("one.bmp"), testsupport::MakeBmp8(64, 48));
+  AddEntry(Dir.File("one.bmp") + ",0,0,0,0,10,,Flip,Twirl,Invert,FadeOut,Wipe,DropOut");
+  const std::size_t objects = GdiLiveObjectCount();
+  const std::size_t dcs = GdiLiveDCCount();
+  InputEvent key;
+  key.VirtualKey = 'Q';
+  Fake->Add(200, key);
+  EXPECT_EQ(RunPasses(), 0);
+  EXPECT_FALSE(TheShowState.FramesReady);
+  EXPECT_GT(TheShowState.NextFrame, 2);
+  EXPECT_LE(TheShowState.NextFrame, 9);
+  EXPECT_EQ(TheFrameBuffers.HeldBytes(), 0u);
+  EXPECT_EQ(GdiLiveObjectCount(), objects);
+  EXPECT_EQ(GdiLiveDCCount(), dcs);
+}
+
+}  // namespace
