@@ -176,6 +176,10 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     }
   }
   msg.pt = s.Cursor;
+  // A disabled window (a window whose modal box is up) takes no input.
+  HWND top = msg.hwnd;
+  while (top != nullptr && (GetWindowStyle(top) & WS_CHILD)) top = GetParent(top);
+  if (msg.hwnd != nullptr && msg.message != WM_SYSCOMMAND && top != nullptr && !IsWindowEnabled(top)) return;
   if (msg.hwnd != nullptr) inputQueue.push_back(msg);
 }
 

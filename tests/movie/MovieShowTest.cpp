@@ -310,6 +310,10 @@ TEST_P(BadMovies, ShowAnMciErrorBoxAndTheShowStaysOnTheEntry) {
   char text[100] = {};
   mciGetErrorString(GetParam().Error, text, sizeof text);
 
+  // The error box waits for its OK: Return closes it.
+  InputEvent ok;
+  ok.VirtualKey = VK_RETURN;
+  Fake->Add(1000, ok);
   testing::internal::CaptureStderr();
   StartSaver();
   Pump(5000);
