@@ -8,6 +8,8 @@
 #include "platform/user/internal/WindowTable.h"
 #include "platform/backend/BackendFactory.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/RunTimeError.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/Timers.h"
 
 #include <cstdlib>
@@ -50,6 +52,10 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   if (!clock) return false;
   SetClock(std::move(clock));
   if (!ReadQuantum(error) || !ReadBackend(options, error)) return false;
+  // Where a display exists, a fatal error is shown before the program ends.
+  if (std::string(PlatformBackend().Name()) == "sdl") {
+    SetRunTimeErrorHandler([](int, const std::string& text) { MessageBox(nullptr, text.c_str(), "Glimmer", MB_OK); });
+  }
   // The pointer starts in the middle of the screen.
   const Framebuffer& screen = ScreenFramebuffer();
   SetCursorPos(screen.Width() / 2, screen.Height() / 2);
