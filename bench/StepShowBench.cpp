@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ std::string WriteImage(int width, int height) {
   put(28, 8, 2);
   for (int i = 0; i < 256; ++i) put(54 + 4 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(i * 0x010101), 4);
   for (std::size_t i = offset; i < size; ++i) b[i] = static_cast<std::uint8_t>(i * 7);
-  const std::string path = "/tmp/glimmer-bench-step.bmp";
+  const std::string path = (std::filesystem::temp_directory_path() / "glimmer-bench-step.bmp").string();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   return path;
 }
