@@ -206,7 +206,9 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
     }
     case FadeOut: {
       // One draw per position, in the order of the pass.
-      for (std::size_t p = 1; p < fadeDraws_.size(); ++p) fadeDraws_[p] = frame_ >= Random(9);
+      std::uint8_t* draw = fadeDraws_.data() + 1;
+      const int f = frame_;
+      RandomRun(9, fadeDraws_.size() - 1, [draw, f](std::size_t p, int r) { draw[p] = f >= r; });
       const std::uint8_t* draws = fadeDraws_.data();
       const std::int32_t* winner = winner_.data();
       MakeKeep(fadeKeep_, [&](std::size_t i) { return draws[winner[i]]; });

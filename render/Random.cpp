@@ -18,12 +18,11 @@ std::uint32_t TimeOfDaySeed() {
 
 void Reseed() {
   const std::uint32_t seed = SeedSource() ? SeedSource()() : TimeOfDaySeed();
-  // Spread the seed over the whole state (SplitMix64's mix), never 0.
+  // Spread the seed over the whole state (SplitMix64's mix).
   std::uint64_t z = static_cast<std::uint64_t>(seed) + 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  random_internal::State = z != 0 ? z : 1;
+  random_internal::State = z ^ (z >> 31);
 }
 
 void SetSeedSource(std::function<std::uint32_t()> source) { SeedSource() = std::move(source); }
