@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -76,6 +77,30 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("two.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("still.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(SaverRunTest, OnARealDisplayTheSaverShowsTheSamePicture) {
+  if (RunCommand("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string script = "at 60 snapshot shown.png\nat 200 key Escape\n";
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "/s", script), 0);
+  int w = 0;
+  int h = 0;
+  const auto headless = testsupport::ReadPng(dir_.File("shown.png"), &w, &h);
+  ASSERT_FALSE(headless.empty());
+  std::remove(dir_.File("shown.png").c_str());
+  // The same run full-screen on an X server of the same size, through SDL.
+  testsupport::WriteText(dir_.File("script.txt"), script);
+  const std::string env = "GLIMMER_BACKEND=sdl GLIMMER_CLOCK=virtual ASAN_OPTIONS=detect_leaks=0 "
+                          "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
+                          " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
+                          " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir_.Path().string()) + " && " + env +
+                       " timeout 60 xvfb-run -a -s '-noreset -screen 0 640x480x24' " + Quoted(GLIMMER_EXECUTABLE) + " /s"),
+            0);
+  const auto shown = testsupport::ReadPng(dir_.File("shown.png"), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_TRUE(shown == headless);
 }
 
 TEST_F(SaverRunTest, ASecondSaverEndsAtOnceWhileAnotherGlimmerRuns) {
