@@ -19,14 +19,7 @@
 
 namespace {
 
-class ScreenWindow : public TWindow {
- public:
-  ScreenWindow() : TWindow(nullptr, "screen") {
-    Attr.Style = WS_POPUP | WS_VISIBLE;
-    Attr.W = 640;
-    Attr.H = 480;
-  }
-};
+using testsupport::ScreenWindow;
 
 struct Effects {
   bool Twirl = false, Flip = false, Invert = false, FadeOut = false, Wipe = false, DropOut = false;

@@ -13,16 +13,7 @@
 
 namespace {
 
-class ScreenWindow : public TWindow {
- public:
-  ScreenWindow() : TWindow(nullptr, "screen") {
-    Attr.Style = WS_POPUP | WS_VISIBLE;
-    Attr.X = 0;
-    Attr.Y = 0;
-    Attr.W = 640;
-    Attr.H = 480;
-  }
-};
+using testsupport::ScreenWindow;
 
 class SlideShowStepTest : public testsupport::ShowFixture {
  protected:

@@ -8,6 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/RunTimeError.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/owl/Window.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/internal/TimerTable.h"
 #include "render/ShowRecords.h"
@@ -23,6 +24,19 @@
 #include <string>
 
 namespace testsupport {
+
+// A visible pop-up over the whole 640 x 480 screen, for driving the show's
+// operations directly.
+class ScreenWindow : public TWindow {
+ public:
+  ScreenWindow() : TWindow(nullptr, "screen") {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.X = 0;
+    Attr.Y = 0;
+    Attr.W = 640;
+    Attr.H = 480;
+  }
+};
 
 class ShowFixture : public PlatformFixture {
  protected:
