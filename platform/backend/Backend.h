@@ -21,7 +21,9 @@
 struct InputEvent {
   // SystemCommand: the system asks for something of the active window
   // (Command holds the SC_ value, e.g. SC_SCREENSAVE).
-  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, SystemCommand };
+  // Activation: the program gains (Command 1) or loses (Command 0) the
+  // user's attention, as when another program's window takes the focus.
+  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, SystemCommand, Activation };
   enum class Button { Left, Right, Middle };
   Kind Type = Kind::KeyDown;
   int VirtualKey = 0;  // KeyDown, KeyUp

@@ -60,6 +60,7 @@ class LineParser {
     if (command == "click") return Click(rest);
     if (command == "snapshot") return Snapshot(rest);
     if (command == "screensave") return ScreenSave(rest);
+    if (command == "deactivate" || command == "activate") return Activation(command, rest);
     if (command == "stop") return Stop(rest);
     return Fail("unknown command '" + std::string(command) + "'");
   }
@@ -201,6 +202,15 @@ class LineParser {
     InputEvent event;
     event.Type = InputEvent::Kind::SystemCommand;
     event.Command = SC_SCREENSAVE_COMMAND;
+    AddInput(event);
+    return true;
+  }
+
+  bool Activation(std::string_view command, std::string_view rest) {
+    if (!NoMore(rest, command)) return false;
+    InputEvent event;
+    event.Type = InputEvent::Kind::Activation;
+    event.Command = command == "activate" ? 1 : 0;
     AddInput(event);
     return true;
   }

@@ -1,11 +1,13 @@
 #include "platform/user/Input.h"
 
 #include "platform/kernel/Clock.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/InputQueue.h"
 #include "platform/user/internal/WindowTable.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,12 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.lParam = lParam;
       break;
     }
+    case InputEvent::Kind::Activation:
+      // Every top-level window of the program hears of it, at once.
+      for (HWND top : std::vector<HWND>(user_internal::TopLevelWindows())) {
+        if (IsWindow(top)) SendMessage(top, WM_ACTIVATEAPP, event.Command != 0 ? 1 : 0, 0);
+      }
+      return;
     case InputEvent::Kind::SystemCommand:
       msg.hwnd = GetActiveWindow();
       msg.message = WM_SYSCOMMAND;

@@ -166,6 +166,28 @@ TEST_F(SlideShowWindowTest, AProtectedSaverRefusesOtherWaysOfClosing) {
   app->Done();
 }
 
+TEST_F(SlideShowWindowTest, LosingTheUsersAttentionClearsTheScreen) {
+  AddEntry(Bmp("one.bmp", 40, 40) + ",255,255,255,0,10,,Floating");
+  ParseCurrentEntry();
+  std::unique_ptr<TApplication> app;
+  StartSaver(app);
+  PumpUntil(200);
+  const std::uint32_t image = ScreenPixel(320, 240);
+  ASSERT_NE(image, Screen(255, 255, 255));
+  // A mark on the background that only a clearing of the screen removes.
+  ScreenFramebuffer().Row(5)[5] = Screen(1, 2, 3);
+  PumpUntil(290);
+  ASSERT_EQ(ScreenPixel(5, 5), Screen(1, 2, 3));
+  InputEvent away;
+  away.Type = InputEvent::Kind::Activation;
+  away.Command = 0;
+  Fake->Add(300, away);
+  PumpUntil(500);
+  EXPECT_EQ(ScreenPixel(5, 5), Screen(255, 255, 255));
+  EXPECT_NE(ScreenPixel(320, 240), Screen(255, 255, 255));  // the next step drew the image again
+  app->Done();
+}
+
 TEST_F(SlideShowWindowTest, APaintAfterTheEndRequestDrawsNothing) {
   AddEntry(Bmp("one.bmp", 30, 20) + ",0,0,255,0,10,,Floating");
   std::unique_ptr<TApplication> app;

@@ -203,6 +203,12 @@ class SdlBackend final : public Backend {
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       redraw_ = true;
     }
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      InputEvent activation;
+      activation.Type = InputEvent::Kind::Activation;
+      activation.Command = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
+      pending_.push_back(activation);
+    }
   }
 
   bool PresentWanted() const { return presentAsked_ || redraw_ || screen_->HasDirty(); }

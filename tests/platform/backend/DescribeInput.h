@@ -42,6 +42,8 @@ inline std::string Describe(const InputEvent& e) {
       std::snprintf(text, sizeof text, "%s %s %d,%d",
                     e.Type == InputEvent::Kind::ButtonDown ? "press" : "release", button, e.X, e.Y);
       return text;
+    case InputEvent::Kind::Activation:
+      return e.Command != 0 ? "activate" : "deactivate";
     case InputEvent::Kind::SystemCommand:
       std::snprintf(text, sizeof text, "command %X", e.Command);
       return text;

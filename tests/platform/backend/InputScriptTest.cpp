@@ -45,6 +45,7 @@ TEST(InputScriptTest, EachCommandBecomesItsSteps) {
       {"at 3 click 4 5 middle", {"3 move 4,5", "3 press middle 4,5", "3 release middle 4,5"}},
       {"at 4 snapshot  shots/a b.png ", {"4 snapshot shots/a b.png"}},
       {"at 4 screensave", {"4 command F140"}},
+      {"at 5 deactivate\nat 6 activate", {"5 deactivate", "6 activate"}},
       {"at 9 stop", {"9 stop"}},
       // Comments, blank lines, indentation, CR LF line ends, equal times.
       {"# start\n\n  at 1 key Tab\r\n  # later\nat 1\tkey Space",
