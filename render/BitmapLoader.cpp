@@ -121,7 +121,8 @@ void BuildPalette() {
   image.ColourCount = (n > 256 || n < 0) ? 256 : n;
   image.BitCount = bitCount;
 
-  image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  // The entry's start made the buffer; a caller without one gets it here.
+  if (image.PaletteBuffer.size() < PALETTE_BUFFER_SIZE) image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
   auto* palette = reinterpret_cast<LOGPALETTE*>(image.PaletteBuffer.data());
   palette->palVersion = 0x300;
   palette->palNumEntries = static_cast<WORD>(image.ColourCount);

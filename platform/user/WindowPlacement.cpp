@@ -70,8 +70,7 @@ HWND DesktopWindow() {
   desktop = CreateWindow("GlimmerDesktop", "", WS_POPUP, 0, 0, screen.Width(), screen.Height(), nullptr, 0,
                          nullptr, nullptr);
   // It lies under every window rather than among them, and is always shown.
-  auto& top = const_cast<std::vector<HWND>&>(TopLevelWindows());
-  top.erase(std::remove(top.begin(), top.end(), desktop), top.end());
+  DetachFromTopLevel(desktop);
   FindWindow(desktop)->Style |= WS_VISIBLE;
   // The desktop shows its colour from the start.
   InvalidateRect(desktop, nullptr, TRUE);
@@ -145,10 +144,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     } else if (insertAfter == HWND_TOP) {
       RaiseWindow(window);
     } else if (insertAfter == HWND_BOTTOM) {
-      auto& siblings = record->Parent ? FindWindow(record->Parent)->Children
-                                      : const_cast<std::vector<HWND>&>(TopLevelWindows());
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
-      siblings.insert(siblings.begin(), window);
+      LowerWindow(window);
     }
   }
   record = FindWindow(window);

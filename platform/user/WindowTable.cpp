@@ -89,6 +89,19 @@ void RaiseWindow(HWND window) {
   siblings.insert(place, window);
 }
 
+void LowerWindow(HWND window) {
+  WindowRecord* record = FindWindow(window);
+  if (record == nullptr) return;
+  std::vector<HWND>& siblings = SiblingList(*record);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+  siblings.insert(siblings.begin(), window);
+}
+
+void DetachFromTopLevel(HWND window) {
+  auto& top = T().TopLevel;
+  top.erase(std::remove(top.begin(), top.end(), window), top.end());
+}
+
 void SetTopmost(HWND window, bool topmost) {
   if (WindowRecord* record = FindWindow(window)) record->Topmost = topmost;
 }

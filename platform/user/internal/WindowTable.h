@@ -43,6 +43,10 @@ void ResetWindows();
 // above the others; children among their siblings).
 void RaiseWindow(HWND window);
 void SetTopmost(HWND window, bool topmost);
+// Moves window to the bottom of its siblings.
+void LowerWindow(HWND window);
+// Takes window out of the top-level list (it still exists).
+void DetachFromTopLevel(HWND window);
 // The desktop window, made on first use at the screen's size (not in the
 // top-level list: it lies under all of them).
 HWND DesktopWindow();
