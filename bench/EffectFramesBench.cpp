@@ -113,7 +113,24 @@ void Arguments(benchmark::internal::Benchmark* b) {
     for (int effect = ALL; effect <= EFFECT_COUNT; ++effect) b->Args({bitCount, effect});
   }
 }
-BENCHMARK(BM_EffectFrame)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+// Run with --benchmark_repetitions=N for a "min" row: on a shared machine
+// the least disturbed run is the one to compare.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_EffectFrame)->Apply(Arguments)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+
+// Setting up one frame's pass (its geometry, column maps and byte plans),
+// which the frame's effects share; part of every figure above.
+void BM_FramePlan(benchmark::State& state) {
+  const LoadedImage image = Picture(static_cast<int>(state.range(0)));
+  const PixelLayout layout = MakePixelLayout(image);
+  int frame = 2;
+  for (auto _ : state) {
+    EffectPass pass(layout, image.ImageBits(), frame);
+    benchmark::DoNotOptimize(pass.Rows());
+    frame = frame == 9 ? 2 : frame + 1;
+  }
+}
+BENCHMARK(BM_FramePlan)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // Turning one buffer into a device bitmap, as the end of each frame does
 // for every effect; and the memory the entry holds once its cycles are

@@ -1,6 +1,7 @@
 #include "render/EffectGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -49,8 +50,18 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
     numerator = -numerator;
     denominator = -denominator;
   }
-  std::int64_t quotient = numerator / denominator;
-  std::int64_t remainder = numerator % denominator;
+  std::int64_t quotient = 0;
+  std::int64_t remainder = 0;
+  if (numerator >= INT32_MIN && numerator <= INT32_MAX && denominator <= INT32_MAX) {
+    // Ordinary pictures: the much quicker 32-bit division.
+    const auto n = static_cast<std::int32_t>(numerator);
+    const auto d = static_cast<std::int32_t>(denominator);
+    quotient = n / d;
+    remainder = n % d;
+  } else {
+    quotient = numerator / denominator;
+    remainder = numerator % denominator;
+  }
   if (remainder < 0) {  // floor, not truncation
     --quotient;
     remainder += denominator;

@@ -1,11 +1,13 @@
 #include "render/EffectRows.h"
 
 #include "render/EffectId.h"
+#include "render/LineBlend.h"
 #include "render/Random.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,10 @@ RowPlan::RowPlan(const FrameInput& input)
   winner_.resize(columns);
   lowerMap_.resize(columns);
   upperMap_.resize(columns);
+  std::vector<std::int32_t> positionSource(static_cast<std::size_t>(lastPosition) + 1);
+  for (std::int32_t position = 1; position <= lastPosition; ++position) {
+    positionSource[static_cast<std::size_t>(position)] = SourceColumn(geometry_, position);
+  }
   for (std::int32_t column = 1; column <= w; ++column) {
     // Column x is written directly by position x and mirrored by position
     // w - x + 1; the later position stands.
@@ -53,7 +59,7 @@ RowPlan::RowPlan(const FrameInput& input)
     const std::int32_t position = std::max(direct, mirrored);
     const auto i = static_cast<std::size_t>(column - 1);
     winner_[i] = position;
-    const std::int32_t sx = SourceColumn(geometry_, position);
+    const std::int32_t sx = positionSource[static_cast<std::size_t>(position)];
     const bool out = sx < 1 || sx > w;
     const std::int32_t sourceDirect = out ? 0 : sx;
     const std::int32_t sourceMirrored = out ? 0 : w - sx + 1;
@@ -68,10 +74,40 @@ RowPlan::RowPlan(const FrameInput& input)
     // The right side's copies come after the left side's.
     wipeOut[i] = direct > mirrored ? (position < wipeEdge || wipeAll) : (position > w - wipeEdge || wipeAll);
   }
-  lowerRuns_ = MakeRuns(lowerMap_);
-  upperRuns_ = MakeRuns(upperMap_);
   MakeKeep(wipeKeep_, [&](std::size_t i) { return wipeOut[i]; });
-  fadeDraws_.resize(static_cast<std::size_t>(lastPosition) + 1);
+  // The wipe leaves a line in a few stretches of picture and background.
+  const std::size_t pixel = layout_.BytesPerPixel();
+  for (std::size_t i = 0; i < columns && !nibbles; ++i) {
+    const bool image = !wipeOut[i];
+    if (wipeRuns_.empty() || wipeRuns_.back().Image != image) wipeRuns_.push_back({i * pixel, 0, image});
+    wipeRuns_.back().Bytes += pixel;
+  }
+  // The draws are padded to a whole window of the byte shuffles.
+  fadeDraws_.resize(std::max<std::size_t>(static_cast<std::size_t>(lastPosition) + 1, 16));
+  if (!nibbles) {
+    const auto sourceByte = [&](const std::vector<std::int32_t>& map) {
+      std::vector<std::int32_t> bytes(columns);
+      const auto step = static_cast<std::int32_t>(pixel);
+      for (std::size_t i = 0; i < columns; ++i) bytes[i] = map[i] == 0 ? -1 : (map[i] - 1) * step;
+      return bytes;
+    };
+    lowerGather_ = PixelGather(sourceByte(lowerMap_), 1, lineBytes_);
+    upperGather_ = PixelGather(sourceByte(upperMap_), 1, lineBytes_);
+    fadeGather_ = PixelGather(winner_, 0, fadeDraws_.size());  // a draw for all bytes of a pixel
+    fadeKeep_.resize(lineBytes_);
+  }
+}
+
+LineGather RowPlan::PixelGather(const std::vector<std::int32_t>& perPixel, std::int32_t step,
+                                   std::size_t readable) const {
+  const std::size_t pixel = layout_.BytesPerPixel();
+  std::vector<std::int32_t> sources(lineBytes_);
+  for (std::size_t i = 0; i < perPixel.size(); ++i) {
+    for (std::size_t k = 0; k < pixel; ++k) {
+      sources[pixel * i + k] = perPixel[i] < 0 ? -1 : perPixel[i] + step * static_cast<std::int32_t>(k);
+    }
+  }
+  return LineGather(std::move(sources), backLine_, readable);
 }
 
 template <class Out>
@@ -95,16 +131,6 @@ void RowPlan::MakeKeep(std::vector<std::uint8_t>& keep, Out out) const {
   }
 }
 
-std::vector<RowPlan::Run> RowPlan::MakeRuns(const std::vector<std::int32_t>& map) const {
-  std::vector<Run> runs;
-  for (std::int32_t i = 0; i < layout_.Width; ++i) {
-    const bool image = map[static_cast<std::size_t>(i)] != 0;
-    if (runs.empty() || runs.back().Image != image) runs.push_back({i, 0, image});
-    ++runs.back().Count;
-  }
-  return runs;
-}
-
 const std::uint8_t* RowPlan::SourceLine(std::int64_t row) const {
   return bits_ + layout_.Offset(1, static_cast<std::int32_t>(row));
 }
@@ -124,45 +150,31 @@ void RowPlan::FillLine(std::uint8_t* to) const {
 }
 
 void RowPlan::GatherLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::int32_t>& map,
-                         const std::vector<Run>& runs) const {
-  const std::int32_t* source = map.data();
-  if (layout_.BitCount == 4) {
-    const auto value = [&](std::int32_t i) {
-      return source[i] ? Nibble(from, source[i] - 1) : static_cast<std::uint8_t>(layout_.BackIndex & 0x0F);
-    };
-    const std::int32_t pairs = layout_.Width / 2;
-    for (std::int32_t j = 0; j < pairs; ++j) to[j] = static_cast<std::uint8_t>((value(2 * j) << 4) | value(2 * j + 1));
-    if (halfTail_) PutHighHalf(to[pairs], static_cast<std::uint8_t>(value(layout_.Width - 1) << 4));
+                         const LineGather& gather) const {
+  if (layout_.BitCount != 4) {
+    gather.Apply(to, from);
     return;
   }
-  const std::size_t bytes = layout_.BytesPerPixel();
-  for (const Run& run : runs) {
-    const auto start = static_cast<std::size_t>(run.Start);
-    const auto end = start + static_cast<std::size_t>(run.Count);
-    if (!run.Image) {
-      std::memcpy(to + start * bytes, backLine_.data() + start * bytes, (end - start) * bytes);
-    } else if (bytes == 3) {
-      for (std::size_t i = start; i < end; ++i) {
-        std::memcpy(to + 3 * i, from + 3 * static_cast<std::size_t>(source[i] - 1), 3);
-      }
-    } else {
-      for (std::size_t i = start; i < end; ++i) to[i] = from[source[i] - 1];
-    }
-  }
+  const std::int32_t* source = map.data();
+  const auto value = [&](std::int32_t i) {
+    return source[i] ? Nibble(from, source[i] - 1) : static_cast<std::uint8_t>(layout_.BackIndex & 0x0F);
+  };
+  const std::int32_t pairs = layout_.Width / 2;
+  for (std::int32_t j = 0; j < pairs; ++j) to[j] = static_cast<std::uint8_t>((value(2 * j) << 4) | value(2 * j + 1));
+  if (halfTail_) PutHighHalf(to[pairs], static_cast<std::uint8_t>(value(layout_.Width - 1) << 4));
 }
 
 void RowPlan::MaskLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::uint8_t>& keep) const {
-  // Locals throughout: a byte stored through to may alias any member, and
-  // the loop would not be vectorised.
-  const std::uint8_t* mask = keep.data();
-  const std::uint8_t* back = backLine_.data();
-  const std::size_t bytes = lineBytes_;
-  for (std::size_t j = 0; j < bytes; ++j) {
-    to[j] = static_cast<std::uint8_t>((from[j] & mask[j]) | (back[j] & ~mask[j]));
-  }
+  BlendLine(to, from, backLine_.data(), keep.data(), lineBytes_);
   if (halfTail_) {
     const std::size_t j = lineBytes_;
-    PutHighHalf(to[j], static_cast<std::uint8_t>((from[j] & mask[j]) | (back[j] & ~mask[j])));
+    PutHighHalf(to[j], static_cast<std::uint8_t>((from[j] & keep[j]) | (backLine_[j] & ~keep[j])));
+  }
+}
+
+void RowPlan::RunLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<Run>& runs) const {
+  for (const Run& run : runs) {
+    std::memcpy(to + run.Start, (run.Image ? from : backLine_.data()) + run.Start, run.Bytes);
   }
 }
 
@@ -184,8 +196,8 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
   std::uint8_t* upperLine = FrameLine(frame, my);
   switch (effect) {
     case Twirl:
-      if (lower) GatherLine(lowerLine, SourceLine(y), lowerMap_, lowerRuns_);
-      GatherLine(upperLine, SourceLine(my), upperMap_, upperRuns_);
+      if (lower) GatherLine(lowerLine, SourceLine(y), lowerMap_, lowerGather_);
+      GatherLine(upperLine, SourceLine(my), upperMap_, upperGather_);
       break;
     case Flip: {
       const std::int32_t sy = SourceRow(geometry_, y);
@@ -199,26 +211,34 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
         if (lower) FillLine(lowerLine);
         FillLine(upperLine);
       } else {
-        if (lower) GatherLine(lowerLine, SourceLine(sy), lowerMap_, lowerRuns_);
-        GatherLine(upperLine, SourceLine(h - sy + 1), upperMap_, upperRuns_);
+        if (lower) GatherLine(lowerLine, SourceLine(sy), lowerMap_, lowerGather_);
+        GatherLine(upperLine, SourceLine(h - sy + 1), upperMap_, upperGather_);
       }
       break;
     }
     case FadeOut: {
       // One draw per position, in the order of the pass.
-      std::uint8_t* draw = fadeDraws_.data() + 1;
-      const int f = frame_;
-      RandomRun(9, fadeDraws_.size() - 1, [draw, f](std::size_t p, int r) { draw[p] = f >= r; });
-      const std::uint8_t* draws = fadeDraws_.data();
-      const std::int32_t* winner = winner_.data();
-      MakeKeep(fadeKeep_, [&](std::size_t i) { return draws[winner[i]]; });
+      const auto positions = static_cast<std::size_t>(geometry_.HalfWidth) + 1;
+      RandomAboveMask(9, frame_, positions, fadeDraws_.data() + 1);
+      if (layout_.BitCount == 4) {
+        const std::uint8_t* draws = fadeDraws_.data();
+        const std::int32_t* winner = winner_.data();
+        MakeKeep(fadeKeep_, [&](std::size_t i) { return draws[winner[i]] == 0; });
+      } else {
+        fadeGather_.Apply(fadeKeep_.data(), fadeDraws_.data());
+      }
       if (lower) MaskLine(lowerLine, SourceLine(y), fadeKeep_);
       MaskLine(upperLine, SourceLine(my), fadeKeep_);
       break;
     }
     case Wipe:
-      if (lower) MaskLine(lowerLine, SourceLine(y), wipeKeep_);
-      MaskLine(upperLine, SourceLine(my), wipeKeep_);
+      if (layout_.BitCount == 4) {
+        if (lower) MaskLine(lowerLine, SourceLine(y), wipeKeep_);
+        MaskLine(upperLine, SourceLine(my), wipeKeep_);
+      } else {
+        if (lower) RunLine(lowerLine, SourceLine(y), wipeRuns_);
+        RunLine(upperLine, SourceLine(my), wipeRuns_);
+      }
       break;
     case DropOut:
       if (lower) CopyOrFill(lowerLine, y + geometry_.C);

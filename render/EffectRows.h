@@ -8,6 +8,7 @@
 #pragma once
 
 #include "render/EffectRules.h"
+#include "render/LineGather.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,28 +22,32 @@ class RowPlan {
   void ComputeRow(int effect, std::int32_t y, std::uint8_t* frame);
 
  private:
-  // A stretch of columns of a gathered line: all from the image, or all background.
-  struct Run {
-    std::int32_t Start = 0;
-    std::int32_t Count = 0;
-    bool Image = false;
-  };
-
   const std::uint8_t* SourceLine(std::int64_t row) const;
   std::uint8_t* FrameLine(std::uint8_t* frame, std::int32_t row) const;
   void CopyLine(std::uint8_t* to, const std::uint8_t* from) const;
   void FillLine(std::uint8_t* to) const;
-  // map[i]: the source column of column i + 1, 0 for background.
+  // map[i]: the source column of column i + 1, 0 for background; gather:
+  // the same map for whole bytes (1 and 3 bytes a pixel).
   void GatherLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::int32_t>& map,
-                  const std::vector<Run>& runs) const;
+                  const LineGather& gather) const;
+  // The bytes of a line that a pixel map gives: perPixel[i] names the
+  // source byte of column i + 1's first byte (negative: background), and
+  // each further byte of the pixel lies step bytes on.
+  LineGather PixelGather(const std::vector<std::int32_t>& perPixel, std::int32_t step, std::size_t readable) const;
   // keep: per byte of the line, 0xFF where from's pixel stays and 0 where
   // the background goes (half-bytes for 4 bits).
   void MaskLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::uint8_t>& keep) const;
+  // A stretch of a line's bytes: all from the picture, or all background.
+  struct Run {
+    std::size_t Start = 0;
+    std::size_t Bytes = 0;
+    bool Image = false;
+  };
+  void RunLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<Run>& runs) const;
   void CopyOrFill(std::uint8_t* to, std::int64_t sourceRow) const;
   // Sets keep from out(i): 1 when column i + 1 is background, else 0.
   template <class Out>
   void MakeKeep(std::vector<std::uint8_t>& keep, Out out) const;
-  std::vector<Run> MakeRuns(const std::vector<std::int32_t>& map) const;
 
   PixelLayout layout_;
   const std::uint8_t* bits_;
@@ -62,9 +67,13 @@ class RowPlan {
   // row of an odd height) its direct one, each the later copy there.
   std::vector<std::int32_t> lowerMap_;
   std::vector<std::int32_t> upperMap_;
-  std::vector<Run> lowerRuns_;
-  std::vector<Run> upperRuns_;
-  std::vector<std::uint8_t> wipeKeep_;
+  LineGather lowerGather_;
+  LineGather upperGather_;
+  std::vector<std::uint8_t> wipeKeep_;  // 4 bits
+  std::vector<Run> wipeRuns_;           // whole bytes
   std::vector<std::uint8_t> fadeKeep_;   // FadeOut's mask in the current pass row
-  std::vector<std::uint8_t> fadeDraws_;  // FadeOut's background flag per position of the current pass row
+  // FadeOut's draws for the positions of the current pass row: 0xFF where
+  // the pixels stay, 0 where the background goes (index: position).
+  std::vector<std::uint8_t> fadeDraws_;
+  LineGather fadeGather_;  // fadeDraws_ to fadeKeep_ (whole bytes)
 };

@@ -1,7 +1,10 @@
 // The show's random numbers: uniform draws, reseeded from the time of day
 // at each entry start and each cycle start. Tests fix the seed source.
-// The generator is a small one that inlines: the fade effect draws once
-// for every pixel position of every frame.
+//
+// The generator is counter based: draw i of a seed is a hash of the
+// counter value i, so a run of draws has no chain from one to the next
+// and is computed many at a time (the fade effect draws once for every
+// pixel position of every frame).
 #pragma once
 
 #include <cstddef>
@@ -10,16 +13,23 @@
 
 namespace random_internal {
 
-// wyrand: the state only counts up, and each output is a 64 x 64-bit
-// product folded, so consecutive draws do not wait for one another.
-inline std::uint64_t State = 0x9E3779B97F4A7C15ull;
+struct GeneratorState {
+  std::uint32_t Key = 0x9E3779B9u;
+  std::uint32_t Counter = 0;
+};
+inline GeneratorState State;
 
-__extension__ typedef unsigned __int128 Wide;  // g++'s 128-bit integer
-
-inline std::uint32_t Next32(std::uint64_t& state) {
-  state += 0xA0761D6478BD642Full;
-  const Wide t = static_cast<Wide>(state) * (state ^ 0xE7037ED1A0B428DBull);
-  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(t >> 64) ^ static_cast<std::uint64_t>(t)) >> 32);
+// The draw for counter value counter of key: a Weyl step hashed by a
+// 32-bit bijection with low bias (two multiply-xorshift rounds), so one
+// key's 2^32 draws are every 32-bit value once.
+inline std::uint32_t Draw(std::uint32_t key, std::uint32_t counter) {
+  std::uint32_t x = counter * 0x9E3779B9u + key;
+  x ^= x >> 16;
+  x *= 0x21F0AAADu;
+  x ^= x >> 15;
+  x *= 0x735A2D97u;
+  x ^= x >> 15;
+  return x;
 }
 
 inline std::uint32_t Bounded(std::uint32_t draw, int n) {
@@ -31,25 +41,15 @@ inline std::uint32_t Bounded(std::uint32_t draw, int n) {
 // A uniform integer from 0 to n - 1 (0 when n < 1), by the multiply-shift
 // reduction of a 32-bit draw (its bias is below 2^-25 for the n the show uses).
 inline int Random(int n) {
-  if (n < 1) return 0;
-  return static_cast<int>(random_internal::Bounded(random_internal::Next32(random_internal::State), n));
+  using namespace random_internal;
+  const std::uint32_t draw = Draw(State.Key, State.Counter++);
+  return n < 1 ? 0 : static_cast<int>(Bounded(draw, n));
 }
 
-// Draws count numbers from 0 to n - 1 and hands each to sink(i, r) in
-// order: the same numbers as count calls of Random(n), drawn faster.
-template <class Sink>
-inline void RandomRun(int n, std::size_t count, Sink sink) {
-  // The state stays in a register for the whole run.
-  std::uint64_t state = random_internal::State;
-  const auto bound = static_cast<std::uint32_t>(n < 1 ? 0 : n);
-  for (std::size_t i = 0; i < count; ++i) {
-    state += 0xA0761D6478BD642Full;
-    const random_internal::Wide t = static_cast<random_internal::Wide>(state) * (state ^ 0xE7037ED1A0B428DBull);
-    const auto draw = static_cast<std::uint32_t>((static_cast<std::uint64_t>(t >> 64) ^ static_cast<std::uint64_t>(t)) >> 32);
-    sink(i, static_cast<int>((static_cast<std::uint64_t>(draw) * bound) >> 32));
-  }
-  random_internal::State = state;
-}
+// Makes the next count draws of Random(n), in order, and sets mask[i] to
+// 0xFF where draw i is above limit and to 0 where it is at most limit:
+// what count calls of Random(n) > limit would give, many draws at a time.
+void RandomAboveMask(int n, int limit, std::size_t count, std::uint8_t* mask);
 
 // Seeds the generator again from the time of day of the platform clock.
 void Reseed();
