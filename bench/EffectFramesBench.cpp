@@ -118,6 +118,25 @@ void Arguments(benchmark::internal::Benchmark* b) {
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 BENCHMARK(BM_EffectFrame)->Apply(Arguments)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
+// The floor under the all-six figures: the picture copied plainly into
+// each of the six buffers, the least any frame of them can write.
+void BM_SixPlainCopies(benchmark::State& state) {
+  const int bitCount = static_cast<int>(state.range(0));
+  const LoadedImage image = Picture(bitCount);
+  const PixelLayout layout = MakePixelLayout(image);
+  std::vector<std::vector<std::uint8_t>> buffers(EFFECT_COUNT, std::vector<std::uint8_t>(layout.PixelBytes, 0));
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (auto& buffer : buffers) std::memcpy(buffer.data(), image.ImageBits(), layout.PixelBytes);
+    benchmark::ClobberMemory();
+  }
+  const double perFrame =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  state.counters["copies"] = perFrame / CopyNanoseconds(layout.PixelBytes);
+}
+BENCHMARK(BM_SixPlainCopies)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+
 // Setting up one frame's pass (its geometry, column maps and byte plans),
 // which the frame's effects share; part of every figure above.
 void BM_FramePlan(benchmark::State& state) {

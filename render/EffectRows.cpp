@@ -74,6 +74,7 @@ RowPlan::RowPlan(const FrameInput& input)
     // The right side's copies come after the left side's.
     wipeOut[i] = direct > mirrored ? (position < wipeEdge || wipeAll) : (position > w - wipeEdge || wipeAll);
   }
+  sameMaps_ = lowerMap_ == upperMap_;
   MakeKeep(wipeKeep_, [&](std::size_t i) { return wipeOut[i]; });
   // The wipe leaves a line in a few stretches of picture and background.
   const std::size_t pixel = layout_.BytesPerPixel();
@@ -84,18 +85,25 @@ RowPlan::RowPlan(const FrameInput& input)
   }
   // The draws are padded to a whole window of the byte shuffles.
   fadeDraws_.resize(std::max<std::size_t>(static_cast<std::size_t>(lastPosition) + 1, 16));
-  if (!nibbles) {
-    const auto sourceByte = [&](const std::vector<std::int32_t>& map) {
-      std::vector<std::int32_t> bytes(columns);
-      const auto step = static_cast<std::int32_t>(pixel);
-      for (std::size_t i = 0; i < columns; ++i) bytes[i] = map[i] == 0 ? -1 : (map[i] - 1) * step;
-      return bytes;
-    };
-    lowerGather_ = PixelGather(sourceByte(lowerMap_), 1, lineBytes_);
-    upperGather_ = PixelGather(sourceByte(upperMap_), 1, lineBytes_);
-    fadeGather_ = PixelGather(winner_, 0, fadeDraws_.size());  // a draw for all bytes of a pixel
-    fadeKeep_.resize(lineBytes_);
-  }
+}
+
+void RowPlan::PlanMapGathers() {
+  mapsPlanned_ = true;
+  if (layout_.BitCount == 4) return;
+  const auto sourceByte = [&](const std::vector<std::int32_t>& map) {
+    std::vector<std::int32_t> bytes(map.size());
+    const auto step = static_cast<std::int32_t>(layout_.BytesPerPixel());
+    for (std::size_t i = 0; i < map.size(); ++i) bytes[i] = map[i] == 0 ? -1 : (map[i] - 1) * step;
+    return bytes;
+  };
+  upperGather_ = PixelGather(sourceByte(upperMap_), 1, lineBytes_);
+  if (!sameMaps_) lowerGather_ = PixelGather(sourceByte(lowerMap_), 1, lineBytes_);
+}
+
+void RowPlan::PlanFadeGather() {
+  fadePlanned_ = true;
+  // A draw for all bytes of a pixel.
+  if (layout_.BitCount != 4) fadeGather_ = PixelGather(winner_, 0, fadeDraws_.size());
 }
 
 LineGather RowPlan::PixelGather(const std::vector<std::int32_t>& perPixel, std::int32_t step,
@@ -164,6 +172,16 @@ void RowPlan::GatherLine(std::uint8_t* to, const std::uint8_t* from, const std::
   if (halfTail_) PutHighHalf(to[pairs], static_cast<std::uint8_t>(value(layout_.Width - 1) << 4));
 }
 
+void RowPlan::GatherLines(bool lower, std::uint8_t* lowerLine, const std::uint8_t* lowerSource,
+                          std::uint8_t* upperLine, const std::uint8_t* upperSource) const {
+  if (lower && sameMaps_ && layout_.BitCount != 4) {
+    upperGather_.ApplyTwice(lowerLine, lowerSource, upperLine, upperSource);
+    return;
+  }
+  if (lower) GatherLine(lowerLine, lowerSource, lowerMap_, sameMaps_ ? upperGather_ : lowerGather_);
+  GatherLine(upperLine, upperSource, upperMap_, upperGather_);
+}
+
 void RowPlan::MaskLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::uint8_t>& keep) const {
   BlendLine(to, from, backLine_.data(), keep.data(), lineBytes_);
   if (halfTail_) {
@@ -194,10 +212,11 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
   const bool lower = y != my;
   std::uint8_t* lowerLine = FrameLine(frame, y);
   std::uint8_t* upperLine = FrameLine(frame, my);
+  if ((effect == Twirl || effect == Invert) && !mapsPlanned_) PlanMapGathers();
+  if (effect == FadeOut && !fadePlanned_) PlanFadeGather();
   switch (effect) {
     case Twirl:
-      if (lower) GatherLine(lowerLine, SourceLine(y), lowerMap_, lowerGather_);
-      GatherLine(upperLine, SourceLine(my), upperMap_, upperGather_);
+      GatherLines(lower, lowerLine, SourceLine(y), upperLine, SourceLine(my));
       break;
     case Flip: {
       const std::int32_t sy = SourceRow(geometry_, y);
@@ -211,8 +230,7 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
         if (lower) FillLine(lowerLine);
         FillLine(upperLine);
       } else {
-        if (lower) GatherLine(lowerLine, SourceLine(sy), lowerMap_, lowerGather_);
-        GatherLine(upperLine, SourceLine(h - sy + 1), upperMap_, upperGather_);
+        GatherLines(lower, lowerLine, SourceLine(sy), upperLine, SourceLine(h - sy + 1));
       }
       break;
     }
@@ -224,11 +242,13 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
         const std::uint8_t* draws = fadeDraws_.data();
         const std::int32_t* winner = winner_.data();
         MakeKeep(fadeKeep_, [&](std::size_t i) { return draws[winner[i]] == 0; });
+        if (lower) MaskLine(lowerLine, SourceLine(y), fadeKeep_);
+        MaskLine(upperLine, SourceLine(my), fadeKeep_);
       } else {
-        fadeGather_.Apply(fadeKeep_.data(), fadeDraws_.data());
+        std::uint8_t* const lines[] = {upperLine, lowerLine};
+        const std::uint8_t* const sources[] = {SourceLine(my), SourceLine(y)};
+        fadeGather_.Select(fadeDraws_.data(), backLine_.data(), lower ? 2 : 1, lines, sources);
       }
-      if (lower) MaskLine(lowerLine, SourceLine(y), fadeKeep_);
-      MaskLine(upperLine, SourceLine(my), fadeKeep_);
       break;
     }
     case Wipe:

@@ -30,6 +30,12 @@ class RowPlan {
   // the same map for whole bytes (1 and 3 bytes a pixel).
   void GatherLine(std::uint8_t* to, const std::uint8_t* from, const std::vector<std::int32_t>& map,
                   const LineGather& gather) const;
+  // The byte plans, made when an effect first needs them.
+  void PlanMapGathers();
+  void PlanFadeGather();
+  // The gathered lower line (unless !lower) and upper line of a pass row.
+  void GatherLines(bool lower, std::uint8_t* lowerLine, const std::uint8_t* lowerSource, std::uint8_t* upperLine,
+                   const std::uint8_t* upperSource) const;
   // The bytes of a line that a pixel map gives: perPixel[i] names the
   // source byte of column i + 1's first byte (negative: background), and
   // each further byte of the pixel lies step bytes on.
@@ -67,13 +73,16 @@ class RowPlan {
   // row of an odd height) its direct one, each the later copy there.
   std::vector<std::int32_t> lowerMap_;
   std::vector<std::int32_t> upperMap_;
-  LineGather lowerGather_;
+  bool sameMaps_ = false;  // an even width: one map for both halves
+  bool mapsPlanned_ = false;
+  bool fadePlanned_ = false;
+  LineGather lowerGather_;  // made only when the maps differ
   LineGather upperGather_;
   std::vector<std::uint8_t> wipeKeep_;  // 4 bits
   std::vector<Run> wipeRuns_;           // whole bytes
-  std::vector<std::uint8_t> fadeKeep_;   // FadeOut's mask in the current pass row
+  std::vector<std::uint8_t> fadeKeep_;   // FadeOut's mask in the current pass row (4 bits)
   // FadeOut's draws for the positions of the current pass row: 0xFF where
   // the pixels stay, 0 where the background goes (index: position).
   std::vector<std::uint8_t> fadeDraws_;
-  LineGather fadeGather_;  // fadeDraws_ to fadeKeep_ (whole bytes)
+  LineGather fadeGather_;  // fadeDraws_ to the mask of a line (whole bytes)
 };

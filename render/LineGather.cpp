@@ -1,5 +1,7 @@
 #include "render/LineGather.h"
 
+#include "render/LineBlend.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -78,29 +80,118 @@ void LineGather::ApplyBytes(std::uint8_t* to, const std::uint8_t* from) const {
 }
 
 #if GLIMMER_BYTE_SHUFFLES
-__attribute__((target("ssse3"))) static void ApplyShuffles(const LineGather::Chunk* chunks, std::size_t count,
-                                                             const LineGather::Window* windows, std::uint8_t* to,
-                                                             const std::uint8_t* from) {
+// One pass over the plan for lines lines: the fill, windows and controls
+// are loaded once for all of them.
+template <std::size_t Lines>
+__attribute__((target("ssse3"), always_inline)) inline void ShuffleLines(const LineGather::Chunk* chunks,
+                                                                         std::size_t count,
+                                                                         const LineGather::Window* windows,
+                                                                         std::uint8_t* const* to,
+                                                                         const std::uint8_t* const* from) {
   for (std::size_t c = 0; c < count; ++c) {
     const LineGather::Chunk& chunk = chunks[c];
-    __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
+    const __m128i fill = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
+    __m128i bytes[Lines];
+    for (std::size_t line = 0; line < Lines; ++line) bytes[line] = fill;
     const LineGather::Window* window = windows + chunk.FirstWindow;
     for (std::uint32_t w = 0; w < chunk.Windows; ++w, ++window) {
-      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + window->Offset));
       const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(window->Control));
-      bytes = _mm_or_si128(bytes, _mm_shuffle_epi8(source, control));
+      for (std::size_t line = 0; line < Lines; ++line) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[line] + window->Offset));
+        bytes[line] = _mm_or_si128(bytes[line], _mm_shuffle_epi8(source, control));
+      }
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + chunk.Start), bytes);
+    for (std::size_t line = 0; line < Lines; ++line) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to[line] + chunk.Start), bytes[line]);
+    }
   }
+}
+
+template <std::size_t Lines>
+__attribute__((target("ssse3"), always_inline)) inline void SelectLines(const LineGather::Chunk* chunks,
+                                                                        std::size_t count,
+                                                                        const LineGather::Window* windows,
+                                                                        const std::uint8_t* maskSource,
+                                                                        const std::uint8_t* back,
+                                                                        std::uint8_t* const* to,
+                                                                        const std::uint8_t* const* from) {
+  for (std::size_t c = 0; c < count; ++c) {
+    const LineGather::Chunk& chunk = chunks[c];
+    __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
+    const LineGather::Window* window = windows + chunk.FirstWindow;
+    for (std::uint32_t w = 0; w < chunk.Windows; ++w, ++window) {
+      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(maskSource + window->Offset));
+      keep = _mm_or_si128(keep, _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(window->Control))));
+    }
+    const __m128i background = _mm_andnot_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + chunk.Start)));
+    for (std::size_t line = 0; line < Lines; ++line) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[line] + chunk.Start));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to[line] + chunk.Start),
+                       _mm_or_si128(_mm_and_si128(keep, bytes), background));
+    }
+  }
+}
+
+__attribute__((target("ssse3"))) static void SelectOne(const LineGather::Chunk* chunks, std::size_t count,
+                                                         const LineGather::Window* windows,
+                                                         const std::uint8_t* maskSource, const std::uint8_t* back,
+                                                         std::uint8_t* const* to, const std::uint8_t* const* from) {
+  SelectLines<1>(chunks, count, windows, maskSource, back, to, from);
+}
+
+__attribute__((target("ssse3"))) static void SelectTwo(const LineGather::Chunk* chunks, std::size_t count,
+                                                         const LineGather::Window* windows,
+                                                         const std::uint8_t* maskSource, const std::uint8_t* back,
+                                                         std::uint8_t* const* to, const std::uint8_t* const* from) {
+  SelectLines<2>(chunks, count, windows, maskSource, back, to, from);
+}
+
+__attribute__((target("ssse3"))) static void ShuffleOne(const LineGather::Chunk* chunks, std::size_t count,
+                                                          const LineGather::Window* windows, std::uint8_t* to,
+                                                          const std::uint8_t* from) {
+  ShuffleLines<1>(chunks, count, windows, &to, &from);
+}
+
+__attribute__((target("ssse3"))) static void ShuffleTwo(const LineGather::Chunk* chunks, std::size_t count,
+                                                          const LineGather::Window* windows, std::uint8_t* const* to,
+                                                          const std::uint8_t* const* from) {
+  ShuffleLines<2>(chunks, count, windows, to, from);
 }
 #endif
 
 void LineGather::Apply(std::uint8_t* to, const std::uint8_t* from) const {
 #if GLIMMER_BYTE_SHUFFLES
   if (!chunks_.empty()) {
-    ApplyShuffles(chunks_.data(), chunks_.size(), windows_.data(), to, from);
+    ShuffleOne(chunks_.data(), chunks_.size(), windows_.data(), to, from);
     return;
   }
 #endif
   ApplyBytes(to, from);
+}
+
+void LineGather::ApplyTwice(std::uint8_t* to, const std::uint8_t* from, std::uint8_t* secondTo,
+                            const std::uint8_t* secondFrom) const {
+#if GLIMMER_BYTE_SHUFFLES
+  if (!chunks_.empty()) {
+    std::uint8_t* const lines[] = {to, secondTo};
+    const std::uint8_t* const sources[] = {from, secondFrom};
+    ShuffleTwo(chunks_.data(), chunks_.size(), windows_.data(), lines, sources);
+    return;
+  }
+#endif
+  ApplyBytes(to, from);
+  ApplyBytes(secondTo, secondFrom);
+}
+
+void LineGather::Select(const std::uint8_t* maskSource, const std::uint8_t* back, std::size_t lines,
+                        std::uint8_t* const* to, const std::uint8_t* const* from) const {
+#if GLIMMER_BYTE_SHUFFLES
+  if (!chunks_.empty()) {
+    (lines == 2 ? SelectTwo : SelectOne)(chunks_.data(), chunks_.size(), windows_.data(), maskSource, back, to, from);
+    return;
+  }
+#endif
+  std::vector<std::uint8_t> keep(sources_.size());
+  ApplyBytes(keep.data(), maskSource);
+  for (std::size_t line = 0; line < lines; ++line) BlendLine(to[line], from[line], back, keep.data(), keep.size());
 }

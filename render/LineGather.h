@@ -21,6 +21,14 @@ class LineGather {
   std::size_t Size() const { return sources_.size(); }
   // Writes Size() bytes to to from the line from (readable bytes long).
   void Apply(std::uint8_t* to, const std::uint8_t* from) const;
+  // Apply to two lines in one go: the plan is read once for both.
+  void ApplyTwice(std::uint8_t* to, const std::uint8_t* from, std::uint8_t* secondTo,
+                  const std::uint8_t* secondFrom) const;
+  // Gathers a mask from maskSource and with it makes each line of to[]
+  // from the line of from[] (mask bits 1) and back (mask bits 0), for
+  // lines (1 or 2) lines; the mask is never stored.
+  void Select(const std::uint8_t* maskSource, const std::uint8_t* back, std::size_t lines, std::uint8_t* const* to,
+              const std::uint8_t* const* from) const;
 
   // The plan for a 16-byte chunk of the result: its fill, then the OR of
   // its windows, each a 16-byte piece of the source shuffled into place.
