@@ -83,8 +83,6 @@ RowPlan::RowPlan(const FrameInput& input)
     if (wipeRuns_.empty() || wipeRuns_.back().Image != image) wipeRuns_.push_back({i * pixel, 0, image});
     wipeRuns_.back().Bytes += pixel;
   }
-  // The draws are padded to a whole window of the byte shuffles.
-  fadeDraws_.resize(std::max<std::size_t>(static_cast<std::size_t>(lastPosition) + 1, 16));
 }
 
 void RowPlan::PlanMapGathers() {
@@ -102,8 +100,15 @@ void RowPlan::PlanMapGathers() {
 
 void RowPlan::PlanFadeGather() {
   fadePlanned_ = true;
+  // The draws of the whole frame in pass order, made at once: a row's
+  // draws are then read long after they were stored, never stalling on
+  // stores still in flight. Padded for the last row's shuffle windows.
+  const auto positions = static_cast<std::size_t>(geometry_.HalfWidth) + 1;
+  const auto rows = static_cast<std::size_t>(geometry_.HalfHeight) + 1;
+  fadeDraws_.assign(positions * rows + 16, 0);
+  RandomAboveMask(9, frame_, positions * rows, fadeDraws_.data() + 1);
   // A draw for all bytes of a pixel.
-  if (layout_.BitCount != 4) fadeGather_ = PixelGather(winner_, 0, fadeDraws_.size());
+  if (layout_.BitCount != 4) fadeGather_ = PixelGather(winner_, 0, positions + 16);
 }
 
 LineGather RowPlan::PixelGather(const std::vector<std::int32_t>& perPixel, std::int32_t step,
@@ -235,11 +240,11 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
       break;
     }
     case FadeOut: {
-      // One draw per position, in the order of the pass.
+      // One draw per position, in the order of the pass: those of row y
+      // start at its first position (index 1 of the row's draws).
       const auto positions = static_cast<std::size_t>(geometry_.HalfWidth) + 1;
-      RandomAboveMask(9, frame_, positions, fadeDraws_.data() + 1);
+      const std::uint8_t* draws = fadeDraws_.data() + static_cast<std::size_t>(y - 1) * positions;
       if (layout_.BitCount == 4) {
-        const std::uint8_t* draws = fadeDraws_.data();
         const std::int32_t* winner = winner_.data();
         MakeKeep(fadeKeep_, [&](std::size_t i) { return draws[winner[i]] == 0; });
         if (lower) MaskLine(lowerLine, SourceLine(y), fadeKeep_);
@@ -247,7 +252,7 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
       } else {
         std::uint8_t* const lines[] = {upperLine, lowerLine};
         const std::uint8_t* const sources[] = {SourceLine(my), SourceLine(y)};
-        fadeGather_.Select(fadeDraws_.data(), backLine_.data(), lower ? 2 : 1, lines, sources);
+        fadeGather_.Select(draws, backLine_.data(), lower ? 2 : 1, lines, sources);
       }
       break;
     }

@@ -81,8 +81,9 @@ class RowPlan {
   std::vector<std::uint8_t> wipeKeep_;  // 4 bits
   std::vector<Run> wipeRuns_;           // whole bytes
   std::vector<std::uint8_t> fadeKeep_;   // FadeOut's mask in the current pass row (4 bits)
-  // FadeOut's draws for the positions of the current pass row: 0xFF where
-  // the pixels stay, 0 where the background goes (index: position).
+  // FadeOut's draws for the positions of the pass, row after row: 0xFF
+  // where the pixels stay, 0 where the background goes (index 1: the
+  // first position of the first row).
   std::vector<std::uint8_t> fadeDraws_;
   LineGather fadeGather_;  // fadeDraws_ to the mask of a line (whole bytes)
 };
