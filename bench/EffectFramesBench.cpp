@@ -54,19 +54,27 @@ LoadedImage Picture(int bitCount) {
   return image;
 }
 
-// Nanoseconds of one memcpy of bytes bytes, the best of many.
+// Nanoseconds of one memcpy of bytes bytes, measured as the frames are:
+// the mean over a run of copies, the least disturbed of several runs.
+// (The single quickest copy of thousands would compare a lucky moment
+// with the frames' means.)
 double CopyNanoseconds(std::size_t bytes) {
   static std::map<std::size_t, double> measured;
   if (auto it = measured.find(bytes); it != measured.end()) return it->second;
   std::vector<std::uint8_t> from(bytes, 1);
   std::vector<std::uint8_t> to(bytes, 0);
+  constexpr int COPIES = 200;
   double best = 1e18;
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 20; ++round) {
     const auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    for (int copy = 0; copy < COPIES; ++copy) {
+      std::memcpy(to.data(), from.data(), bytes);
+      benchmark::DoNotOptimize(to.data());
+      benchmark::ClobberMemory();
+    }
+    const double mean =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / COPIES;
+    best = std::min(best, mean);
   }
   return measured[bytes] = best;
 }

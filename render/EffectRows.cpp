@@ -105,6 +105,12 @@ void RowPlan::PlanFadeGather() {
   // stores still in flight. Padded for the last row's shuffle windows.
   const auto positions = static_cast<std::size_t>(geometry_.HalfWidth) + 1;
   const auto rows = static_cast<std::size_t>(geometry_.HalfHeight) + 1;
+  // From frame 8 on every draw (0 to 8) is at most the frame: all background.
+  fadeAll_ = frame_ >= 8;
+  if (fadeAll_) {
+    RandomSkip(positions * rows);
+    return;
+  }
   fadeDraws_.assign(positions * rows + 16, 0);
   RandomAboveMask(9, frame_, positions * rows, fadeDraws_.data() + 1);
   // A draw for all bytes of a pixel.
@@ -243,6 +249,11 @@ void RowPlan::ComputeRow(int effect, std::int32_t y, std::uint8_t* frame) {
       // One draw per position, in the order of the pass: those of row y
       // start at its first position (index 1 of the row's draws).
       const auto positions = static_cast<std::size_t>(geometry_.HalfWidth) + 1;
+      if (fadeAll_) {
+        if (lower) FillLine(lowerLine);
+        FillLine(upperLine);
+        break;
+      }
       const std::uint8_t* draws = fadeDraws_.data() + static_cast<std::size_t>(y - 1) * positions;
       if (layout_.BitCount == 4) {
         const std::int32_t* winner = winner_.data();

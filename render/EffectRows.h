@@ -76,6 +76,7 @@ class RowPlan {
   bool sameMaps_ = false;  // an even width: one map for both halves
   bool mapsPlanned_ = false;
   bool fadePlanned_ = false;
+  bool fadeAll_ = false;  // every pixel of the fade frame is background
   LineGather lowerGather_;  // made only when the maps differ
   LineGather upperGather_;
   std::vector<std::uint8_t> wipeKeep_;  // 4 bits

@@ -88,21 +88,30 @@ __attribute__((target("ssse3"), always_inline)) inline void ShuffleLines(const L
                                                                          const LineGather::Window* windows,
                                                                          std::uint8_t* const* to,
                                                                          const std::uint8_t* const* from) {
+  // Locals: a store through a line could alias the arrays of pointers.
+  std::uint8_t* lines[Lines];
+  const std::uint8_t* sources[Lines];
+  for (std::size_t line = 0; line < Lines; ++line) {
+    lines[line] = to[line];
+    sources[line] = from[line];
+  }
   for (std::size_t c = 0; c < count; ++c) {
     const LineGather::Chunk& chunk = chunks[c];
+    const std::size_t start = chunk.Start;
     const __m128i fill = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
     __m128i bytes[Lines];
     for (std::size_t line = 0; line < Lines; ++line) bytes[line] = fill;
     const LineGather::Window* window = windows + chunk.FirstWindow;
     for (std::uint32_t w = 0; w < chunk.Windows; ++w, ++window) {
       const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(window->Control));
+      const std::size_t offset = window->Offset;
       for (std::size_t line = 0; line < Lines; ++line) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[line] + window->Offset));
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[line] + offset));
         bytes[line] = _mm_or_si128(bytes[line], _mm_shuffle_epi8(source, control));
       }
     }
     for (std::size_t line = 0; line < Lines; ++line) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to[line] + chunk.Start), bytes[line]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lines[line] + start), bytes[line]);
     }
   }
 }
@@ -115,18 +124,27 @@ __attribute__((target("ssse3"), always_inline)) inline void SelectLines(const Li
                                                                         const std::uint8_t* back,
                                                                         std::uint8_t* const* to,
                                                                         const std::uint8_t* const* from) {
+  // Locals: a store through a line could alias the arrays of pointers.
+  std::uint8_t* lines[Lines];
+  const std::uint8_t* sources[Lines];
+  for (std::size_t line = 0; line < Lines; ++line) {
+    lines[line] = to[line];
+    sources[line] = from[line];
+  }
   for (std::size_t c = 0; c < count; ++c) {
     const LineGather::Chunk& chunk = chunks[c];
+    const std::size_t start = chunk.Start;
     __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
     const LineGather::Window* window = windows + chunk.FirstWindow;
     for (std::uint32_t w = 0; w < chunk.Windows; ++w, ++window) {
       const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(maskSource + window->Offset));
-      keep = _mm_or_si128(keep, _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(window->Control))));
+      const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(window->Control));
+      keep = _mm_or_si128(keep, _mm_shuffle_epi8(source, control));
     }
-    const __m128i background = _mm_andnot_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + chunk.Start)));
+    const __m128i background = _mm_andnot_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + start)));
     for (std::size_t line = 0; line < Lines; ++line) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[line] + chunk.Start));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to[line] + chunk.Start),
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[line] + start));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lines[line] + start),
                        _mm_or_si128(_mm_and_si128(keep, bytes), background));
     }
   }

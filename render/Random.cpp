@@ -60,7 +60,7 @@ void RandomAboveMask(int n, int limit, std::size_t count, std::uint8_t* mask) {
   } else {
     AboveMask(State.Key, State.Counter, static_cast<std::uint32_t>(threshold), count, mask);
   }
-  State.Counter += static_cast<std::uint32_t>(count);
+  RandomSkip(count);
 }
 
 void Reseed() {

@@ -51,6 +51,9 @@ inline int Random(int n) {
 // what count calls of Random(n) > limit would give, many draws at a time.
 void RandomAboveMask(int n, int limit, std::size_t count, std::uint8_t* mask);
 
+// Moves the generator on as count draws would.
+inline void RandomSkip(std::size_t count) { random_internal::State.Counter += static_cast<std::uint32_t>(count); }
+
 // Seeds the generator again from the time of day of the platform clock.
 void Reseed();
 // Replaces the seed source (null restores the time of day).
