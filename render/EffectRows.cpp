@@ -75,13 +75,17 @@ RowPlan::RowPlan(const FrameInput& input)
     wipeOut[i] = direct > mirrored ? (position < wipeEdge || wipeAll) : (position > w - wipeEdge || wipeAll);
   }
   sameMaps_ = lowerMap_ == upperMap_;
-  MakeKeep(wipeKeep_, [&](std::size_t i) { return wipeOut[i]; });
+  if (nibbles) {
+    MakeKeep(wipeKeep_, [&](std::size_t i) { return wipeOut[i]; });
+    return;
+  }
   // The wipe leaves a line in a few stretches of picture and background.
   const std::size_t pixel = layout_.BytesPerPixel();
-  for (std::size_t i = 0; i < columns && !nibbles; ++i) {
-    const bool image = !wipeOut[i];
-    if (wipeRuns_.empty() || wipeRuns_.back().Image != image) wipeRuns_.push_back({i * pixel, 0, image});
-    wipeRuns_.back().Bytes += pixel;
+  for (std::size_t i = 0; i < columns;) {
+    std::size_t end = i + 1;
+    while (end < columns && wipeOut[end] == wipeOut[i]) ++end;
+    wipeRuns_.push_back({i * pixel, (end - i) * pixel, !wipeOut[i]});
+    i = end;
   }
 }
 
