@@ -145,6 +145,18 @@ void BM_SixPlainCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_SixPlainCopies)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
+// The fade's random decisions for one frame of a 640 x 480 picture: one
+// for each of its 321 x 241 positions. Part of the FadeOut figures.
+void BM_FadeDraws(benchmark::State& state) {
+  std::vector<std::uint8_t> mask(321 * 241);
+  Reseed();
+  for (auto _ : state) {
+    RandomAboveMask(9, 4, mask.size(), mask.data());
+    benchmark::DoNotOptimize(mask.data());
+  }
+}
+BENCHMARK(BM_FadeDraws)->Unit(benchmark::kMicrosecond);
+
 // Setting up one frame's pass (its geometry, column maps and byte plans),
 // which the frame's effects share; part of every figure above.
 void BM_FramePlan(benchmark::State& state) {

@@ -29,6 +29,11 @@ inline void AboveMaskLoop(std::uint32_t key, std::uint32_t counter, std::uint32_
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512f,avx512bw,prefer-vector-width=512"))) void AboveMaskWidest(
+    std::uint32_t key, std::uint32_t counter, std::uint32_t threshold, std::size_t count, std::uint8_t* mask) {
+  AboveMaskLoop(key, counter, threshold, count, mask);
+}
+
 __attribute__((target("avx2"))) void AboveMaskWide(std::uint32_t key, std::uint32_t counter,
                                                    std::uint32_t threshold, std::size_t count, std::uint8_t* mask) {
   AboveMaskLoop(key, counter, threshold, count, mask);
@@ -38,6 +43,11 @@ __attribute__((target("avx2"))) void AboveMaskWide(std::uint32_t key, std::uint3
 void AboveMask(std::uint32_t key, std::uint32_t counter, std::uint32_t threshold, std::size_t count,
                std::uint8_t* mask) {
 #if defined(__x86_64__) && defined(__GNUC__)
+  static const bool widest = __builtin_cpu_supports("avx512bw");
+  if (widest) {
+    AboveMaskWidest(key, counter, threshold, count, mask);
+    return;
+  }
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide) {
     AboveMaskWide(key, counter, threshold, count, mask);

@@ -58,11 +58,43 @@ TEST(LineGatherTest, GivesEachByteItsSourceOrFillAndReadsOnlyTheReadableBytes) {
     for (std::size_t j = 0; j < c.Size; ++j) {
       expected[j] = sources[j] < 0 ? fill[j] : from[static_cast<std::size_t>(sources[j])];
     }
-    const LineGather gather(sources, fill, c.Readable);
-    std::vector<std::uint8_t> to(c.Size, 0);
-    gather.Apply(to.data(), from.data());
-    EXPECT_EQ(to, expected) << c.Name;
+    for (const auto kernel : {LineGather::Kernel::Bytes, LineGather::Kernel::Shuffle16, LineGather::Kernel::Permute64}) {
+      if (!LineGather::Runs(kernel)) continue;
+      const LineGather gather(sources, fill, c.Readable, kernel);
+      const std::string at = std::string(c.Name) + ", kernel " + std::to_string(static_cast<int>(gather.Used()));
+      std::vector<std::uint8_t> to(c.Size, 0);
+      gather.Apply(to.data(), from.data());
+      EXPECT_EQ(to, expected) << at;
+      // Two lines at once, and a mask picking between the source and the fill.
+      std::vector<std::uint8_t> second(c.Size, 0);
+      std::vector<std::uint8_t> firstCopy(c.Size, 0);
+      std::uint8_t* const lines[] = {firstCopy.data(), second.data()};
+      gather.ApplyTwice(lines[0], from.data(), lines[1], from.data());
+      EXPECT_EQ(firstCopy, expected) << at;
+      EXPECT_EQ(second, expected) << at;
+      std::vector<std::uint8_t> picture(c.Size), back(c.Size), selected(c.Size);
+      for (std::size_t j = 0; j < c.Size; ++j) {
+        picture[j] = static_cast<std::uint8_t>(j);
+        back[j] = static_cast<std::uint8_t>(~j);
+      }
+      std::uint8_t* const out[] = {selected.data()};
+      const std::uint8_t* const in[] = {picture.data()};
+      gather.Select(from.data(), back.data(), 1, out, in);
+      for (std::size_t j = 0; j < c.Size; ++j) {
+        ASSERT_EQ(selected[j], (picture[j] & expected[j]) | (back[j] & ~expected[j])) << at << " byte " << j;
+      }
+    }
   }
+}
+
+TEST(LineGatherTest, LongLinesUseTheQuickestKernelTheProcessorHas) {
+  const std::vector<std::int32_t> mirror = [] {
+    std::vector<std::int32_t> v(640);
+    for (std::int32_t j = 0; j < 640; ++j) v[static_cast<std::size_t>(j)] = 639 - j;
+    return v;
+  }();
+  EXPECT_EQ(LineGather(mirror, {}, 640).Used(), LineGather::Best());
+  EXPECT_EQ(LineGather(mirror, {}, 640, LineGather::Kernel::Bytes).Used(), LineGather::Kernel::Bytes);
 }
 
 TEST(LineBlendTest, TakesEachBitFromTheLineItsMaskNames) {
