@@ -168,7 +168,12 @@ void RowPlan::CopyLine(std::uint8_t* to, const std::uint8_t* from) const {
 }
 
 void RowPlan::FillLine(std::uint8_t* to) const {
-  std::memcpy(to, backLine_.data(), lineBytes_);
+  // One byte repeated but for 24 bits: a store stream without a read one.
+  if (layout_.BitCount == 24) {
+    std::memcpy(to, backLine_.data(), lineBytes_);
+  } else {
+    std::memset(to, backLine_[0], lineBytes_);
+  }
   if (halfTail_) PutHighHalf(to[lineBytes_], backLine_[lineBytes_]);
 }
 

@@ -42,7 +42,7 @@ TEST_F(EffectPassTest, RowsGiveTheFramesOfThePixelRules) {
   struct Size {
     std::int32_t Width, Height;
   };
-  const Size sizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 4}, {7, 5}, {8, 8}, {13, 10}, {16, 9}, {100, 80}, {203, 7}, {9, -6}};
+  const Size sizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 4}, {7, 5}, {8, 8}, {13, 10}, {16, 9}, {100, 80}, {203, 7}, {262, 5}, {9, -6}};
   for (const int bitCount : {4, 8, 24}) {
     for (const Size& size : sizes) {
       const LoadedImage image = Picture({size.Width, size.Height, bitCount});
