@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,12 +55,12 @@ LoadedImage Picture(int bitCount) {
 }
 
 // Nanoseconds of one memcpy of bytes bytes, measured as the frames are:
-// the mean over a run of copies, the least disturbed of several runs.
-// (The single quickest copy of thousands would compare a lucky moment
-// with the frames' means.)
-double CopyNanoseconds(std::size_t bytes) {
-  static std::map<std::size_t, double> measured;
-  if (auto it = measured.find(bytes); it != measured.end()) return it->second;
+// the mean over a run of copies, the least disturbed of several runs (the
+// single quickest copy of thousands would compare a lucky moment with the
+// frames' means). Measured before the benchmarks and again after each,
+// keeping the quickest so far: a figure is never flattered by a copy
+// slowed by a busy machine.
+double MeasureCopy(std::size_t bytes) {
   std::vector<std::uint8_t> from(bytes, 1);
   std::vector<std::uint8_t> to(bytes, 0);
   constexpr int COPIES = 200;
@@ -76,7 +76,17 @@ double CopyNanoseconds(std::size_t bytes) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / COPIES;
     best = std::min(best, mean);
   }
-  return measured[bytes] = best;
+  return best;
+}
+
+double CopyNanoseconds(std::size_t bytes) {
+  static std::vector<std::pair<std::size_t, double>> quickest;
+  const double now = MeasureCopy(bytes);
+  for (auto& [size, nanoseconds] : quickest) {
+    if (size == bytes) return nanoseconds = std::min(nanoseconds, now);
+  }
+  quickest.emplace_back(bytes, now);
+  return now;
 }
 
 // args: bit count, effect (0: all six in one pass, as the show runs them).
@@ -211,4 +221,11 @@ BENCHMARK(BM_CopyPixelData)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const int bitCount : {8, 24}) CopyNanoseconds(static_cast<std::size_t>(bitCount / 8) * WIDTH * HEIGHT);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
