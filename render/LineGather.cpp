@@ -65,19 +65,30 @@ void BuildPlan(LineGather::Plan<Lanes>& plan, const std::vector<std::int32_t>& s
 
 #if GLIMMER_VECTOR_GATHER
 
+// The lines of a kernel call held in locals: a store through a line could
+// alias the caller's arrays of pointers, which would then be read again
+// for every chunk.
+template <std::size_t Lines>
+struct LinePointers {
+  std::uint8_t* To[Lines];
+  const std::uint8_t* From[Lines];
+  LinePointers(std::uint8_t* const* to, const std::uint8_t* const* from) {
+    for (std::size_t line = 0; line < Lines; ++line) {
+      To[line] = to[line];
+      From[line] = from[line];
+    }
+  }
+};
+
 // 16 bytes: SSSE3 byte shuffles of 16-byte windows (control 0x80 gives 0).
 
 template <std::size_t Lines>
 __attribute__((target("ssse3"), always_inline)) inline void ShuffleLines(const LineGather::Plan<16>& plan,
                                                                          std::uint8_t* const* to,
                                                                          const std::uint8_t* const* from) {
-  // Locals: a store through a line could alias the arrays of pointers.
-  std::uint8_t* lines[Lines];
-  const std::uint8_t* sources[Lines];
-  for (std::size_t line = 0; line < Lines; ++line) {
-    lines[line] = to[line];
-    sources[line] = from[line];
-  }
+  const LinePointers<Lines> pointers(to, from);
+  std::uint8_t* const* lines = pointers.To;
+  const std::uint8_t* const* sources = pointers.From;
   const Window<16>* windows = plan.Windows.data();
   for (const Chunk<16>& chunk : plan.Chunks) {
     const __m128i fill = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.Fill));
@@ -104,12 +115,9 @@ __attribute__((target("ssse3"), always_inline)) inline void ShuffleSelect(const 
                                                                           const std::uint8_t* back,
                                                                           std::uint8_t* const* to,
                                                                           const std::uint8_t* const* from) {
-  std::uint8_t* lines[Lines];
-  const std::uint8_t* sources[Lines];
-  for (std::size_t line = 0; line < Lines; ++line) {
-    lines[line] = to[line];
-    sources[line] = from[line];
-  }
+  const LinePointers<Lines> pointers(to, from);
+  std::uint8_t* const* lines = pointers.To;
+  const std::uint8_t* const* sources = pointers.From;
   const Window<16>* windows = plan.Windows.data();
   for (const Chunk<16>& chunk : plan.Chunks) {
     const std::size_t start = chunk.Start;
@@ -165,12 +173,9 @@ template <std::size_t Lines>
 GLIMMER_PERMUTE_TARGET inline __attribute__((always_inline)) void PermuteLines(const LineGather::Plan<64>& plan,
                                                                                std::uint8_t* const* to,
                                                                                const std::uint8_t* const* from) {
-  std::uint8_t* lines[Lines];
-  const std::uint8_t* sources[Lines];
-  for (std::size_t line = 0; line < Lines; ++line) {
-    lines[line] = to[line];
-    sources[line] = from[line];
-  }
+  const LinePointers<Lines> pointers(to, from);
+  std::uint8_t* const* lines = pointers.To;
+  const std::uint8_t* const* sources = pointers.From;
   const Window<64>* windows = plan.Windows.data();
   for (const Chunk<64>& chunk : plan.Chunks) {
     const __m512i fill = _mm512_load_si512(chunk.Fill);
@@ -192,12 +197,9 @@ GLIMMER_PERMUTE_TARGET inline __attribute__((always_inline)) void PermuteSelect(
                                                                                 const std::uint8_t* back,
                                                                                 std::uint8_t* const* to,
                                                                                 const std::uint8_t* const* from) {
-  std::uint8_t* lines[Lines];
-  const std::uint8_t* sources[Lines];
-  for (std::size_t line = 0; line < Lines; ++line) {
-    lines[line] = to[line];
-    sources[line] = from[line];
-  }
+  const LinePointers<Lines> pointers(to, from);
+  std::uint8_t* const* lines = pointers.To;
+  const std::uint8_t* const* sources = pointers.From;
   const Window<64>* windows = plan.Windows.data();
   for (const Chunk<64>& chunk : plan.Chunks) {
     const std::size_t start = chunk.Start;
