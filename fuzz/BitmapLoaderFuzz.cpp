@@ -1,15 +1,20 @@
 // The loading of an image entry's bitmap file: reading it into the entry's
-// block, building its palette, and making the device-dependent bitmap.
+// block, building its palette, and making the device-dependent bitmap;
+// then one effect frame of it (the effect and frame taken from the last
+// byte), which must stay within its buffer whatever the header claims.
 #include "fuzz/FuzzSupport.h"
 #include "platform/gdi/Objects.h"
 #include "platform/user/WindowDC.h"
 #include "render/BitmapLoader.h"
+#include "render/EffectPass.h"
+#include "render/EffectPixels.h"
 #include "render/ShowRecords.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = [] {
@@ -27,9 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HDC dc = GetWindowDC(nullptr);
   HBITMAP bitmap = LoadImageBitmap(dc);
   if (bitmap != nullptr) {
-    ExceedsPixelLimit();
+    const bool tooLarge = ExceedsPixelLimit();
     CreateBackgroundBrush();
     DeleteObject(bitmap);
+    if (!tooLarge && size > 0) {
+      const PixelLayout layout = MakePixelLayout(TheLoadedImage);
+      std::vector<std::uint8_t> frame(layout.PixelBytes);
+      const int effect = 1 + data[size - 1] % 6;
+      const int f = 2 + (data[size - 1] / 6) % 8;
+      ComputeWholeFrame(layout, TheLoadedImage.ImageBits(), effect, f, frame.data());
+    }
   }
   ReleaseDC(nullptr, dc);
   if (TheLoadedImage.ImagePalette != nullptr) DeleteObject(TheLoadedImage.ImagePalette);

@@ -29,7 +29,14 @@ inline void AboveMaskLoop(std::uint32_t key, std::uint32_t counter, std::uint32_
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx512f,avx512bw,prefer-vector-width=512"))) void AboveMaskWidest(
+// 512-bit vectors: GCC is told to prefer them, Clang to allow them.
+#if defined(__clang__)
+#define GLIMMER_WIDEST_TARGET __attribute__((target("avx512f,avx512bw"), min_vector_width(512)))
+#else
+#define GLIMMER_WIDEST_TARGET __attribute__((target("avx512f,avx512bw,prefer-vector-width=512")))
+#endif
+
+GLIMMER_WIDEST_TARGET void AboveMaskWidest(
     std::uint32_t key, std::uint32_t counter, std::uint32_t threshold, std::size_t count, std::uint8_t* mask) {
   AboveMaskLoop(key, counter, threshold, count, mask);
 }
