@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -37,8 +38,10 @@ class BitmapLoaderTest : public testsupport::ShowFixture {
 
 TEST_F(BitmapLoaderTest, TakesTheBytesFromTheFileTheSaverOrTheBuiltInPicture) {
   const auto bmp = testsupport::MakeBmp8(6, 4);
-  std::vector<std::uint8_t> program(500, 0);
-  program.insert(program.end(), bmp.begin(), bmp.end());  // stored entry 1 at 500
+  // Stored entry 1 at 500. (Sized first: g++ 12 takes an insert at the end
+  // of a fresh vector for an out-of-bounds copy.)
+  std::vector<std::uint8_t> program(500 + bmp.size(), 0);
+  std::copy(bmp.begin(), bmp.end(), program.begin() + 500);
   const std::size_t trailer = program.size();
   program.insert(program.end(), {'\r', '\n', 1});
   const std::string programPath = Write("program", program);
@@ -112,8 +115,8 @@ TEST_F(BitmapLoaderTest, BrokenBitmapsAreNotFoundAndNothingIsReadOutsideThem) {
 
 TEST_F(BitmapLoaderTest, AStoredExtentThatCannotHoldABitmapIsNotFound) {
   const auto bmp = testsupport::MakeBmp8(6, 4);
-  std::vector<std::uint8_t> program(500, 0);
-  program.insert(program.end(), bmp.begin(), bmp.end());
+  std::vector<std::uint8_t> program(500 + bmp.size(), 0);
+  std::copy(bmp.begin(), bmp.end(), program.begin() + 500);
   Startup.ProgramPath = Write("program", program);
   Startup.IsMadeSaver = true;
   struct Case {
