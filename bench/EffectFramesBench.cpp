@@ -54,6 +54,12 @@ LoadedImage Picture(int bitCount) {
   return image;
 }
 
+// The mean nanoseconds of each of count runs timed from start.
+double NanosecondsEach(std::chrono::steady_clock::time_point start, std::int64_t count) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+         static_cast<double>(count);
+}
+
 // Nanoseconds of one memcpy of bytes bytes, measured as the frames are:
 // the mean over a run of copies, the least disturbed of several runs (the
 // single quickest copy of thousands would compare a lucky moment with the
@@ -72,9 +78,7 @@ double MeasureCopy(std::size_t bytes) {
       benchmark::DoNotOptimize(to.data());
       benchmark::ClobberMemory();
     }
-    const double mean =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / COPIES;
-    best = std::min(best, mean);
+    best = std::min(best, NanosecondsEach(start, COPIES));
   }
   return best;
 }
@@ -115,9 +119,7 @@ void BM_EffectFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
     frame = frame == 9 ? 2 : frame + 1;
   }
-  const double perFrame =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
+  const double perFrame = NanosecondsEach(start, state.iterations());
   const double copy = CopyNanoseconds(layout.PixelBytes);
   state.counters["copies"] = perFrame / copy;
   state.counters["memcpy_us"] = copy / 1000;
@@ -148,9 +150,7 @@ void BM_SixPlainCopies(benchmark::State& state) {
     for (auto& buffer : buffers) std::memcpy(buffer.data(), image.ImageBits(), layout.PixelBytes);
     benchmark::ClobberMemory();
   }
-  const double perFrame =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
+  const double perFrame = NanosecondsEach(start, state.iterations());
   state.counters["copies"] = perFrame / CopyNanoseconds(layout.PixelBytes);
 }
 BENCHMARK(BM_SixPlainCopies)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
@@ -196,9 +196,7 @@ void BM_FrameBitmap(benchmark::State& state) {
     GetObject(bitmap, sizeof described, &described);
     DeleteObject(bitmap);
   }
-  const double perBitmap =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
+  const double perBitmap = NanosecondsEach(start, state.iterations());
   const double bitmapBytes = static_cast<double>(described.bmWidthBytes) * described.bmHeight;
   state.counters["copies"] = perBitmap / CopyNanoseconds(image.PixelBytes());
   state.counters["bitmap_bytes"] = bitmapBytes;

@@ -26,9 +26,9 @@ class LineGather {
   LineGather(std::vector<std::int32_t> sources, std::vector<std::uint8_t> fill, std::size_t readable,
              Kernel kernel = Best());
 
-  std::size_t Size() const { return sources_.size(); }
   Kernel Used() const { return kernel_; }
-  // Writes Size() bytes to to from the line from (readable bytes long).
+  // Writes one byte to to for each source, from the line from (readable
+  // bytes long).
   void Apply(std::uint8_t* to, const std::uint8_t* from) const;
   // Apply to two lines in one go: the plan is read once for both.
   void ApplyTwice(std::uint8_t* to, const std::uint8_t* from, std::uint8_t* secondTo,
