@@ -5,7 +5,7 @@
 #include "platform/backend/Framebuffer.h"
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Clock.h"
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 #include "platform/user/Platform.h"
 #include "platform/user/WindowDC.h"
 #include "render/EffectFrames.h"

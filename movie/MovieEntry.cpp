@@ -6,7 +6,7 @@
 #include "movie/StoredMovie.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/kernel/Profile.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
 #include "render/BitmapLoader.h"

@@ -2,7 +2,7 @@
 // finished play.
 #pragma once
 
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 
 // Starts the shown entry, a movie, on the saver window: the background
 // brush and the window DC, the WIN.INI settings once a run, a movie frame

@@ -3,7 +3,7 @@
 // shown once it has the movie's size and place.
 #pragma once
 
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 
 class MovieFrame : public TWindow {
  public:

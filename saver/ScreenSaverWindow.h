@@ -5,7 +5,7 @@
 // does is the descendant's.
 #pragma once
 
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Instance.h"
 #include "platform/kernel/Profile.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/Cursor.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Timers.h"

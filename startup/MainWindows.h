@@ -3,7 +3,7 @@
 // the start-up knows them only by what they make.
 #pragma once
 
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 
 #include <functional>
 

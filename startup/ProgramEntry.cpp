@@ -2,7 +2,7 @@
 
 #include "platform/kernel/Module.h"
 #include "platform/kernel/WindowsDirectory.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/Platform.h"
 #include "saver/SaverState.h"
 #include "saverfile/ImageList.h"

@@ -3,7 +3,7 @@
 // its message loop polls, calling IdleTick whenever no message waits.
 #pragma once
 
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 
 #include <cstdint>
 

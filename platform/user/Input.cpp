@@ -26,7 +26,7 @@ bool Contains(const RECT& r, POINT p) {
 }
 
 HWND ChildFromPoint(HWND window, POINT screen) {
-  user_internal::WindowRecord* record = user_internal::FindWindow(window);
+  user_internal::WindowRecord* record = user_internal::FindWindowRecord(window);
   if (record == nullptr) return window;
   for (auto it = record->Children.rbegin(); it != record->Children.rend(); ++it) {
     RECT r;

@@ -101,7 +101,7 @@ namespace {
 // so that what a child draws is never painted over by its parent.
 HWND FirstToPaint(HWND window, HWND filter) {
   if (Areas().count(window) && IsWindowVisible(window) && (filter == nullptr || filter == window)) return window;
-  if (const WindowRecord* record = FindWindow(window)) {
+  if (const WindowRecord* record = FindWindowRecord(window)) {
     for (HWND child : record->Children) {
       if (HWND found = FirstToPaint(child, filter)) return found;
     }

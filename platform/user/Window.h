@@ -1,5 +1,7 @@
 // Window classes and windows: creation, destruction, the window tree,
-// placement and the window procedure.
+// placement and the window procedure. WindowTable.cpp keeps the classes,
+// the windows and their tree; WindowPlacement.cpp moves, shows and stacks
+// them; DefWindowProc.cpp is the default processing.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

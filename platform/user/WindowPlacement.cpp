@@ -29,10 +29,10 @@ LRESULT DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // siblings of it and of each of its ancestors, and the top-level windows
 // above its top-level ancestor.
 void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
-  for (HWND w = window; WindowRecord* record = FindWindow(w);) {
+  for (HWND w = window; WindowRecord* record = FindWindowRecord(w);) {
     const std::vector<HWND>* siblings = nullptr;
     if (record->Parent) {
-      siblings = &FindWindow(record->Parent)->Children;
+      siblings = &FindWindowRecord(record->Parent)->Children;
     } else if (w != Desktop()) {
       siblings = &TopLevelWindows();
     } else {
@@ -71,7 +71,7 @@ HWND DesktopWindow() {
                          nullptr, nullptr);
   // It lies under every window rather than among them, and is always shown.
   DetachFromTopLevel(desktop);
-  FindWindow(desktop)->Style |= WS_VISIBLE;
+  FindWindowRecord(desktop)->Style |= WS_VISIBLE;
   // The desktop shows its colour from the start.
   InvalidateRect(desktop, nullptr, TRUE);
   return desktop;
@@ -98,7 +98,7 @@ std::vector<RECT> VisibleScreenRects(HWND window) {
 ExposureTracker::ExposureTracker() {
   std::vector<HWND> windows = {DesktopWindow()};
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (WindowRecord* record = FindWindow(windows[i])) {
+    if (WindowRecord* record = FindWindowRecord(windows[i])) {
       windows.insert(windows.end(), record->Children.begin(), record->Children.end());
     }
     if (i == 0) windows.insert(windows.end(), TopLevelWindows().begin(), TopLevelWindows().end());
@@ -131,7 +131,7 @@ ExposureTracker::~ExposureTracker() {
 }  // namespace user_internal
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   if (!(flags & SWP_NOZORDER)) {
     ExposureTracker exposure;
@@ -147,7 +147,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
       LowerWindow(window);
     }
   }
-  record = FindWindow(window);
+  record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
     const RECT r = record->Rect;

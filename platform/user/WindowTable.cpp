@@ -45,14 +45,14 @@ HWND MakeHandle(std::size_t slot, std::uint32_t generation) {
 
 std::vector<HWND>& SiblingList(const WindowRecord& record) {
   if (record.Parent) {
-    if (WindowRecord* parent = FindWindow(record.Parent)) return parent->Children;
+    if (WindowRecord* parent = FindWindowRecord(record.Parent)) return parent->Children;
   }
   return T().TopLevel;
 }
 
 }  // namespace
 
-WindowRecord* FindWindow(HWND window) {
+WindowRecord* FindWindowRecord(HWND window) {
   const std::uintptr_t number = HandleNumber(window);
   const std::uintptr_t slotPlusOne = number & ((1u << SLOT_BITS) - 1);
   if (slotPlusOne == 0 || slotPlusOne > T().Slots.size()) return nullptr;
@@ -69,7 +69,7 @@ const WindowClassRecord* FindClass(const std::string& name) {
 const std::vector<HWND>& TopLevelWindows() { return T().TopLevel; }
 
 void RaiseWindow(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return;
   std::vector<HWND>& siblings = SiblingList(*record);
   auto it = std::find(siblings.begin(), siblings.end(), window);
@@ -82,7 +82,7 @@ void RaiseWindow(HWND window) {
   // The top of the band of windows that are not topmost.
   auto place = siblings.begin();
   while (place != siblings.end()) {
-    const WindowRecord* other = FindWindow(*place);
+    const WindowRecord* other = FindWindowRecord(*place);
     if (other && other->Topmost) break;
     ++place;
   }
@@ -90,7 +90,7 @@ void RaiseWindow(HWND window) {
 }
 
 void LowerWindow(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return;
   std::vector<HWND>& siblings = SiblingList(*record);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
@@ -103,7 +103,7 @@ void DetachFromTopLevel(HWND window) {
 }
 
 void SetTopmost(HWND window, bool topmost) {
-  if (WindowRecord* record = FindWindow(window)) record->Topmost = topmost;
+  if (WindowRecord* record = FindWindowRecord(window)) record->Topmost = topmost;
 }
 
 void ResetWindows() {
@@ -149,7 +149,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
                   int height, HWND parent, int id, HINSTANCE instance, void* param) {
   const WindowClassRecord* windowClass = className ? FindClass(className) : nullptr;
   if (windowClass == nullptr) return nullptr;
-  if (parent != nullptr && FindWindow(parent) == nullptr) return nullptr;
+  if (parent != nullptr && FindWindowRecord(parent) == nullptr) return nullptr;
 
   Tables& t = T();
   std::size_t slot = 0;
@@ -203,21 +203,21 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
 }
 
 BOOL DestroyWindow(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || record->Destroying) return FALSE;
   record->Destroying = true;
   if (record->Style & WS_VISIBLE) ShowWindow(window, SW_HIDE);
 
   SendMessage(window, WM_DESTROY, 0, 0);
   // Children get theirs after the parent, topmost first.
-  record = FindWindow(window);
+  record = FindWindowRecord(window);
   if (record) {
     std::vector<HWND> children = record->Children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
   }
   SendMessage(window, WM_NCDESTROY, 0, 0);
 
-  record = FindWindow(window);
+  record = FindWindowRecord(window);
   if (record == nullptr) return TRUE;
   KillWindowTimers(window);
   ForgetPaint(window);
@@ -231,61 +231,61 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return FindWindow(window) != nullptr; }
+BOOL IsWindow(HWND window) { return FindWindowRecord(window) != nullptr; }
 
 HWND GetParent(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return nullptr;
   return record->Parent ? record->Parent : record->Owner;
 }
 
 int GetDlgCtrlID(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record ? record->Id : 0;
 }
 
 HWND GetDlgItem(HWND parent, int id) {
-  WindowRecord* record = FindWindow(parent);
+  WindowRecord* record = FindWindowRecord(parent);
   if (record == nullptr) return nullptr;
   for (HWND child : record->Children) {
-    if (WindowRecord* c = FindWindow(child); c && c->Id == id) return child;
+    if (WindowRecord* c = FindWindowRecord(child); c && c->Id == id) return child;
   }
   return nullptr;
 }
 
 DWORD GetWindowStyle(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record ? record->Style : 0;
 }
 
 WNDPROC GetWindowProc(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record ? record->Proc : nullptr;
 }
 
 std::string GetWindowTitle(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record ? record->Title : std::string();
 }
 
 void SetWindowTitle(HWND window, const std::string& title) {
-  if (WindowRecord* record = FindWindow(window)) record->Title = title;
+  if (WindowRecord* record = FindWindowRecord(window)) record->Title = title;
 }
 
 std::string GetWindowClassName(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record ? record->Class->Name : std::string();
 }
 
 BOOL GetWindowClass(HWND window, WNDCLASS* windowClass) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   if (windowClass) *windowClass = record->Class->Class;
   return TRUE;
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const RECT old = record->Rect;
   {
@@ -300,10 +300,10 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
   RECT r = record->Rect;
-  for (HWND p = record->Parent; WindowRecord* parent = FindWindow(p); p = parent->Parent) {
+  for (HWND p = record->Parent; WindowRecord* parent = FindWindowRecord(p); p = parent->Parent) {
     r.left += parent->Rect.left;
     r.right += parent->Rect.left;
     r.top += parent->Rect.top;
@@ -314,14 +314,14 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
   *rect = RECT{0, 0, record->Rect.right - record->Rect.left, record->Rect.bottom - record->Rect.top};
   return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const bool wasVisible = (record->Style & WS_VISIBLE) != 0;
   const bool show = command != SW_HIDE;
@@ -335,7 +335,7 @@ BOOL ShowWindow(HWND window, int command) {
       }
     }
     SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
-    record = FindWindow(window);
+    record = FindWindowRecord(window);
     if (show && record && !(record->Style & WS_CHILD)) {
       // A window that appears under the pointer hears of it at once.
       InputEvent move;
@@ -349,13 +349,13 @@ BOOL ShowWindow(HWND window, int command) {
   }
   const bool activates = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                          command != SW_SHOWMINNOACTIVE;
-  record = FindWindow(window);
+  record = FindWindowRecord(window);
   if (record && activates && record->Parent == nullptr) SetActiveWindow(window);
   return wasVisible ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window) {
-  for (WindowRecord* record = FindWindow(window); record; record = FindWindow(record->Parent)) {
+  for (WindowRecord* record = FindWindowRecord(window); record; record = FindWindowRecord(record->Parent)) {
     if (!(record->Style & WS_VISIBLE)) return FALSE;
     if (record->Parent == nullptr) return TRUE;
   }
@@ -363,7 +363,7 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const bool wasDisabled = (record->Style & WS_DISABLED) != 0;
   if (enable) {
@@ -376,14 +376,14 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  WindowRecord* record = FindWindow(window);
+  WindowRecord* record = FindWindowRecord(window);
   return record && !(record->Style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 HWND SetFocus(HWND window) {
   Tables& t = T();
   HWND old = t.Focus;
-  if (window != nullptr && FindWindow(window) == nullptr) return nullptr;
+  if (window != nullptr && FindWindowRecord(window) == nullptr) return nullptr;
   if (old == window) return old;
   t.Focus = window;
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
@@ -396,7 +396,7 @@ HWND GetFocus() { return T().Focus; }
 HWND SetActiveWindow(HWND window) {
   Tables& t = T();
   HWND old = t.Active;
-  if (window != nullptr && FindWindow(window) == nullptr) return nullptr;
+  if (window != nullptr && FindWindowRecord(window) == nullptr) return nullptr;
   if (old == window) return old;
   const bool firstActivation = old == nullptr;
   t.Active = window;
@@ -408,7 +408,7 @@ HWND SetActiveWindow(HWND window) {
     }
     if (firstActivation) SendMessage(window, WM_ACTIVATEAPP, 1, 0);
     SendMessage(window, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
-    if (t.Focus == nullptr || FindWindow(t.Focus) == nullptr) SetFocus(window);
+    if (t.Focus == nullptr || FindWindowRecord(t.Focus) == nullptr) SetFocus(window);
   }
   return old;
 }

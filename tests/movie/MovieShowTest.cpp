@@ -6,7 +6,7 @@
 #include "platform/kernel/Profile.h"
 #include "platform/user/Input.h"
 #include "platform/mmsystem/Mci.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "saver/SlideShowWindow.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/ParseEntry.h"

@@ -5,7 +5,7 @@
 #include "saver/SlideShowWindow.h"
 
 #include "platform/gdi/Objects.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/Input.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"

@@ -5,7 +5,7 @@
 #include "render/EffectFrames.h"
 
 #include "platform/gdi/Objects.h"
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"

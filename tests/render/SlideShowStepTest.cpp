@@ -2,7 +2,7 @@
 #include "render/SlideShowStep.h"
 
 #include "platform/gdi/Objects.h"
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
 #include "render/EffectFrames.h"
 #include "render/Random.h"

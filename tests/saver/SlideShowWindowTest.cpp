@@ -4,7 +4,7 @@
 
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Profile.h"
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowPlacement.h"

@@ -2,7 +2,7 @@
 // saver window and the configuration dialog.
 #include "startup/ProgramEntry.h"
 
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/MessageQueue.h"
 #include "saver/SaverState.h"
 #include "saverfile/ImageList.h"

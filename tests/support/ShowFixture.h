@@ -8,7 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/RunTimeError.h"
 #include "platform/kernel/WindowsDirectory.h"
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/internal/TimerTable.h"
 #include "render/ShowRecords.h"

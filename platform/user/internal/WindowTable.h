@@ -32,7 +32,7 @@ struct WindowRecord {
 };
 
 // The live record of a handle, or null (a stale or foreign handle).
-WindowRecord* FindWindow(HWND window);
+WindowRecord* FindWindowRecord(HWND window);
 const WindowClassRecord* FindClass(const std::string& name);
 // Top-level windows, bottom of the z-order first.
 const std::vector<HWND>& TopLevelWindows();

@@ -1,5 +1,5 @@
-#include "platform/owl/Application.h"
-#include "platform/owl/Window.h"
+#include "platform/owl/TApplication.h"
+#include "platform/owl/TWindow.h"
 
 #include "platform/user/MessageQueue.h"
 #include "tests/support/PlatformFixture.h"

@@ -3,7 +3,7 @@
 // until WM_QUIT, and cleans up in Done.
 #pragma once
 
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 #include "platform/user/MessageQueue.h"
 
 #include <string>

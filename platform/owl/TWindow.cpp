@@ -1,6 +1,6 @@
-#include "platform/owl/Window.h"
+#include "platform/owl/TWindow.h"
 
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 #include "platform/user/MessageQueue.h"
 
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/owl/Application.h"
+#include "platform/owl/TApplication.h"
 
 int CmdShow = SW_SHOWNORMAL;
 TApplication* Application = nullptr;
