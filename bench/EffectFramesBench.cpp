@@ -10,7 +10,8 @@
 #include "render/EffectPass.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
-#include "render/ShowRecords.h"
+#include "show/BitmapLoader.h"
+#include "show/ShowRecords.h"
 
 #include <benchmark/benchmark.h>
 

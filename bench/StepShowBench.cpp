@@ -8,9 +8,9 @@
 #include "platform/owl/TWindow.h"
 #include "platform/user/Platform.h"
 #include "platform/user/WindowDC.h"
-#include "render/EffectFrames.h"
-#include "render/ShowRecords.h"
-#include "render/SlideShowStep.h"
+#include "show/EffectFrames.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -78,11 +78,7 @@ void BM_StepShowMovingImage(benchmark::State& state) {
     StepShow(window.HWindow);
     benchmark::DoNotOptimize(ScreenFramebuffer().Pixel(960, 540));
   }
-  ReleaseDC(window.HWindow, TheEntryObjects.WindowDC);
-  TheEntryObjects.WindowDC = nullptr;
-  DeleteObject(TheLoadedImage.BackgroundBrush);
-  TheLoadedImage.BackgroundBrush = nullptr;
-  ReleaseImageEntry();
+  EndShownEntry(window.HWindow, false);
   std::remove(TheShowSettings.ImagePath.c_str());
 }
 BENCHMARK(BM_StepShowMovingImage)->Unit(benchmark::kMicrosecond);

@@ -5,11 +5,11 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/gdi/Objects.h"
 #include "platform/user/WindowDC.h"
-#include "render/BitmapLoader.h"
+#include "show/BitmapLoader.h"
 #include "render/EffectPass.h"
 #include "render/EffectPixels.h"
-#include "render/ShowRecords.h"
-#include "saverfile/ShowSettings.h"
+#include "show/ShowRecords.h"
+#include "saverfile/ProgramRecords.h"
 #include "saverfile/StartupValues.h"
 
 #include <cstdint>
@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static int runs = 0;
   if (++runs % 1000 == 0) ResetGdi();
   fuzzsupport::WriteFile(path, data, size);
-  Startup = StartupValues{};
-  TheShowSettings = ShowSettings{};
+  ResetSaverFileRecords();
   TheShowSettings.ImagePath = path;
-  TheLoadedImage = LoadedImage{};
+  ResetShowRecords();
   TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
   HDC dc = GetWindowDC(nullptr);
   HBITMAP bitmap = LoadImageBitmap(dc);

@@ -4,7 +4,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/kernel/RunTimeError.h"
 #include "saverfile/EntryText.h"
-#include "saverfile/ImageList.h"
+#include "saverfile/ProgramRecords.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
@@ -31,12 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[0]) | (data[1] << 8) |
                                                 (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24));
   fuzzsupport::WriteFile(path, data + 4, size - 4);
-  Startup = StartupValues{};
-  Startup.ProgramPath = path;
-  Startup.TrailerOffset = offset;
-  Startup.IsMadeSaver = true;
-  TheImageList = ImageList{};
-  TheShowSettings = ShowSettings{};
+  ResetSaverFileRecords();
+  TheStartupValues.ProgramPath = path;
+  TheStartupValues.TrailerOffset = offset;
+  TheStartupValues.IsMadeSaver = true;
   try {
     ReadImageTrailer();
   } catch (const RunTimeErrorThrown&) {

@@ -4,7 +4,7 @@
 #include "platform/mmsystem/Mci.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/TimerTable.h"
+#include "platform/user/MessagePump.h"
 
 #include <cstdint>
 #include <string>
@@ -25,20 +25,7 @@ HWND MakeParent() {
 }
 
 // Dispatches everything due in the next ms of the virtual clock.
-void Pump(std::uint64_t ms) {
-  const std::uint64_t end = PlatformClock().Now() + ms;
-  for (;;) {
-    MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-      DispatchMessage(&msg);
-      continue;
-    }
-    if (PlatformClock().Now() >= end) return;
-    std::uint64_t next = end;
-    if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
-    PlatformClock().WaitUntil(next);
-  }
-}
+void Pump(std::uint64_t ms) { PumpMessagesUntil(PlatformClock().Now() + ms); }
 
 }  // namespace
 

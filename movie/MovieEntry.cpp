@@ -9,10 +9,9 @@
 #include "platform/owl/TApplication.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
-#include "render/BitmapLoader.h"
-#include "render/ShowRecords.h"
-#include "render/SlideShowStep.h"
-#include "saver/SaverState.h"
+#include "show/BitmapLoader.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
@@ -48,8 +47,8 @@ void StartMovieEntry(TWindow& saver) {
   CmdShow = SW_SHOW;
   objects.WindowDC = GetWindowDC(saver.HWindow);
   GetClientRect(saver.HWindow, &TheShowState.ScreenRect);
-  ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, HORZRES));
-  ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, VERTRES));
+  TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, HORZRES));
+  TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, VERTRES));
   ApplyMciAviSettings();
   CloseMovie();
 
@@ -74,11 +73,11 @@ void StartMovieEntry(TWindow& saver) {
     width = size.right;
     height = size.bottom;
   }
-  MoveWindow(state.FrameWindow, ScreenWidth / 2 - width / 2, ScreenHeight / 2 - height / 2, width, height, TRUE);
+  MoveWindow(state.FrameWindow, TheScreenSize.ScreenWidth / 2 - width / 2, TheScreenSize.ScreenHeight / 2 - height / 2, width, height, TRUE);
   ShowWindow(state.FrameWindow, SW_SHOW);
 
-  if (show.Seconds > 0 && !Startup.SingleEntryTest) {
-    ElapsedSeconds = 0;
+  if (show.Seconds > 0 && !TheStartupValues.SingleEntryTest) {
+    TheShowRun.ElapsedSeconds = 0;
     KillTimer(saver.HWindow, SECONDS_TIMER);
     SetTimer(saver.HWindow, SECONDS_TIMER, 1000, nullptr);
   }
@@ -86,9 +85,9 @@ void StartMovieEntry(TWindow& saver) {
 }
 
 bool MoviePlayEnded(HWND saver) {
-  if (TheSaverState.ShowEnding) return false;
+  if (TheShowRun.ShowEnding) return false;
   const ShowSettings& show = TheShowSettings;
-  if (Startup.SingleEntryTest || (show.Seconds > 0 && ElapsedSeconds < show.Seconds)) {
+  if (TheStartupValues.SingleEntryTest || (show.Seconds > 0 && TheShowRun.ElapsedSeconds < show.Seconds)) {
     RewindMovie();
     PlayMovie(saver);
     return false;

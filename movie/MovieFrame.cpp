@@ -2,13 +2,12 @@
 
 #include "platform/gdi/Draw.h"
 #include "platform/user/WindowDC.h"
-#include "render/ShowRecords.h"
-#include "saver/SaverState.h"
+#include "show/ShowRecords.h"
 
 MovieFrame::MovieFrame(TWindow* parent) : TWindow(parent, "") { Attr.Style = WS_CHILD; }
 
 void MovieFrame::Paint(HDC dc, PAINTSTRUCT& paint) {
-  if (!TheSaverState.ShowEnding && TheLoadedImage.BackgroundBrush != nullptr) {
+  if (!TheShowRun.ShowEnding && TheLoadedImage.BackgroundBrush != nullptr) {
     HDC own = GetDC(HWindow);
     RECT client;
     GetClientRect(HWindow, &client);

@@ -2,7 +2,7 @@
 // open movie's rectangle, the zoom the AVI driver is set to, the WIN.INI
 // settings done once a run, the temporary files of stored movies, and the
 // movie frame while a movie entry is shown. A fresh record is the start
-// value (tests assign MovieState{} to reset).
+// value, which ResetMovieRecords gives.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
@@ -31,6 +31,4 @@ struct MovieState {
 
 extern MovieState TheMovieState;
 
-// The screen's size in pixels (HORZRES, VERTRES) as last measured.
-extern std::int16_t ScreenWidth;
-extern std::int16_t ScreenHeight;
+void ResetMovieRecords();

@@ -41,10 +41,10 @@ void ExtractStoredMovie() {
     show.ImagePath = cached;
     return;
   }
-  const HFILE program = OpenFile(Startup.ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
+  const HFILE program = OpenFile(TheStartupValues.ProgramPath, OF_READ | OF_SHARE_DENY_NONE);
   if (program == HFILE_ERROR) return;
   if (_llseek(program, show.Location, FILE_BEGIN) != show.Location) {
-    RunTimeError(LastFileError(), "positioning in the program's file " + Startup.ProgramPath);
+    RunTimeError(LastFileError(), "positioning in the program's file " + TheStartupValues.ProgramPath);
   }
   const std::string temp = GetTempFileName("GM");
   const HFILE copy = temp.empty() ? HFILE_ERROR : OpenFile(temp, OF_CREATE | OF_READWRITE | OF_SHARE_DENY_NONE);
@@ -59,7 +59,7 @@ void ExtractStoredMovie() {
   while (remaining > 0) {
     const long want = static_cast<long>(std::min<std::int64_t>(remaining, COPY_BLOCK));
     const long got = _lread(program, block.data(), want);
-    if (got < 0) RunTimeError(LastFileError(), "reading a stored movie of " + Startup.ProgramPath);
+    if (got < 0) RunTimeError(LastFileError(), "reading a stored movie of " + TheStartupValues.ProgramPath);
     // The stored data may be said to end beyond the file: the copy ends
     // with the file.
     if (got == 0) break;

@@ -1,15 +1,19 @@
 #include "render/EffectPixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-std::int32_t I32(const std::uint8_t* p) {
-  std::uint32_t v = 0;
-  std::memcpy(&v, p, sizeof v);  // little-endian, as the file
-  return static_cast<std::int32_t>(v);
+std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
+
+std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 constexpr std::size_t INFO_HEADER_SIZE = 40;
 
@@ -29,11 +33,32 @@ bool PixelLayout::Complete() const {
   return end <= PixelBytes;
 }
 
-PixelLayout MakePixelLayout(const LoadedImage& image) {
+DibTable ReadDibTable(const std::uint8_t* block, std::size_t size) {
+  DibTable table;
+  if (size < INFO_HEADER_SIZE) return table;
+  const std::uint32_t biSize = U32(block);
+  table.BitCount = U16(block + 14);
+  table.Compressed = U32(block + 16) != 0;
+  auto n = static_cast<std::int32_t>(U32(block + 32));
+  if (n == 0) {
+    if (table.BitCount == 1) n = 2;
+    if (table.BitCount == 4) n = 16;
+    if (table.BitCount == 8) n = 256;
+  }
+  table.TableEntries = n;
+  // The offset skips the whole table as the header states it; a table
+  // claimed larger than the block leaves no pixels rather than wrapping.
+  const std::uint64_t offset = static_cast<std::uint64_t>(biSize) + 4ull * static_cast<std::uint32_t>(n);
+  table.BitsOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, size));
+  table.ColourCount = (n > 256 || n < 0) ? 256 : n;
+  return table;
+}
+
+PixelLayout MakePixelLayout(const PictureView& image) {
   PixelLayout layout;
-  if (image.ImageBlock.size() < INFO_HEADER_SIZE) return layout;
-  const std::int32_t width = I32(image.ImageBlock.data() + 4);
-  const std::int32_t height = I32(image.ImageBlock.data() + 8);
+  if (image.Size < INFO_HEADER_SIZE) return layout;
+  const std::int32_t width = I32(image.Block + 4);
+  const std::int32_t height = I32(image.Block + 8);
   // The full 32-bit sizes, as the bitmap is drawn; a height of INT32_MIN
   // has no positive count of rows and leaves the layout unusable.
   layout.Width = width;

@@ -3,7 +3,7 @@
 // frame. Pure: no window, device context or timer.
 #pragma once
 
-#include "render/ShowRecords.h"
+#include "render/EffectLimits.h"
 
 #include <array>
 #include <cstddef>
@@ -46,9 +46,40 @@ struct PixelLayout {
   }
 };
 
-// The layout of the loaded bitmap, with the background of its entry
-// (CreateBackgroundBrush has filled BackIndex and BackTriple).
-PixelLayout MakePixelLayout(const LoadedImage& image);
+// What the information header at the start of a DIB block says of its
+// colour table: its entries (the header's count, or the full table of a
+// 1-, 4- or 8-bit picture when the count is 0), where the pixels start
+// (after the whole table as stated, but never beyond the block), and
+// whether the pixels are compressed.
+struct DibTable {
+  std::int32_t TableEntries = 0;  // as stated; may be negative or huge
+  std::int32_t ColourCount = 0;   // TableEntries capped to 256
+  std::uint32_t BitsOffset = 0;
+  std::uint16_t BitCount = 0;
+  bool Compressed = false;
+};
+// block holds at least the 40-byte information header.
+DibTable ReadDibTable(const std::uint8_t* block, std::size_t size);
+
+// A picture as the effect code is handed it: its block (information
+// header, colour table, pixels), where its pixels start, its depth, its
+// colour count (2 for a two-colour picture, 3 marks a compressed one), and
+// the background of its entry as palette index and as blue, green, red.
+struct PictureView {
+  const std::uint8_t* Block = nullptr;
+  std::size_t Size = 0;
+  std::uint32_t BitsOffset = 0;
+  std::uint16_t BitCount = 0;
+  std::int32_t ColourCount = 0;
+  std::uint16_t BackIndex = 0;
+  std::array<std::uint8_t, 3> BackTriple{};
+
+  const std::uint8_t* Bits() const { return Block + BitsOffset; }
+  // Bytes of pixel data actually read (none when the offset lies beyond).
+  std::size_t PixelBytes() const { return BitsOffset < Size ? Size - BitsOffset : 0; }
+};
+
+PixelLayout MakePixelLayout(const PictureView& picture);
 
 // Copies pixel (sourceColumn, sourceRow) of imageBits into pixel
 // (column, row) of frame, or with out set paints that pixel with the

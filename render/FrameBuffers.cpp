@@ -4,8 +4,6 @@
 #include <cstring>
 #include <new>
 
-FrameBuffers TheFrameBuffers;
-
 bool FrameBuffers::Allocate(int effect, std::size_t size) {
   FrameBuffer& buffer = (*this)[effect];
   buffer = FrameBuffer{};

@@ -4,7 +4,7 @@
 // buffer becomes a bitmap with one CreateDIBitmap call.
 #pragma once
 
-#include "render/ShowRecords.h"
+#include "render/EffectLimits.h"
 
 #include <array>
 #include <cstddef>
@@ -38,5 +38,3 @@ struct FrameBuffers {
   void Free();
   std::size_t HeldBytes() const;
 };
-
-extern FrameBuffers TheFrameBuffers;

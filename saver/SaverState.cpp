@@ -1,3 +1,5 @@
 #include "saver/SaverState.h"
 
 SaverState TheSaverState;
+
+void ResetSaverRecords() { TheSaverState = SaverState{}; }

@@ -1,5 +1,6 @@
 // The saver's program-wide state that outlives one saver window: the
-// ending flag, the password prompt's flags and the password in force.
+// password prompt's flags, the password in force, and the idle stepping
+// of the saver's application.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
@@ -7,7 +8,10 @@
 #include <string>
 
 struct SaverState {
-  bool ShowEnding = false;
+  // Idle passes between two idle steps of the main window; 0 switches
+  // idle stepping off. The show is driven by its timer instead, so it
+  // stays 0.
+  std::int16_t IdleStepInterval = 0;
   bool PasswordPromptActive = false;
   bool CloseApproved = false;
   HWND PromptWindow = nullptr;  // the password prompt while it is up
@@ -21,3 +25,5 @@ struct SaverState {
 };
 
 extern SaverState TheSaverState;
+
+void ResetSaverRecords();

@@ -13,11 +13,12 @@
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
-#include "render/BitmapLoader.h"
-#include "render/EffectFrames.h"
-#include "render/ShowMessages.h"
-#include "render/ShowRecords.h"
-#include "render/SlideShowStep.h"
+#include "show/BitmapLoader.h"
+#include "show/EffectFrames.h"
+#include "show/ShowMessages.h"
+#include "show/ShowRecords.h"
+#include "show/ShowTimers.h"
+#include "show/SlideShowStep.h"
 #include "saver/PasswordPrompt.h"
 #include "saver/SaverState.h"
 #include "saverfile/ParseEntry.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr UINT GRACE_TIMER = 3;
 constexpr UINT GRACE_MS = 100;
 
 }  // namespace
@@ -77,7 +77,7 @@ bool SlideShowWindow::CanClose() {
 }
 
 void SlideShowWindow::Paint(HDC dc, PAINTSTRUCT& paint) {
-  if (!TheSaverState.ShowEnding && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  if (!TheShowRun.ShowEnding && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
   ScreenSaverWindow::Paint(dc, paint);
 }
 
@@ -94,22 +94,10 @@ void SlideShowWindow::StartEntry() {
   }
 }
 
-void SlideShowWindow::EndEntry() {
-  if (HWindow) {
-    KillTimer(HWindow, SHOW_TIMER);
-    KillTimer(HWindow, SECONDS_TIMER);
-  }
-  if (TheEntryObjects.WindowDC) ReleaseDC(HWindow, TheEntryObjects.WindowDC);
-  TheEntryObjects.WindowDC = nullptr;
-  if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
-  TheLoadedImage.BackgroundBrush = nullptr;
-  // A movie holds nothing more; StopMovie ends the movie itself.
-  if (TheShowSettings.IsMovie) return;
-  ReleaseImageEntry();
-}
+void SlideShowWindow::EndEntry() { EndShownEntry(HWindow, TheShowSettings.IsMovie); }
 
 void SlideShowWindow::EndSaver() {
-  TheSaverState.ShowEnding = true;
+  TheShowRun.ShowEnding = true;
   if (TheShowSettings.IsMovie) {
     StopMovie();
     if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
@@ -120,7 +108,7 @@ void SlideShowWindow::EndSaver() {
 void SlideShowWindow::WMRequestEnd(TMessage&) {
   SaverState& state = TheSaverState;
   if (state.PasswordPromptActive) return;
-  if (GetPrivateProfileInt(Startup.SaverSection.c_str(), "PWProtected", 0, "CONTROL.INI") == 0) {
+  if (GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, "CONTROL.INI") == 0) {
     EndSaver();
     return;
   }
@@ -160,8 +148,8 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       KillTimer(HWindow, GRACE_TIMER);
       break;
     case SECONDS_TIMER:
-      ++ElapsedSeconds;
-      if (ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) {
+      ++TheShowRun.ElapsedSeconds;
+      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) {
         ClearScreen();
         EndEntry();
         ParseCurrentEntry();

@@ -17,7 +17,7 @@ constexpr int PROFILE_BUFFER_SIZE = 144;
 constexpr char NOT_FOUND[] = "Not Found";
 
 void WriteImageKey(int n, const char* value) {
-  WritePrivateProfileString(Startup.SaverSection.c_str(), ImageKeyName(n).c_str(), value, CONTROL_INI);
+  WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), ImageKeyName(n).c_str(), value, CONTROL_INI);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void LoadImageKeys() {
   list.Current = 1;
   for (int n = 1; n <= MAX_IMAGES; ++n) {
     char buffer[PROFILE_BUFFER_SIZE] = {};
-    GetPrivateProfileString(Startup.SaverSection.c_str(), ImageKeyName(n).c_str(), NOT_FOUND, buffer,
+    GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), ImageKeyName(n).c_str(), NOT_FOUND, buffer,
                             PROFILE_BUFFER_SIZE, CONTROL_INI);
     if (std::strcmp(buffer, NOT_FOUND) == 0) break;
     ++list.Count;

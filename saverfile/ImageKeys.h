@@ -1,5 +1,5 @@
 // The maker's image list in CONTROL.INI: keys image1 to image50 of the
-// saver's section (Startup.SaverSection), numbered from 1 without gaps.
+// saver's section (TheStartupValues.SaverSection), numbered from 1 without gaps.
 #pragma once
 
 #include <string>

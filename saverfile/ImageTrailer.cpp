@@ -78,8 +78,8 @@ void ReadImageTrailer() {
   ImageList& list = TheImageList;
   list = ImageList{};
   list.Current = 1;
-  TrailerReader reader(Startup.ProgramPath);
-  const std::int64_t offset = Startup.TrailerOffset;
+  TrailerReader reader(TheStartupValues.ProgramPath);
+  const std::int64_t offset = TheStartupValues.TrailerOffset;
   // A made saver's marker lies exactly at its recorded offset. Looking there
   // first keeps a stored file whose last bytes happen to hold LF and 1 from
   // being taken for the marker by the scan.
@@ -105,7 +105,7 @@ void ReadImageTrailer() {
 
 std::int32_t StoredDataEnd() {
   const ImageList& list = TheImageList;
-  if (list.Current == 1) return Startup.TrailerOffset;
+  if (list.Current == 1) return TheStartupValues.TrailerOffset;
   if (list.Current < 1 || list.Current > MAX_IMAGES) return 0;
   return EntryLocation(list.Entries[static_cast<std::size_t>(list.Current)]);
 }

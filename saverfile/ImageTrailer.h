@@ -24,7 +24,7 @@ constexpr std::size_t MAX_TRAILER_ENTRY_TEXT = MAX_ENTRY_TEXT - 9 - 10;
 using LocationTable = std::array<std::int32_t, MAX_IMAGES + 1>;
 
 // Fills TheImageList from the trailer of the program's own file
-// (Startup.ProgramPath, Startup.TrailerOffset); Current becomes 1.
+// (TheStartupValues.ProgramPath, TheStartupValues.TrailerOffset); Current becomes 1.
 // When the marker lies exactly at the recorded offset the lines are read
 // from there; otherwise the marker is the first LF followed by byte 1 from
 // 100 bytes before the offset on (from the file's start when the offset is

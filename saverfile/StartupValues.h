@@ -33,4 +33,4 @@ struct StartupValues {
   std::int64_t ProgramImageSize = 0;
 };
 
-extern StartupValues Startup;
+extern StartupValues TheStartupValues;

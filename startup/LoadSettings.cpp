@@ -24,44 +24,44 @@ void LoadPassword() {
 }
 
 bool ReadFlag(const char* key, int defaultValue) {
-  return static_cast<int>(GetPrivateProfileInt(Startup.SaverSection.c_str(), key, defaultValue,
+  return static_cast<int>(GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), key, defaultValue,
                                                CONTROL_INI)) != 0;
 }
 
 }  // namespace
 
 void LoadSettings() {
-  const std::optional<ProgramLayout> layout = ReadProgramLayout(Startup.ProgramPath);
+  const std::optional<ProgramLayout> layout = ReadProgramLayout(TheStartupValues.ProgramPath);
   if (!layout) {
     const int error = errno != 0 ? errno : ERROR_DISK_READ;
-    RunTimeError(error, "reading the saver record of " + Startup.ProgramPath);
+    RunTimeError(error, "reading the saver record of " + TheStartupValues.ProgramPath);
   }
-  Startup.DescriptionOffset = layout->DescriptionOffset;
-  Startup.StampOffset = layout->StampOffset;
-  Startup.ProgramImageSize = layout->ImageSize;
+  TheStartupValues.DescriptionOffset = layout->DescriptionOffset;
+  TheStartupValues.StampOffset = layout->StampOffset;
+  TheStartupValues.ProgramImageSize = layout->ImageSize;
 
-  const SaverStamp stamp = ReadSaverStamp(Startup.ProgramPath, Startup.StampOffset);
-  Startup.IsMadeSaver = stamp.IsMadeSaver();
-  Startup.TrailerOffset = stamp.TrailerOffset();
-  if (Startup.IsMadeSaver) ReadImageTrailer();
+  const SaverStamp stamp = ReadSaverStamp(TheStartupValues.ProgramPath, TheStartupValues.StampOffset);
+  TheStartupValues.IsMadeSaver = stamp.IsMadeSaver();
+  TheStartupValues.TrailerOffset = stamp.TrailerOffset();
+  if (TheStartupValues.IsMadeSaver) ReadImageTrailer();
 
   LoadPassword();
 
-  Startup.OwnDescription = ReadOwnDescription(Startup.ProgramPath, Startup.DescriptionOffset);
-  Startup.SaverSection = "Screen Saver." + Startup.OwnDescription;
+  TheStartupValues.OwnDescription = ReadOwnDescription(TheStartupValues.ProgramPath, TheStartupValues.DescriptionOffset);
+  TheStartupValues.SaverSection = "Screen Saver." + TheStartupValues.OwnDescription;
 
   // The maker run as a saver shows its built-in picture, not its list.
-  if (Startup.IsMadeSaver || Startup.RunMode == RUN_CONFIGURE) LoadImageKeys();
+  if (TheStartupValues.IsMadeSaver || TheStartupValues.RunMode == RUN_CONFIGURE) LoadImageKeys();
 
-  if (GetPrivateProfileInt(Startup.SaverSection.c_str(), "PWProtected", 0, CONTROL_INI) == 0) {
+  if (GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, CONTROL_INI) == 0) {
     TheSaverState.SaverPassword.clear();
   }
 
-  if (!Startup.IsMadeSaver) {
-    Startup.MakeSetup = ReadFlag("MakeSetup", 0);
-    Startup.StoreBitmaps = ReadFlag("StoreBitmaps", 1);
+  if (!TheStartupValues.IsMadeSaver) {
+    TheStartupValues.MakeSetup = ReadFlag("MakeSetup", 0);
+    TheStartupValues.StoreBitmaps = ReadFlag("StoreBitmaps", 1);
   } else {
-    Startup.MakeSetup = false;
-    Startup.StoreBitmaps = false;
+    TheStartupValues.MakeSetup = false;
+    TheStartupValues.StoreBitmaps = false;
   }
 }

@@ -5,7 +5,9 @@
 #include "platform/owl/TApplication.h"
 #include "platform/user/Platform.h"
 #include "saver/SaverState.h"
-#include "saverfile/ImageList.h"
+#include "movie/MovieState.h"
+#include "saverfile/ProgramRecords.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -31,28 +33,28 @@ void GiveStartValues() {
   // The saver window and the dialogs choose SW_SHOW while they are set
   // up, so whatever the program was started with does not matter.
   CmdShow = SW_HIDE;
-  TheSaverState = SaverState{};
+  ResetSaverRecords();
 
-  Startup.WindowsDir = WindowsDirectory();
-  if (Startup.WindowsDir.empty() || Startup.WindowsDir.back() != '/') Startup.WindowsDir += '/';
+  TheStartupValues.WindowsDir = WindowsDirectory();
+  if (TheStartupValues.WindowsDir.empty() || TheStartupValues.WindowsDir.back() != '/') TheStartupValues.WindowsDir += '/';
 
-  Startup.ProgramPath = ModuleFileName();
-  const std::size_t slash = Startup.ProgramPath.rfind('/');
-  Startup.ProgramDir = slash == std::string::npos ? std::string()
-                                                  : Startup.ProgramPath.substr(0, slash + 1);
+  TheStartupValues.ProgramPath = ModuleFileName();
+  const std::size_t slash = TheStartupValues.ProgramPath.rfind('/');
+  TheStartupValues.ProgramDir = slash == std::string::npos ? std::string()
+                                                  : TheStartupValues.ProgramPath.substr(0, slash + 1);
 
   TheShowSettings = ShowSettings{};
   TheImageList = ImageList{};
-  Startup.SingleEntryTest = false;
+  TheStartupValues.SingleEntryTest = false;
 }
 
 int RunPasses() {
   for (;;) {
-    TheSaverState.ShowEnding = false;
-    if (TheImageList.Count > 0 && !Startup.SingleEntryTest) ParseCurrentEntry();
+    TheShowRun.ShowEnding = false;
+    if (TheImageList.Count > 0 && !TheStartupValues.SingleEntryTest) ParseCurrentEntry();
     TheShowSettings.UseBuiltInImage = TheShowSettings.ImagePath.empty();
 
-    const bool saverPass = Startup.RunMode != RUN_CONFIGURE;
+    const bool saverPass = TheStartupValues.RunMode != RUN_CONFIGURE;
     bool ran = false;
     {
       SaverApplication application("Glimmer");
@@ -65,15 +67,23 @@ int RunPasses() {
                    saverPass ? "saver" : "configuration");
       return 1;
     }
-    if (!PassFollows(Startup.RunMode)) return 0;
+    if (!PassFollows(TheStartupValues.RunMode)) return 0;
   }
 }
 
+void ResetProgramRecords() {
+  ResetSaverFileRecords();
+  ResetShowRecords();
+  ResetMovieRecords();
+  ResetSaverRecords();
+}
+
 int ProgramEntry(int argc, const char* const* argv) {
+  ResetProgramRecords();
   // The run mode comes first: a saver run opens the display full-screen.
-  Startup.RunMode = RunModeFromCommandLine(argc, argv);
+  TheStartupValues.RunMode = RunModeFromCommandLine(argc, argv);
   PlatformOptions options;
-  options.SaverRun = Startup.RunMode == RUN_SAVER;
+  options.SaverRun = TheStartupValues.RunMode == RUN_SAVER;
   std::string error;
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());

@@ -14,5 +14,8 @@ void GiveStartValues();
 // make its main window.
 int RunPasses();
 
+// Gives every program-wide record its start value (each group's reset).
+void ResetProgramRecords();
+
 // The whole program: what main() calls.
 int ProgramEntry(int argc, const char* const* argv);

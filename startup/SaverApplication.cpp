@@ -2,22 +2,21 @@
 
 #include "saverfile/StartupValues.h"
 #include "saver/IdleStep.h"
+#include "saver/SaverState.h"
 #include "startup/MainWindows.h"
-
-std::int16_t IdleStepInterval = 0;
 
 SaverApplication::SaverApplication(const char* name) : TApplication(name) {}
 
 void SaverApplication::InitMainWindow() {
-  IdleStepInterval = 0;
+  TheSaverState.IdleStepInterval = 0;
   const MainWindowMakers& makers = GetMainWindowMakers();
-  const std::int16_t mode = Startup.RunMode;
+  const std::int16_t mode = TheStartupValues.RunMode;
   if (mode == RUN_SAVER || mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) {
     MainWindow = makers.MakeSaverWindow ? makers.MakeSaverWindow() : nullptr;
     // The pass after a test shows the configuration dialog again.
-    if (mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) Startup.RunMode = RUN_CONFIGURE;
+    if (mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) TheStartupValues.RunMode = RUN_CONFIGURE;
   } else {
-    MainWindow = makers.MakeSetupDialog ? makers.MakeSetupDialog(Startup.IsMadeSaver) : nullptr;
+    MainWindow = makers.MakeSetupDialog ? makers.MakeSetupDialog(TheStartupValues.IsMadeSaver) : nullptr;
   }
 }
 
@@ -40,9 +39,9 @@ void SaverApplication::MessageLoop() {
 void SaverApplication::Done() { TApplication::Done(); }
 
 void SaverApplication::IdleTick() {
-  if (IdleStepInterval == 0 || MainWindow == nullptr) return;
+  if (TheSaverState.IdleStepInterval == 0 || MainWindow == nullptr) return;
   ++IdleCounter;
-  if (IdleCounter > IdleStepInterval) {
+  if (IdleCounter > TheSaverState.IdleStepInterval) {
     IdleCounter = 0;
     if (auto* target = dynamic_cast<IdleStepTarget*>(MainWindow)) target->StepShow();
   }

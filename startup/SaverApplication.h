@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-// Idle passes between two idle steps of the main window; 0 switches idle
-// stepping off. The show is driven by its timer instead, so it stays 0.
-extern std::int16_t IdleStepInterval;
-
 class SaverApplication : public TApplication {
  public:
   explicit SaverApplication(const char* name);

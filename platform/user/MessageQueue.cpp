@@ -89,7 +89,7 @@ bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
 
 // Nothing waits: give the processor away until a timer or input is due.
 void Yield() {
-  std::optional<std::uint64_t> deadline = user_internal::NextTimerDue();
+  std::optional<std::uint64_t> deadline = NextTimerDue();
   std::optional<std::uint64_t> input = PlatformBackend().NextInputTime();
   if (input && (!deadline || *input < *deadline)) deadline = input;
   PlatformBackend().Wait(deadline);

@@ -77,8 +77,6 @@ BOOL KillTimer(HWND window, UINT id) {
   return TRUE;
 }
 
-namespace user_internal {
-
 std::optional<std::uint64_t> NextTimerDue() {
   std::optional<std::uint64_t> next;
   for (const Timer& t : Timers()) {
@@ -86,6 +84,8 @@ std::optional<std::uint64_t> NextTimerDue() {
   }
   return next;
 }
+
+namespace user_internal {
 
 bool TakeDueTimer(MSG* msg, HWND window, bool remove) {
   const std::uint64_t now = PlatformClock().Now();

@@ -16,5 +16,8 @@ using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT id);
 
+// The earliest time on the platform clock a timer is due, if any runs.
+std::optional<std::uint64_t> NextTimerDue();
+
 void SetTimerQuantum(UINT milliseconds);
 UINT GetTimerQuantum();

@@ -12,7 +12,7 @@
 #include "saverfile/ParseEntry.h"
 #include "startup/MainWindows.h"
 #include "startup/ProgramEntry.h"
-#include "tests/support/ShowFixture.h"
+#include "tests/support/SaverRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +40,21 @@ InputEvent Key() {
   return key;
 }
 
-class MovieShowTest : public testsupport::ShowFixture {
+class MovieShowTest : public testsupport::SaverRunFixture {
  protected:
   void SetUp() override {
-    ShowFixture::SetUp();
+    SaverRunFixture::SetUp();
     ResetMci();
-    TheMovieState = MovieState{};
-    ElapsedSeconds = 0;
+    ResetMovieRecords();
     std::filesystem::create_directory(TempPath());
     tmpdir_.emplace("TMPDIR", TempPath());
-    SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
   }
   void TearDown() override {
-    SetMainWindowMakers({});
+    EndSaver();
     ResetMci();
-    TheMovieState = MovieState{};
+    ResetMovieRecords();
     tmpdir_.reset();
-    ShowFixture::TearDown();
+    SaverRunFixture::TearDown();
   }
 
   std::string TempPath() const { return Dir.File("tmp"); }
@@ -64,38 +62,19 @@ class MovieShowTest : public testsupport::ShowFixture {
     testsupport::WriteBytes(Dir.File(name), testsupport::MakeBmp8(20, 20));
     return Dir.File(name);
   }
-  // The saver window of a run that is started but not yet looping.
-  void StartSaver() {
+  // Starts the saver on the list's current entry.
+  void StartMovieSaver() {
     ParseCurrentEntry();
-    CmdShow = SW_HIDE;
-    app_ = std::make_unique<TApplication>("Glimmer");
-    app_->MainWindow = new SlideShowWindow(nullptr, "Glimmer");
-    ASSERT_TRUE(app_->MainWindow->Create());
-    ShowWindow(app_->MainWindow->HWindow, CmdShow);
-  }
-  void EndSaver() {
-    if (app_) app_->Done();
-    app_.reset();
+    StartSaver();
   }
   // Dispatches until the clock reaches end or the saver has gone, noting
   // when each play ended; true when the saver has gone.
   bool Pump(std::uint64_t end) {
-    for (;;) {
-      MSG msg;
-      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-        if (msg.message == WM_QUIT) return true;
-        if (msg.message == MM_MCINOTIFY) PlayEnds.push_back(PlatformClock().Now());
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        continue;
-      }
-      if (PlatformClock().Now() >= end) return false;
-      std::uint64_t next = end;
-      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
-      if (auto input = Fake->NextInputTime(); input && *input < next) next = *input;
-      PlatformClock().WaitUntil(next);
-    }
+    return PumpUntil(end, {.Watch = [this](const MSG& msg) {
+                       if (msg.message == MM_MCINOTIFY) PlayEnds.push_back(PlatformClock().Now());
+                     }});
   }
+
   std::vector<std::string> TempMovies() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(TempPath())) {
@@ -117,16 +96,15 @@ class MovieShowTest : public testsupport::ShowFixture {
       program.insert(program.end(), files[k].begin(), files[k].end());
     }
     testsupport::WriteBytes(Dir.File("SAVER.SCR"), program);
-    Startup.IsMadeSaver = true;
-    Startup.ProgramPath = Dir.File("SAVER.SCR");
-    Startup.TrailerOffset = static_cast<std::int32_t>(program.size());
+    TheStartupValues.IsMadeSaver = true;
+    TheStartupValues.ProgramPath = Dir.File("SAVER.SCR");
+    TheStartupValues.TrailerOffset = static_cast<std::int32_t>(program.size());
     TheImageList.Current = 1;
   }
 
   std::vector<std::uint64_t> PlayEnds;
 
  private:
-  std::unique_ptr<TApplication> app_;
   std::optional<testsupport::ScopedEnv> tmpdir_;
 };
 
@@ -141,7 +119,7 @@ TEST_P(MovieRepeats, AMoviePlaysAgainUntilItsSecondsHavePassedThenTheNextEntryFo
   const Repeats r = GetParam();
   AddEntry(Movie("movie-3s.avi") + ",0,0,255," + std::to_string(r.Seconds) + ",0");
   AddEntry(Bmp("next.bmp") + ",255,255,255,5,10,,Centered");
-  StartSaver();
+  StartMovieSaver();
   const std::uint64_t last = 3000u * static_cast<std::uint64_t>(r.Plays);
   Pump(last - 500);
   EXPECT_TRUE(MovieShown());
@@ -173,7 +151,7 @@ class MovieZoom : public MovieShowTest, public ::testing::WithParamInterface<Zoo
 TEST_P(MovieZoom, MidPlayAMovieFrameIsCentredOnTheEntrysBackground) {
   if (GetParam().ZoomBy2) WriteProfileString("MCIAVI", "ZoomBy2", GetParam().ZoomBy2);
   AddEntry(Movie("movie-3s.avi") + ",0,0,255,0,0");
-  StartSaver();
+  StartMovieSaver();
   Pump(1500);
   const int f = GetParam().Factor;
   const int w = 80 * f;
@@ -204,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(ZoomBy2, MovieZoom,
 TEST_F(MovieShowTest, AStoredMovieIsCopiedOnceARunAndTheCopyGoesWithTheSaver) {
   const auto movie = testsupport::ReadBytes(Movie("movie-3s.avi"));
   MakeSaver({"MOVIE.AVI,0,0,255,0,0", "PICTURE.BMP,255,0,0,1,10,,Centered"}, {movie, testsupport::MakeBmp8(20, 20)});
-  StartSaver();
+  StartMovieSaver();
   Pump(1000);
   ASSERT_TRUE(MovieShown());
   const std::vector<std::string> first = TempMovies();
@@ -315,7 +293,7 @@ TEST_P(BadMovies, ShowAnMciErrorBoxAndTheShowStaysOnTheEntry) {
   ok.VirtualKey = VK_RETURN;
   Fake->Add(1000, ok);
   testing::internal::CaptureStderr();
-  StartSaver();
+  StartMovieSaver();
   Pump(5000);
   const std::string said = testing::internal::GetCapturedStderr();
   std::size_t boxes = 0;

@@ -27,7 +27,7 @@ std::uint32_t Pattern(int bitCount, int column, int row) {
   return (static_cast<std::uint32_t>(row) << 12) ^ static_cast<std::uint32_t>(column) ^ 0x5A0000u;
 }
 
-LoadedImage Picture(effecttest::PictureFormat format) {
+effecttest::TestPicture Picture(effecttest::PictureFormat format) {
   return effecttest::LoadPicture(
       MakeBmpFile(format, [&](int column, int row) { return Pattern(format.BitCount, column, row); }), 5, {1, 2, 3});
 }
@@ -45,7 +45,7 @@ TEST_F(EffectPassTest, RowsGiveTheFramesOfThePixelRules) {
   const Size sizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 4}, {7, 5}, {8, 8}, {13, 10}, {16, 9}, {100, 80}, {203, 7}, {262, 5}, {9, -6}};
   for (const int bitCount : {4, 8, 24}) {
     for (const Size& size : sizes) {
-      const LoadedImage image = Picture({size.Width, size.Height, bitCount});
+      const effecttest::TestPicture image = Picture({size.Width, size.Height, bitCount});
       const PixelLayout layout = MakePixelLayout(image);
       ASSERT_TRUE(layout.Complete());
       for (int frame = 2; frame <= 9; ++frame) {
@@ -78,8 +78,8 @@ TEST_F(EffectPassTest, RowsGiveTheFramesOfThePixelRules) {
 TEST_F(EffectPassTest, ATopDownBitmapCyclesAsABottomUpOne) {
   for (const int bitCount : {4, 8, 24}) {
     for (const std::size_t cut : {std::size_t{0}, std::size_t{7}}) {  // rows at a time, and pixel by pixel
-      const LoadedImage up = Picture({9, 7, bitCount, cut});
-      const LoadedImage down = Picture({9, -7, bitCount, cut});
+      const effecttest::TestPicture up = Picture({9, 7, bitCount, cut});
+      const effecttest::TestPicture down = Picture({9, -7, bitCount, cut});
       const PixelLayout upLayout = MakePixelLayout(up);
       const PixelLayout downLayout = MakePixelLayout(down);
       for (int effect = Twirl; effect <= DropOut; ++effect) {
@@ -137,7 +137,7 @@ TEST_F(EffectPassTest, SizesThatMakeNoSenseWriteNothingOutsideTheBuffer) {
                               [&](int column, int row) { return Pattern(bitCount, column, row) | 1; });
       if (c.PatchWidth) effecttest::PatchHeader(file, 4, static_cast<std::uint32_t>(c.PatchWidth));
       if (c.PatchHeight) effecttest::PatchHeader(file, 8, static_cast<std::uint32_t>(c.PatchHeight));
-      const LoadedImage image = effecttest::LoadPicture(file, 0, {0, 0, 0});
+      const effecttest::TestPicture image = effecttest::LoadPicture(file, 0, {0, 0, 0});
       const PixelLayout layout = MakePixelLayout(image);
       bool written = false;
       for (int effect = Twirl; effect <= DropOut; ++effect) {
@@ -157,7 +157,7 @@ TEST_F(EffectPassTest, SizesThatMakeNoSenseWriteNothingOutsideTheBuffer) {
 }
 
 TEST_F(EffectPassTest, AWidthBeyondSixteenBitsIsComputedWhole) {
-  const LoadedImage image = effecttest::LoadPicture(
+  const effecttest::TestPicture image = effecttest::LoadPicture(
       MakeBmpFile({70000, 4, 24}, [](int column, int) { return static_cast<std::uint32_t>(column); }), 0,
       {0xFF, 0xFF, 0xFF});
   const PixelLayout layout = MakePixelLayout(image);

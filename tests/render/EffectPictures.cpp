@@ -1,6 +1,5 @@
 #include "tests/render/EffectPictures.h"
 
-#include "render/BitmapLoader.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,18 +59,20 @@ std::vector<std::uint8_t> MakeBmpFile(const PictureFormat& format, const PixelVa
   return b;
 }
 
-LoadedImage LoadPicture(const std::vector<std::uint8_t>& file, std::uint16_t backIndex,
+TestPicture LoadPicture(const std::vector<std::uint8_t>& file, std::uint16_t backIndex,
                         std::array<std::uint8_t, 3> backTriple) {
-  const testsupport::TempDir dir;
-  testsupport::WriteBytes(dir.File("picture.bmp"), file);
-  TheLoadedImage = LoadedImage{};
-  const bool read = ReadImageFile(dir.File("picture.bmp"));
-  EXPECT_TRUE(read);
-  TheLoadedImage.BackIndex = backIndex;
-  TheLoadedImage.BackTriple = backTriple;
-  LoadedImage image = std::move(TheLoadedImage);
-  TheLoadedImage = LoadedImage{};
-  return image;
+  constexpr std::size_t FILE_HEADER = 14;
+  EXPECT_GE(file.size(), FILE_HEADER + 40);
+  TestPicture picture;
+  picture.Block.assign(file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), FILE_HEADER)), file.end());
+  const DibTable table = ReadDibTable(picture.Block.data(), picture.Block.size());
+  PictureView& view = picture.Info;
+  view.BitsOffset = table.BitsOffset;
+  view.BitCount = table.BitCount;
+  view.ColourCount = table.Compressed ? 3 : table.ColourCount;
+  view.BackIndex = backIndex;
+  view.BackTriple = backTriple;
+  return picture;
 }
 
 void PatchHeader(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t value) {

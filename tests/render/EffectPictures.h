@@ -5,7 +5,6 @@
 #pragma once
 
 #include "render/EffectPixels.h"
-#include "render/ShowRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +28,24 @@ struct PictureFormat {
 // table of 16 or 256 entries (none for 24 bits), the pixels.
 std::vector<std::uint8_t> MakeBmpFile(const PictureFormat& format, const PixelValue& value);
 
-// The file read by the program's loader, as it leaves the entry's image
-// (block, palette counts), with the background index and triple given.
-LoadedImage LoadPicture(const std::vector<std::uint8_t>& file, std::uint16_t backIndex = 0,
+// A bitmap file as the show hands it to the effect code: its block (the
+// bytes after the file header), where the pixels start and its colour
+// count as its information header says, and the background given.
+struct TestPicture {
+  std::vector<std::uint8_t> Block;
+  PictureView Info;  // all but where the block lies, so copies stay sound
+
+  PictureView View() const {
+    PictureView view = Info;
+    view.Block = Block.data();
+    view.Size = Block.size();
+    return view;
+  }
+  const std::uint8_t* ImageBits() const { return View().Bits(); }
+};
+inline PixelLayout MakePixelLayout(const TestPicture& picture) { return ::MakePixelLayout(picture.View()); }
+
+TestPicture LoadPicture(const std::vector<std::uint8_t>& file, std::uint16_t backIndex = 0,
                         std::array<std::uint8_t, 3> backTriple = {0, 0, 0});
 
 // Overwrites the 32-bit field at offset of the information header.

@@ -53,7 +53,7 @@ class EffectRulesTest : public ::testing::Test {
     return count;
   }
 
-  LoadedImage image_;
+  effecttest::TestPicture image_;
   PixelLayout layout_;
   std::vector<std::uint8_t> frame_;
   std::uint32_t seed_ = 1;
@@ -185,7 +185,7 @@ TEST_F(EffectRulesTest, AFourBitImageOfOddWidthUsesTheRightHalfBytes) {
     for (std::size_t line = 0; line < 5; ++line) file[14 + 40 + 64 + line * stride + width / 2] |= 0x0F;
     Load({width, 5, 8}, value);
     const PixelLayout bytes = layout_;
-    const LoadedImage byteImage = image_;
+    const effecttest::TestPicture byteImage = image_;
     image_ = effecttest::LoadPicture(file);
     layout_ = MakePixelLayout(image_);
     for (int effect = Twirl; effect <= DropOut; ++effect) {

@@ -8,11 +8,11 @@
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowPlacement.h"
-#include "render/ShowMessages.h"
+#include "show/ShowMessages.h"
 #include "startup/MainWindows.h"
 #include "startup/ProgramEntry.h"
 #include "saverfile/ParseEntry.h"
-#include "tests/support/ShowFixture.h"
+#include "tests/support/SaverRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +22,11 @@ constexpr std::uint32_t Screen(int r, int g, int b) {
   return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
-class SlideShowWindowTest : public testsupport::ShowFixture {
+class SlideShowWindowTest : public testsupport::SaverRunFixture {
  protected:
-  void SetUp() override {
-    ShowFixture::SetUp();
-    SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
-  }
-  void TearDown() override {
-    SetMainWindowMakers({});
-    ShowFixture::TearDown();
-  }
   std::string Bmp(const std::string& name, int w, int h) {
     testsupport::WriteBytes(Dir.File(name), testsupport::MakeBmp8(w, h));
     return Dir.File(name);
-  }
-  // The saver window of a run that is started but not yet looping.
-  HWND StartSaver(std::unique_ptr<TApplication>& app) {
-    CmdShow = SW_HIDE;
-    app = std::make_unique<TApplication>("Glimmer");
-    app->MainWindow = new SlideShowWindow(nullptr, "Glimmer");
-    EXPECT_TRUE(app->MainWindow->Create());
-    ShowWindow(app->MainWindow->HWindow, CmdShow);
-    return app->MainWindow->HWindow;
   }
 };
 
@@ -53,12 +36,11 @@ TEST_F(SlideShowWindowTest, TheMakerAsSaverCentresItsBuiltInPictureOnGreyAtTheFi
   const auto picture = testsupport::MakeBmp8(40, 20);
   program.insert(program.end(), picture.begin(), picture.end());
   testsupport::WriteBytes(Dir.File("glimmer"), program);
-  Startup.ProgramPath = Dir.File("glimmer");
-  Startup.ProgramImageSize = 1000;
+  TheStartupValues.ProgramPath = Dir.File("glimmer");
+  TheStartupValues.ProgramImageSize = 1000;
   TheShowSettings.UseBuiltInImage = true;
 
-  std::unique_ptr<TApplication> app;
-  StartSaver(app);
+  StartSaver();
   PumpUntil(56);  // the first tick of timer 1
   EXPECT_EQ(ScreenPixel(0, 0), Screen(192, 192, 192));
   EXPECT_EQ(ScreenPixel(639, 479), Screen(192, 192, 192));
@@ -71,7 +53,7 @@ TEST_F(SlideShowWindowTest, TheMakerAsSaverCentresItsBuiltInPictureOnGreyAtTheFi
     }
   }
   EXPECT_EQ(ScreenPixel(299, 230), Screen(192, 192, 192));  // the cell's margin
-  app->Done();
+  EndSaver();
 }
 
 TEST_F(SlideShowWindowTest, EachEntryStaysItsSecondsOnItsOwnBackground) {
@@ -79,8 +61,7 @@ TEST_F(SlideShowWindowTest, EachEntryStaysItsSecondsOnItsOwnBackground) {
   AddEntry(Bmp("two.bmp", 30, 30) + ",255,255,255,1,10,,Floating");
   TheImageList.Current = 1;
   ParseCurrentEntry();
-  std::unique_ptr<TApplication> app;
-  StartSaver(app);
+  StartSaver();
   PumpUntil(1000);
   // The grey ramp palette has no pure red: the nearest entry is grey 85.
   const std::uint32_t first = ScreenPixel(0, 0);
@@ -91,15 +72,14 @@ TEST_F(SlideShowWindowTest, EachEntryStaysItsSecondsOnItsOwnBackground) {
   PumpUntil(5500);
   EXPECT_EQ(TheShowSettings.ImagePath, Dir.File("one.bmp"));  // the list starts again
   EXPECT_EQ(ScreenPixel(0, 0), first);
-  app->Done();
+  EndSaver();
 }
 
 TEST_F(SlideShowWindowTest, AMissingImageShowsWhereItWasLookedForAndStays) {
   AddEntry(Dir.File("gone.bmp") + ",0,0,0,1,10,,Floating");
   AddEntry(Bmp("two.bmp", 10, 10) + ",0,0,0,1,10,,Floating");
   ParseCurrentEntry();
-  std::unique_ptr<TApplication> app;
-  StartSaver(app);
+  StartSaver();
   PumpUntil(5000);
   EXPECT_EQ(TheShowSettings.ImagePath, Dir.File("gone.bmp"));
   const auto lines = ShowMessageLines();
@@ -114,7 +94,7 @@ TEST_F(SlideShowWindowTest, AMissingImageShowsWhereItWasLookedForAndStays) {
   EXPECT_GT(dark, 50);
   EXPECT_EQ(ScreenPixel(320, 300), Screen(0, 0, 0));
   EXPECT_EQ(ScreenPixel(600, 5), Screen(0, 0, 0));
-  app->Done();
+  EndSaver();
 }
 
 TEST_F(SlideShowWindowTest, AKeyEndsTheRunAndEveryObjectOfTheEntryIsReleasedOnce) {
@@ -124,7 +104,7 @@ TEST_F(SlideShowWindowTest, AKeyEndsTheRunAndEveryObjectOfTheEntryIsReleasedOnce
   InputEvent key;
   key.VirtualKey = 'Q';
   Fake->Add(2000, key);
-  Startup.RunMode = RUN_SAVER;
+  TheStartupValues.RunMode = RUN_SAVER;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_GE(PlatformClock().Now(), 2000u);
   EXPECT_EQ(GdiLiveObjectCount(), objects);
@@ -154,8 +134,7 @@ TEST_F(SlideShowWindowTest, AMoveToTheStartPointEndsNothingAndTheSecondRealMoveE
 TEST_F(SlideShowWindowTest, AProtectedSaverRefusesOtherWaysOfClosing) {
   AddEntry(Bmp("one.bmp", 30, 20) + ",0,0,0,0,10,,Floating");
   TheSaverState.SaverPassword = "SECRET";
-  std::unique_ptr<TApplication> app;
-  HWND window = StartSaver(app);
+  HWND window = StartSaver();
   PumpUntil(200);
   SendMessage(window, WM_CLOSE, 0, 0);
   SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -163,14 +142,13 @@ TEST_F(SlideShowWindowTest, AProtectedSaverRefusesOtherWaysOfClosing) {
   TheSaverState.CloseApproved = true;
   SendMessage(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));
-  app->Done();
+  EndSaver();
 }
 
 TEST_F(SlideShowWindowTest, LosingTheUsersAttentionClearsTheScreen) {
   AddEntry(Bmp("one.bmp", 40, 40) + ",255,255,255,0,10,,Floating");
   ParseCurrentEntry();
-  std::unique_ptr<TApplication> app;
-  StartSaver(app);
+  StartSaver();
   PumpUntil(200);
   const std::uint32_t image = ScreenPixel(320, 240);
   ASSERT_NE(image, Screen(255, 255, 255));
@@ -185,25 +163,24 @@ TEST_F(SlideShowWindowTest, LosingTheUsersAttentionClearsTheScreen) {
   PumpUntil(500);
   EXPECT_EQ(ScreenPixel(5, 5), Screen(255, 255, 255));
   EXPECT_NE(ScreenPixel(320, 240), Screen(255, 255, 255));  // the next step drew the image again
-  app->Done();
+  EndSaver();
 }
 
 TEST_F(SlideShowWindowTest, APaintAfterTheEndRequestDrawsNothing) {
   AddEntry(Bmp("one.bmp", 30, 20) + ",0,0,255,0,10,,Floating");
-  std::unique_ptr<TApplication> app;
-  HWND window = StartSaver(app);
+  HWND window = StartSaver();
   PumpUntil(200);
   // Paint a marker, then ask for a repaint after the end was decided.
   ScreenFramebuffer().Row(5)[5] = Screen(1, 2, 3);
-  TheSaverState.ShowEnding = true;
+  TheShowRun.ShowEnding = true;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
   EXPECT_EQ(ScreenPixel(5, 5), Screen(1, 2, 3));
-  TheSaverState.ShowEnding = false;
+  TheShowRun.ShowEnding = false;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
   EXPECT_NE(ScreenPixel(5, 5), Screen(1, 2, 3));
-  app->Done();
+  EndSaver();
 }
 
 }  // namespace

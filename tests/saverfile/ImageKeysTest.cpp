@@ -18,7 +18,7 @@ class ImageKeysTest : public testsupport::RecordsFixture {
   void SetUp() override {
     RecordsFixture::SetUp();
     ResetWindowsDirectory();
-    Startup.SaverSection = SECTION;
+    TheStartupValues.SaverSection = SECTION;
   }
   void TearDown() override {
     ResetWindowsDirectory();

@@ -74,9 +74,9 @@ class ReadImageTrailerTest : public testsupport::RecordsFixture,
 
 TEST_P(ReadImageTrailerTest, ReadsTheCompleteLines) {
   const TrailerCase& c = GetParam();
-  Startup.ProgramPath = dir_.File("saver.scr");
-  testsupport::WriteBytes(Startup.ProgramPath, c.File);
-  Startup.TrailerOffset = c.TrailerOffset;
+  TheStartupValues.ProgramPath = dir_.File("saver.scr");
+  testsupport::WriteBytes(TheStartupValues.ProgramPath, c.File);
+  TheStartupValues.TrailerOffset = c.TrailerOffset;
   TheImageList.Count = 7;
   TheImageList.Current = 4;
   ReadImageTrailer();
@@ -94,17 +94,17 @@ class ImageTrailerTest : public testsupport::RecordsFixture {
 };
 
 TEST_F(ImageTrailerTest, TakesAtMost50Lines) {
-  Startup.ProgramPath = dir_.File("saver.scr");
-  testsupport::WriteBytes(Startup.ProgramPath, Filler(200) + MARKER + Lines(60));
-  Startup.TrailerOffset = 200;
+  TheStartupValues.ProgramPath = dir_.File("saver.scr");
+  testsupport::WriteBytes(TheStartupValues.ProgramPath, Filler(200) + MARKER + Lines(60));
+  TheStartupValues.TrailerOffset = 200;
   ReadImageTrailer();
   EXPECT_EQ(TheImageList.Count, 50);
   EXPECT_EQ(TheImageList.Entries[50], "/p/50.bmp,0,0,0,1,1,FloatingLocation=0");
 }
 
 TEST_F(ImageTrailerTest, AnUnreadableOwnFileIsARunTimeError) {
-  Startup.ProgramPath = dir_.File("missing.scr");
-  Startup.TrailerOffset = 200;
+  TheStartupValues.ProgramPath = dir_.File("missing.scr");
+  TheStartupValues.TrailerOffset = 200;
   try {
     ReadImageTrailer();
     FAIL() << "no run-time error";
@@ -127,7 +127,7 @@ TEST_F(ImageTrailerTest, StoredDataEndIsTheNextLocationOrTheTrailer) {
     TheImageList.Entries[static_cast<std::size_t>(k)] =
         TrailerLine("/p/" + std::to_string(k) + ".bmp,0,0,0,1,1,Flip,Floating", locations[k - 1] + shift);
   }
-  Startup.TrailerOffset = 561172 + shift;
+  TheStartupValues.TrailerOffset = 561172 + shift;
   TheImageList.Current = 1;
   for (int k = 1; k <= 10; ++k) {
     ParseCurrentEntry();

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "platform/kernel/RunTimeError.h"
-#include "saverfile/ImageList.h"
-#include "saverfile/ShowSettings.h"
-#include "saverfile/StartupValues.h"
+#include "saverfile/ProgramRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +19,7 @@ struct RunTimeErrorThrown {
 class RecordsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Startup = StartupValues{};
-    TheImageList = ImageList{};
-    TheShowSettings = ShowSettings{};
+    ResetSaverFileRecords();
     SetRunTimeErrorHandler([](int errorNumber, const std::string& text) {
       throw RunTimeErrorThrown{errorNumber, text};
     });

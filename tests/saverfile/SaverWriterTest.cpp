@@ -109,8 +109,8 @@ TEST_F(SaverWriterTest, MadeSaverReadsBackItsListAndStoredFiles) {
   ASSERT_TRUE(stamp.IsMadeSaver());
   EXPECT_EQ(ReadOwnDescription(saver_, layout->DescriptionOffset), "Test Saver");
 
-  Startup.ProgramPath = saver_;
-  Startup.TrailerOffset = stamp.TrailerOffset();
+  TheStartupValues.ProgramPath = saver_;
+  TheStartupValues.TrailerOffset = stamp.TrailerOffset();
   ReadImageTrailer();
   ASSERT_EQ(TheImageList.Count, 2);
   const Bytes made = testsupport::ReadBytes(saver_);

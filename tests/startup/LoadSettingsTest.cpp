@@ -22,7 +22,7 @@ class LoadSettingsTest : public testsupport::RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
-    TheSaverState = SaverState{};
+    ResetSaverRecords();
     windir_.emplace("GLIMMER_WINDIR", dir_.Path().string());
     ResetWindowsDirectory();
   }
@@ -58,34 +58,34 @@ TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
   Ini("Screen Saver.Glimmer", "MakeSetup", "1");
   Ini("Screen Saver.Glimmer", "PWProtected", "1");
   Ini("ScreenSaver", "Password", "SECRET");
-  Startup.ProgramPath = GLIMMER_EXECUTABLE;
-  Startup.RunMode = RUN_CONFIGURE;
+  TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
+  TheStartupValues.RunMode = RUN_CONFIGURE;
   LoadSettings();
-  EXPECT_FALSE(Startup.IsMadeSaver);
-  EXPECT_EQ(Startup.OwnDescription, "Glimmer");
-  EXPECT_EQ(Startup.SaverSection, "Screen Saver.Glimmer");
+  EXPECT_FALSE(TheStartupValues.IsMadeSaver);
+  EXPECT_EQ(TheStartupValues.OwnDescription, "Glimmer");
+  EXPECT_EQ(TheStartupValues.SaverSection, "Screen Saver.Glimmer");
   EXPECT_EQ(TheImageList.Count, 2);
   EXPECT_EQ(TheImageList.Entries[2], "b.bmp,0,0,0,1,1,Flip");
-  EXPECT_TRUE(Startup.MakeSetup);
-  EXPECT_TRUE(Startup.StoreBitmaps);  // missing key: on
+  EXPECT_TRUE(TheStartupValues.MakeSetup);
+  EXPECT_TRUE(TheStartupValues.StoreBitmaps);  // missing key: on
   EXPECT_TRUE(TheSaverState.PasswordSet);
   EXPECT_EQ(TheSaverState.SaverPassword, "SECRET");
   // The program image ends where the built-in picture begins.
   const auto bytes = testsupport::ReadBytes(GLIMMER_EXECUTABLE);
-  ASSERT_GT(bytes.size(), static_cast<std::size_t>(Startup.ProgramImageSize) + 54);
-  EXPECT_EQ(bytes[static_cast<std::size_t>(Startup.ProgramImageSize)], 'B');
-  EXPECT_EQ(bytes[static_cast<std::size_t>(Startup.ProgramImageSize) + 1], 'M');
+  ASSERT_GT(bytes.size(), static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 54);
+  EXPECT_EQ(bytes[static_cast<std::size_t>(TheStartupValues.ProgramImageSize)], 'B');
+  EXPECT_EQ(bytes[static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 1], 'M');
 }
 
 TEST_F(LoadSettingsTest, TheMakerRunAsSaverLoadsNoListAndUnprotectedMeansNoPassword) {
   Ini("Screen Saver.Glimmer", "image1", "a.bmp,0,0,0,1,1,Flip");
   Ini("Screen Saver.Glimmer", "StoreBitmaps", "0");
   Ini("ScreenSaver", "Password", "SECRET");
-  Startup.ProgramPath = GLIMMER_EXECUTABLE;
-  Startup.RunMode = RUN_SAVER;
+  TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
+  TheStartupValues.RunMode = RUN_SAVER;
   LoadSettings();
   EXPECT_EQ(TheImageList.Count, 0);
-  EXPECT_FALSE(Startup.StoreBitmaps);
+  EXPECT_FALSE(TheStartupValues.StoreBitmaps);
   EXPECT_TRUE(TheSaverState.PasswordSet);
   EXPECT_EQ(TheSaverState.SaverPassword, "");
 }
@@ -94,29 +94,29 @@ TEST_F(LoadSettingsTest, AMadeSaverReadsItsTrailerDescriptionAndNoMakerOptions) 
   const std::string saver = MakeSaver("Holiday Pictures", true);
   Ini("Screen Saver.Holiday Pictures", "MakeSetup", "1");
   Ini("Screen Saver.Holiday Pictures", "image1", "ignored.bmp,0,0,0,1,1,Flip");
-  Startup.ProgramPath = saver;
-  Startup.RunMode = RUN_SAVER;
+  TheStartupValues.ProgramPath = saver;
+  TheStartupValues.RunMode = RUN_SAVER;
   LoadSettings();
-  EXPECT_TRUE(Startup.IsMadeSaver);
-  EXPECT_EQ(Startup.SaverSection, "Screen Saver.Holiday Pictures");
+  EXPECT_TRUE(TheStartupValues.IsMadeSaver);
+  EXPECT_EQ(TheStartupValues.SaverSection, "Screen Saver.Holiday Pictures");
   ASSERT_EQ(TheImageList.Count, 2);
   EXPECT_EQ(TheImageList.Current, 1);
-  const std::string firstLocation = "Location=" + std::to_string(Startup.ProgramImageSize);
+  const std::string firstLocation = "Location=" + std::to_string(TheStartupValues.ProgramImageSize);
   EXPECT_NE(TheImageList.Entries[1].find(firstLocation), std::string::npos) << TheImageList.Entries[1];
-  EXPECT_FALSE(Startup.MakeSetup);
-  EXPECT_FALSE(Startup.StoreBitmaps);
+  EXPECT_FALSE(TheStartupValues.MakeSetup);
+  EXPECT_FALSE(TheStartupValues.StoreBitmaps);
   const auto size = static_cast<std::int64_t>(std::filesystem::file_size(saver));
-  EXPECT_GT(Startup.TrailerOffset, Startup.ProgramImageSize);
-  EXPECT_LT(Startup.TrailerOffset, size);
+  EXPECT_GT(TheStartupValues.TrailerOffset, TheStartupValues.ProgramImageSize);
+  EXPECT_LT(TheStartupValues.TrailerOffset, size);
 }
 
 TEST_F(LoadSettingsTest, ASaverWithoutStoredFilesHasItsTrailerRightAfterTheImage) {
-  Startup.ProgramPath = MakeSaver("", false);
-  Startup.RunMode = RUN_CONFIGURE;
+  TheStartupValues.ProgramPath = MakeSaver("", false);
+  TheStartupValues.RunMode = RUN_CONFIGURE;
   LoadSettings();
-  EXPECT_TRUE(Startup.IsMadeSaver);
-  EXPECT_EQ(Startup.SaverSection, "Screen Saver.");
-  EXPECT_EQ(Startup.TrailerOffset, Startup.ProgramImageSize);
+  EXPECT_TRUE(TheStartupValues.IsMadeSaver);
+  EXPECT_EQ(TheStartupValues.SaverSection, "Screen Saver.");
+  EXPECT_EQ(TheStartupValues.TrailerOffset, TheStartupValues.ProgramImageSize);
   ASSERT_EQ(TheImageList.Count, 2);
   EXPECT_NE(TheImageList.Entries[2].find("Location=0"), std::string::npos);
 }
@@ -130,7 +130,7 @@ TEST_F(LoadSettingsTest, AnOwnFileThatCannotBeReadIsARunTimeError) {
   for (const Case& c : cases) {
     const std::string path = dir_.File(c.Name);
     if (!c.Bytes.empty()) testsupport::WriteBytes(path, c.Bytes);
-    Startup.ProgramPath = path;
+    TheStartupValues.ProgramPath = path;
     try {
       LoadSettings();
       ADD_FAILURE() << c.Name << ": no run-time error";

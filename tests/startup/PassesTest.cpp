@@ -5,6 +5,7 @@
 #include "platform/owl/TApplication.h"
 #include "platform/user/MessageQueue.h"
 #include "saver/SaverState.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -30,7 +31,7 @@ class ScriptedWindow : public TWindow {
   }
   const char* GetClassName() override { return "ScriptedWindow"; }
   void SetupWindow() override {
-    log.push_back(name_ + " mode " + std::to_string(Startup.RunMode) + " path " +
+    log.push_back(name_ + " mode " + std::to_string(TheStartupValues.RunMode) + " path " +
                   TheShowSettings.ImagePath + (TheShowSettings.UseBuiltInImage ? " builtin" : ""));
     if (onRun_) onRun_();
     PostMessage(HWindow, WM_CLOSE, 0, 0);
@@ -46,10 +47,7 @@ class PassesTest : public testsupport::PlatformFixture {
   void SetUp() override {
     PlatformFixture::SetUp();
     log.clear();
-    Startup = StartupValues{};
-    TheImageList = ImageList{};
-    TheShowSettings = ShowSettings{};
-    TheSaverState = SaverState{};
+    ResetProgramRecords();
   }
   void TearDown() override {
     SetMainWindowMakers({});
@@ -65,7 +63,7 @@ TEST_F(PassesTest, ASaverRunIsOnePassWithTheSaverWindow) {
   int dialogs = 0;
   SetMainWindowMakers({[] { return new ScriptedWindow("saver", nullptr); },
                        [&](bool) { ++dialogs; return new ScriptedWindow("dialog", nullptr); }});
-  Startup.RunMode = RUN_SAVER;
+  TheStartupValues.RunMode = RUN_SAVER;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_EQ(log, std::vector<std::string>{"saver mode 0 path  builtin"});
   EXPECT_EQ(dialogs, 0);
@@ -76,46 +74,46 @@ TEST_F(PassesTest, ATestFromTheDialogRunsTheSaverAndThenTheDialogAgain) {
   int dialogs = 0;
   bool madeSaverAsked = true;
   SetMainWindowMakers({
-      [] { return new ScriptedWindow("saver", [] { TheSaverState.ShowEnding = true; }); },
+      [] { return new ScriptedWindow("saver", [] { TheShowRun.ShowEnding = true; }); },
       [&](bool madeSaver) {
         madeSaverAsked = madeSaver;
         ++dialogs;
         // The configuration dialog sets the run mode to 0 when it is made;
         // the first one's "Test" asks for the whole list.
-        Startup.RunMode = RUN_SAVER;
+        TheStartupValues.RunMode = RUN_SAVER;
         const bool test = dialogs == 1;
         return new ScriptedWindow("dialog", [test] {
           if (test) {
-            Startup.RunMode = RUN_TEST_LIST;
+            TheStartupValues.RunMode = RUN_TEST_LIST;
             TheImageList.Current = 1;
           }
         });
       }});
-  Startup.RunMode = RUN_CONFIGURE;
+  TheStartupValues.RunMode = RUN_CONFIGURE;
   EXPECT_EQ(RunPasses(), 0);
   // Each pass parses one entry; the test pass's window sees mode 1 already.
   EXPECT_EQ(log, (std::vector<std::string>{"dialog mode 0 path a.bmp", "saver mode 1 path a.bmp",
                                            "dialog mode 0 path b.bmp"}));
   EXPECT_FALSE(madeSaverAsked);
-  EXPECT_FALSE(TheSaverState.ShowEnding);  // every pass starts with it clear
+  EXPECT_FALSE(TheShowRun.ShowEnding);  // every pass starts with it clear
 }
 
 TEST_F(PassesTest, ASingleEntryTestParsesNothingAndMadeSaversGetTheirOwnDialog) {
   AddEntries({"a.bmp,0,0,0,1,1,,Floating"});
-  Startup.IsMadeSaver = true;
-  Startup.SingleEntryTest = true;
+  TheStartupValues.IsMadeSaver = true;
+  TheStartupValues.SingleEntryTest = true;
   TheShowSettings.ImagePath = "edited.bmp";
   bool madeSaverAsked = false;
   SetMainWindowMakers({[] {
-                         Startup.SingleEntryTest = false;
+                         TheStartupValues.SingleEntryTest = false;
                          return new ScriptedWindow("saver", nullptr);
                        },
                        [&](bool madeSaver) {
                          madeSaverAsked = madeSaver;
-                         Startup.RunMode = RUN_SAVER;
+                         TheStartupValues.RunMode = RUN_SAVER;
                          return new ScriptedWindow("dialog", nullptr);
                        }});
-  Startup.RunMode = RUN_TEST_ENTRY;
+  TheStartupValues.RunMode = RUN_TEST_ENTRY;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"saver mode 1 path edited.bmp", "dialog mode 0 path a.bmp"}));
   EXPECT_TRUE(madeSaverAsked);
@@ -123,7 +121,7 @@ TEST_F(PassesTest, ASingleEntryTestParsesNothingAndMadeSaversGetTheirOwnDialog) 
 
 TEST_F(PassesTest, APassWithoutAMainWindowEndsTheProgramInsteadOfLooping) {
   SetMainWindowMakers({});
-  Startup.RunMode = RUN_CONFIGURE;
+  TheStartupValues.RunMode = RUN_CONFIGURE;
   EXPECT_EQ(RunPasses(), 1);
 }
 

@@ -1,7 +1,7 @@
-// A saver run inside the test: the virtual clock, the fake backend, a
-// 640 x 480 screen, fresh platform and program records, a Windows
-// directory and a lock directory of the test's own, and a way to pump
-// messages up to a moment of the virtual clock.
+// A show inside the test: the virtual clock, the fake backend, a 640 x 480
+// screen, fresh platform and program records, a Windows directory and a
+// lock directory of the test's own, and a way to pump messages up to a
+// moment of the virtual clock.
 #pragma once
 
 #include "platform/backend/Framebuffer.h"
@@ -10,13 +10,11 @@
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/owl/TWindow.h"
 #include "platform/user/MessageQueue.h"
-#include "platform/user/internal/TimerTable.h"
-#include "render/ShowRecords.h"
+#include "platform/user/MessagePump.h"
 #include "resources/ProgramResources.h"
-#include "saver/SaverState.h"
-#include "saverfile/ImageList.h"
-#include "saverfile/ShowSettings.h"
-#include "saverfile/StartupValues.h"
+#include "saverfile/ProgramRecords.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,16 +46,10 @@ class ShowFixture : public PlatformFixture {
     runtime_.emplace("XDG_RUNTIME_DIR", Dir.Path().string());
     ResetWindowsDirectory();
     RegisterProgramResources();
-    Startup = StartupValues{};
-    Startup.RunMode = RUN_SAVER;
-    Startup.SaverSection = "Screen Saver.Glimmer";
-    TheImageList = ImageList{};
-    TheShowSettings = ShowSettings{};
-    TheSaverState = SaverState{};
-    TheLoadedImage = LoadedImage{};
-    TheShowState = ShowState{};
-    TheFrameTable = FrameTable{};
-    TheEntryObjects = EntryObjects{};
+    ResetSaverFileRecords();
+    ResetShowRecords();
+    TheStartupValues.RunMode = RUN_SAVER;
+    TheStartupValues.SaverSection = "Screen Saver.Glimmer";
   }
   void TearDown() override {
     windir_.reset();
@@ -66,24 +58,12 @@ class ShowFixture : public PlatformFixture {
     PlatformFixture::TearDown();
   }
 
-  // Dispatches messages until the virtual clock reaches end or WM_QUIT
-  // comes; true when WM_QUIT came.
-  bool PumpUntil(std::uint64_t end) {
-    while (PlatformClock().Now() < end) {
-      MSG msg;
-      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-        if (msg.message == WM_QUIT) return true;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        continue;
-      }
-      std::uint64_t next = end;
-      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
-      if (auto input = Fake->NextInputTime(); input && *input < next) next = *input;
-      PlatformClock().WaitUntil(next);
-    }
-    return false;
-  }
+  // Dispatches every message due up to end of the virtual clock, or until
+  // WM_QUIT comes; true when WM_QUIT came.
+  bool PumpUntil(std::uint64_t end, const PumpOptions& options = {}) { return PumpMessagesUntil(end, options); }
+
+  // Ends an image entry that a test started on window directly.
+  void EndImageEntry(HWND window) { EndShownEntry(window, false); }
 
   // Adds an entry to the list.
   void AddEntry(const std::string& text) {

@@ -2,12 +2,12 @@
 
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Palette.h"
-#include "render/BitmapLoader.h"
+#include "show/BitmapLoader.h"
 #include "render/EffectId.h"
 #include "render/EffectPass.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
-#include "render/ShowRecords.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ShowSettings.h"
 
 #include <algorithm>

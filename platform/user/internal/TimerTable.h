@@ -7,8 +7,6 @@
 
 namespace user_internal {
 
-// The earliest time a timer is due, if any timer runs.
-std::optional<std::uint64_t> NextTimerDue();
 // Takes the first due timer matching the filter (any window when window is
 // null) and fills msg with its WM_TIMER; with remove, the timer is set up
 // for its next tick.

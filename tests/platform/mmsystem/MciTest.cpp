@@ -9,7 +9,7 @@
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/TimerTable.h"
+#include "platform/user/MessagePump.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -90,21 +90,14 @@ class MciTest : public testsupport::PlatformFixture {
   // Dispatches everything due up to end, noting the notifications that
   // reach the parent.
   void PumpUntil(std::uint64_t end) {
-    for (;;) {
-      MSG msg;
-      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-        if (msg.message == MM_MCINOTIFY && msg.hwnd == Parent) {
-          Notes.push_back({PlatformClock().Now(), msg.wParam, msg.lParam});
-        }
-        DispatchMessage(&msg);
-        continue;
-      }
-      if (PlatformClock().Now() >= end) return;
-      std::uint64_t next = end;
-      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
-      PlatformClock().WaitUntil(next);
-    }
+    PumpMessagesUntil(end, {.Watch = [this](const MSG& msg) {
+                        if (msg.message == MM_MCINOTIFY && msg.hwnd == Parent) {
+                          Notes.push_back({PlatformClock().Now(), msg.wParam, msg.lParam});
+                        }
+                      },
+                      .ThroughEnd = true});
   }
+
 
   // The frame whose colour code shows at (x, y) of the screen, checked for
   // the top or bottom half's green.

@@ -1,21 +1,20 @@
 // The records of the show: the loaded bitmap of the current entry, the
-// state of the slide-show step, the effect frame table, and the drawing
-// objects one entry holds. One instance each, program-wide; a fresh
-// record is the start value (tests assign Type{} to reset).
+// state of the slide-show step, the effect frame table and buffers, the
+// drawing objects one entry holds, what the saver window's lifecycle
+// shares with the show, and the screen's size. One instance each,
+// program-wide; ResetShowRecords gives them all their start values.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
+#include "render/EffectLimits.h"
+#include "render/FrameBuffers.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-constexpr std::int32_t MAX_IMAGE_PIXELS = 311000;
 constexpr std::size_t HUGE_READ_CHUNK = 16384;
 constexpr std::size_t PALETTE_BUFFER_SIZE = 2000;
-constexpr int FRAMES_PER_CYCLE = 16;
-constexpr int EFFECT_ROWS = 6;
-constexpr int ACTIVE_ROW = 7;
 
 // The bitmap of the current entry: the bytes after its 14-byte file header.
 struct LoadedImage {
@@ -78,9 +77,26 @@ struct EntryObjects {
   HBITMAP CellBitmap = nullptr;
 };
 
+// What the saver window's lifecycle shares with the show: the saver is
+// ending (nothing more is drawn), and the ticks of timer 4 since it was
+// last started.
+struct ShowRun {
+  bool ShowEnding = false;
+  std::int16_t ElapsedSeconds = 0;
+};
+
+// The screen's size in pixels (HORZRES, VERTRES) as last measured.
+struct ScreenSize {
+  std::int16_t ScreenWidth = 0;
+  std::int16_t ScreenHeight = 0;
+};
+
 extern LoadedImage TheLoadedImage;
 extern ShowState TheShowState;
 extern FrameTable TheFrameTable;
+extern FrameBuffers TheFrameBuffers;
 extern EntryObjects TheEntryObjects;
-// Ticks of timer 4 since it was last started.
-extern std::int16_t ElapsedSeconds;
+extern ShowRun TheShowRun;
+extern ScreenSize TheScreenSize;
+
+void ResetShowRecords();

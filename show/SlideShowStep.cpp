@@ -1,4 +1,4 @@
-#include "render/SlideShowStep.h"
+#include "show/SlideShowStep.h"
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
@@ -10,12 +10,11 @@
 #include "platform/user/Window.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
-#include "render/BitmapLoader.h"
-#include "render/EffectFrames.h"
+#include "show/BitmapLoader.h"
+#include "show/EffectFrames.h"
 #include "render/Random.h"
-#include "render/ShowMessages.h"
-#include "render/ShowRecords.h"
-#include "saver/SaverState.h"
+#include "show/ShowMessages.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -60,8 +59,8 @@ void RestartWithDelay(HWND window) {
 }
 
 void StartSecondsTimerIfDue(HWND window) {
-  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !Startup.SingleEntryTest) {
-    ElapsedSeconds = 0;
+  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheStartupValues.SingleEntryTest) {
+    TheShowRun.ElapsedSeconds = 0;
     KillTimer(window, SECONDS_TIMER);
     SetTimer(window, SECONDS_TIMER, 1000, nullptr);
   }
@@ -74,7 +73,7 @@ void StartImageEntry(HWND window) {
   EntryObjects& objects = TheEntryObjects;
 
   Reseed();
-  if (!Startup.IsMadeSaver && settings.UseBuiltInImage) {
+  if (!TheStartupValues.IsMadeSaver && settings.UseBuiltInImage) {
     settings.Flip = settings.Twirl = settings.Invert = settings.Floating = true;
     settings.Centered = settings.LeftRight = false;
   }
@@ -108,13 +107,12 @@ void StartImageEntry(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void StepShow(HWND window) {
-  ShowState& show = TheShowState;
-  LoadedImage& image = TheLoadedImage;
-  const ShowSettings& settings = TheShowSettings;
-  EntryObjects& objects = TheEntryObjects;
-  if (TheSaverState.ShowEnding) return;
+namespace {
 
+// Now and then the drift changes direction: one draw in 50, once the
+// cycles are ready. A centred image stays put; left to right always
+// travels right.
+void MaybeChangeDrift(ShowState& show, const ShowSettings& settings) {
   if (Random(50) == 5 && show.FramesReady) {
     show.StepX = static_cast<std::int16_t>(Random(4) - 2);
     show.StepY = static_cast<std::int16_t>(Random(4) - 2);
@@ -124,76 +122,82 @@ void StepShow(HWND window) {
       show.StepY = 0;
     }
   }
-  GetClientRect(window, &show.ScreenRect);
-  const RECT& screen = show.ScreenRect;
+}
 
-  if (image.NotFound || image.TooLarge) {
-    if (show.CellX == -1) {
-      show.CellX = 0;
-      CreateBackgroundBrush();
-      ClearScreen();
-      DrawMessages(objects.WindowDC);
+// The entry's background with its messages, drawn on the first step
+// (CellX is -1 until then).
+void DrawBackgroundOnce(ShowState& show) {
+  show.CellX = 0;
+  CreateBackgroundBrush();
+  ClearScreen();
+  DrawMessages(TheEntryObjects.WindowDC);
+}
+
+// The first step of an image that loaded: the background, the cell's and
+// the screen's off-screen bitmaps, a copy of the screen as the background
+// the cell moves over, and the image held in the middle.
+void FirstStep(ShowState& show, const RECT& screen) {
+  EntryObjects& objects = TheEntryObjects;
+  DrawBackgroundOnce(show);
+  objects.CellBitmap = CreateCompatibleBitmap(objects.WindowDC, show.CellWidth, show.CellHeight);
+  objects.BackgroundBitmap =
+      CreateCompatibleBitmap(objects.WindowDC, screen.right - screen.left, screen.bottom - screen.top);
+  SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+  BitBlt(objects.ImageDC, 0, 0, screen.right, screen.bottom, objects.WindowDC, 0, 0, SRCCOPY);
+  CentreCell();
+  show.FrameCounter = 0;
+  show.Holding = true;
+}
+
+// At the start of each cycle (frame 1): a held image may start cycling
+// (one draw in 150), a cycling one may be held again (one in 3), and one
+// draw in 5 picks another enabled effect for the next cycles.
+void DecideAtCycleStart(HWND window, ShowState& show) {
+  Reseed();
+  if (show.Holding) {
+    if (Random(150) == 1) {
+      show.Holding = false;
+      show.CycleStartTick = GetTickCount();
     }
-    return;
-  }
-
-  BITMAP frameOne{};
-  GetObject(TheFrameTable.At(ACTIVE_ROW, 1), sizeof frameOne, &frameOne);
-  show.CellWidth = static_cast<std::int16_t>(frameOne.bmWidth + 4);
-  show.CellHeight = static_cast<std::int16_t>(frameOne.bmHeight + 4);
-
-  if (show.CellX == -1) {
-    show.CellX = 0;
-    CreateBackgroundBrush();
-    ClearScreen();
-    DrawMessages(objects.WindowDC);
-    objects.CellBitmap = CreateCompatibleBitmap(objects.WindowDC, show.CellWidth, show.CellHeight);
-    objects.BackgroundBitmap = CreateCompatibleBitmap(objects.WindowDC, screen.right - screen.left,
-                                                      screen.bottom - screen.top);
-    SelectObject(objects.ImageDC, objects.BackgroundBitmap);
-    BitBlt(objects.ImageDC, 0, 0, screen.right, screen.bottom, objects.WindowDC, 0, 0, SRCCOPY);
-    CentreCell();
-    show.FrameCounter = 0;
+  } else if (Random(3) == 1) {
     show.Holding = true;
+    show.HoldStartTick = GetTickCount();
+    RestartShowTimer(window, 1);
   }
-
-  if (show.FrameCounter == 1) {
-    Reseed();
-    if (show.Holding) {
-      if (Random(150) == 1) {
-        show.Holding = false;
-        show.CycleStartTick = GetTickCount();
-      }
-    } else if (Random(3) == 1) {
-      show.Holding = true;
-      show.HoldStartTick = GetTickCount();
-      RestartShowTimer(window, 1);
-    }
-    if (Random(5) == 1 && show.FramesReady && !show.NoEffects) {
-      int effect = 0;
-      do {
-        effect = Random(6) + 1;
-      } while (!EffectEnabled(effect));
-      show.EffectToStart = static_cast<std::int16_t>(effect);
-      RestartWithDelay(window);
-    }
+  if (Random(5) == 1 && show.FramesReady && !show.NoEffects) {
+    int effect = 0;
+    do {
+      effect = Random(6) + 1;
+    } while (!EffectEnabled(effect));
+    show.EffectToStart = static_cast<std::int16_t>(effect);
+    RestartWithDelay(window);
   }
+}
 
+// Moves the frame counter on: an entry without effects always shows
+// frame 1; an entry without cycles yet is held.
+void AdvanceFrame(ShowState& show) {
   if (show.FrameCount == 0) show.Holding = true;
   if (show.NoEffects) {
     show.FrameCounter = 1;
   } else {
     ++show.FrameCounter;
   }
+}
 
-  if (!show.FramesReady && !show.FirstDraw && !show.NoEffects) {
-    show.FrameCounter = 1;
-    ClearScreen();
-    DrawMessages(objects.WindowDC);
-    show.CellX = static_cast<std::int16_t>(Random(screen.right / 2));
-    show.CellY = static_cast<std::int16_t>(Random(screen.bottom));
-  }
+// While the cycles are being computed the image jumps to a random place
+// on a cleared screen at each step, as a sign of work going on.
+void JumpWhileComputing(ShowState& show, const RECT& screen) {
+  show.FrameCounter = 1;
+  ClearScreen();
+  DrawMessages(TheEntryObjects.WindowDC);
+  show.CellX = static_cast<std::int16_t>(Random(screen.right / 2));
+  show.CellY = static_cast<std::int16_t>(Random(screen.bottom));
+}
 
+// Wraps the counter at the end of a cycle, and switches between holding
+// and cycling: a cycle running for HOLD_MS is held, a hold of HOLD_MS ends.
+void HoldAndCycle(HWND window, ShowState& show) {
   const DWORD now = GetTickCount();
   if (show.FrameCount == 0) {
     if (show.FrameCounter >= show.NextFrame - 1) show.FrameCounter = 1;
@@ -205,7 +209,6 @@ void StepShow(HWND window) {
       RestartShowTimer(window, 1);
     }
   }
-
   if (show.Holding && show.FramesReady) {
     if (now - show.HoldStartTick > HOLD_MS) {
       show.CycleStartTick = now;
@@ -214,9 +217,12 @@ void StepShow(HWND window) {
     }
     if (show.Holding) show.FrameCounter = 1;
   }
+}
 
-  int frame = show.FrameCounter & 0xFF;
-
+// Moves the cell by its step and bounces it off the screen's edges. Left
+// to right starts a new line below at the right edge (at the top again
+// past the bottom), on a cleared screen.
+void DriftAndBounce(ShowState& show, const ShowSettings& settings, const RECT& screen) {
   show.CellX = static_cast<std::int16_t>(show.CellX + show.StepX);
   show.CellY = static_cast<std::int16_t>(show.CellY + show.StepY);
   if (show.CellX < 0) {
@@ -242,16 +248,24 @@ void StepShow(HWND window) {
     show.CellY = static_cast<std::int16_t>(screen.bottom - show.CellHeight);
     show.StepY = static_cast<std::int16_t>(-show.StepY);
   }
+}
 
+// Draws frame of the active row into the cell over the background at the
+// cell's place, then the cell onto the screen. The cell is a 2-pixel
+// border of background around the frame, so a moving cell wipes its own
+// trail.
+void DrawCell(ShowState& show, int frame) {
+  EntryObjects& objects = TheEntryObjects;
   SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   SelectObject(objects.CellDC, objects.CellBitmap);
   RealizeImagePalette(objects.WindowDC);
   if (show.FramesReady || show.FirstDraw) {
-    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX,
-           show.CellY, SRCCOPY);
+    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY,
+           SRCCOPY);
   }
   show.FirstDraw = false;
-  if (image.ColourCount == 3) frame = 1;
+  // A compressed bitmap has no effect frames.
+  if (TheLoadedImage.ColourCount == 3) frame = 1;
   HBITMAP drawn = TheFrameTable.At(ACTIVE_ROW, frame >= 1 && frame <= FRAMES_PER_CYCLE ? frame : 1);
   if (drawn != nullptr) {
     SelectObject(objects.ImageDC, drawn);
@@ -259,6 +273,40 @@ void StepShow(HWND window) {
   }
   BitBlt(objects.WindowDC, show.CellX, show.CellY, show.CellWidth, show.CellHeight, objects.CellDC, 0, 0,
          SRCCOPY);
+}
+
+}  // namespace
+
+void StepShow(HWND window) {
+  ShowState& show = TheShowState;
+  const LoadedImage& image = TheLoadedImage;
+  const ShowSettings& settings = TheShowSettings;
+  if (TheShowRun.ShowEnding) return;
+
+  MaybeChangeDrift(show, settings);
+  GetClientRect(window, &show.ScreenRect);
+  const RECT& screen = show.ScreenRect;
+
+  // An image that could not be shown leaves only its background and
+  // message, drawn once.
+  if (image.NotFound || image.TooLarge) {
+    if (show.CellX == -1) DrawBackgroundOnce(show);
+    return;
+  }
+
+  BITMAP frameOne{};
+  GetObject(TheFrameTable.At(ACTIVE_ROW, 1), sizeof frameOne, &frameOne);
+  show.CellWidth = static_cast<std::int16_t>(frameOne.bmWidth + 4);
+  show.CellHeight = static_cast<std::int16_t>(frameOne.bmHeight + 4);
+  if (show.CellX == -1) FirstStep(show, screen);
+
+  if (show.FrameCounter == 1) DecideAtCycleStart(window, show);
+  AdvanceFrame(show);
+  if (!show.FramesReady && !show.FirstDraw && !show.NoEffects) JumpWhileComputing(show, screen);
+  HoldAndCycle(window, show);
+  const int frame = show.FrameCounter & 0xFF;
+  DriftAndBounce(show, settings, screen);
+  DrawCell(show, frame);
 }
 
 void ReleaseImageEntry() {
@@ -288,4 +336,16 @@ void ReleaseImageEntry() {
 
   Delete(objects.BackgroundBitmap);
   Delete(objects.CellBitmap);
+}
+
+void EndShownEntry(HWND window, bool isMovie) {
+  if (window) {
+    KillTimer(window, SHOW_TIMER);
+    KillTimer(window, SECONDS_TIMER);
+  }
+  if (TheEntryObjects.WindowDC) ReleaseDC(window, TheEntryObjects.WindowDC);
+  TheEntryObjects.WindowDC = nullptr;
+  if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
+  TheLoadedImage.BackgroundBrush = nullptr;
+  if (!isMovie) ReleaseImageEntry();
 }

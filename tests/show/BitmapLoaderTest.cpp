@@ -1,11 +1,11 @@
 // Where an entry's bytes come from and what a broken bitmap gets: the
 // " Can not find: " line, never a read outside what was given.
-#include "render/BitmapLoader.h"
+#include "show/BitmapLoader.h"
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/user/WindowDC.h"
-#include "render/ShowMessages.h"
-#include "render/ShowRecords.h"
+#include "show/ShowMessages.h"
+#include "show/ShowRecords.h"
 #include "tests/support/ShowFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +45,9 @@ TEST_F(BitmapLoaderTest, TakesTheBytesFromTheFileTheSaverOrTheBuiltInPicture) {
   const std::size_t trailer = program.size();
   program.insert(program.end(), {'\r', '\n', 1});
   const std::string programPath = Write("program", program);
-  Startup.ProgramPath = programPath;
-  Startup.ProgramImageSize = 500;
-  Startup.TrailerOffset = static_cast<std::int32_t>(trailer);
+  TheStartupValues.ProgramPath = programPath;
+  TheStartupValues.ProgramImageSize = 500;
+  TheStartupValues.TrailerOffset = static_cast<std::int32_t>(trailer);
 
   struct Case {
     const char* Name;
@@ -60,7 +60,7 @@ TEST_F(BitmapLoaderTest, TakesTheBytesFromTheFileTheSaverOrTheBuiltInPicture) {
   const Case cases[] = {
       {"file", [&] { TheShowSettings.ImagePath = onDisk; }, onDisk, 0, static_cast<std::int64_t>(bmp.size())},
       {"stored", [&] {
-         Startup.IsMadeSaver = true;
+         TheStartupValues.IsMadeSaver = true;
          TheShowSettings.Location = 500;
          TheImageList.Count = 1;
          TheImageList.Current = 1;  // the entry just parsed was the last
@@ -70,7 +70,7 @@ TEST_F(BitmapLoaderTest, TakesTheBytesFromTheFileTheSaverOrTheBuiltInPicture) {
   };
   for (const Case& c : cases) {
     TheShowSettings = ShowSettings{};
-    Startup.IsMadeSaver = false;
+    TheStartupValues.IsMadeSaver = false;
     c.Arrange();
     const ImageSource source = ChooseImageSource();
     EXPECT_EQ(source.Path, c.Path) << c.Name;
@@ -117,8 +117,8 @@ TEST_F(BitmapLoaderTest, AStoredExtentThatCannotHoldABitmapIsNotFound) {
   const auto bmp = testsupport::MakeBmp8(6, 4);
   std::vector<std::uint8_t> program(500 + bmp.size(), 0);
   std::copy(bmp.begin(), bmp.end(), program.begin() + 500);
-  Startup.ProgramPath = Write("program", program);
-  Startup.IsMadeSaver = true;
+  TheStartupValues.ProgramPath = Write("program", program);
+  TheStartupValues.IsMadeSaver = true;
   struct Case {
     const char* Name;
     std::int32_t Location;
@@ -137,7 +137,7 @@ TEST_F(BitmapLoaderTest, AStoredExtentThatCannotHoldABitmapIsNotFound) {
     TheShowSettings.Location = c.Location;
     TheImageList.Count = 1;
     TheImageList.Current = 1;
-    Startup.TrailerOffset = c.End;
+    TheStartupValues.TrailerOffset = c.End;
     const bool whole = std::string(c.Name) == "whole";
     EXPECT_EQ(Load(), whole) << c.Name;
     if (!whole) {

@@ -6,6 +6,8 @@
 
 #include "platform/kernel/File.h"
 #include "platform/kernel/WinTypes.h"
+#include "render/EffectPixels.h"
+#include "show/ShowRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -49,3 +51,8 @@ bool ExceedsPixelLimit();
 
 // BackTriple, BackIndex and BackgroundBrush from the entry's colour.
 void CreateBackgroundBrush();
+
+// The loaded bitmap as the effect code takes it, with the background of
+// its entry (CreateBackgroundBrush has filled BackIndex and BackTriple).
+PictureView ViewOf(const LoadedImage& image);
+PixelLayout MakePixelLayout(const LoadedImage& image);

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
-
-constexpr UINT SHOW_TIMER = 1;
-constexpr UINT SECONDS_TIMER = 4;
+#include "show/ShowTimers.h"
 
 // Starts the current image entry on window: loads its bitmap, makes the
 // entry's drawing objects, starts timer 1 at 1 ms, keeps the window on top.
@@ -32,3 +30,9 @@ void StartSecondsTimerIfDue(HWND window);
 // Releases every drawing object and block the current image entry holds,
 // each once; what is already released is skipped.
 void ReleaseImageEntry();
+
+// Ends the shown entry on window: stops timers 1 and 4, releases the
+// window DC and the background brush, and for an image entry everything
+// ReleaseImageEntry releases. A movie holds nothing more (StopMovie ends
+// the movie itself).
+void EndShownEntry(HWND window, bool isMovie);

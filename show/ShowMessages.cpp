@@ -1,9 +1,9 @@
-#include "render/ShowMessages.h"
+#include "show/ShowMessages.h"
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
-#include "render/ShowRecords.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 

@@ -2,15 +2,15 @@
 // the saver window runs them: the frame table, the first-frame bitmap,
 // a buffer that cannot be had, and the release of an interrupted
 // preparation.
-#include "render/EffectFrames.h"
+#include "show/EffectFrames.h"
 
 #include "platform/gdi/Objects.h"
 #include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
-#include "render/ShowRecords.h"
-#include "render/SlideShowStep.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
 #include "tests/support/ShowFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +30,12 @@ class EffectFramesTest : public testsupport::ShowFixture {
   void SetUp() override {
     ShowFixture::SetUp();
     SetSeedSource([] { return 3u; });
-    TheFrameBuffers = FrameBuffers{};
     ASSERT_TRUE(window_.Create());
     baseline_ = GdiLiveObjectCount();
   }
   void TearDown() override {
-    EndEntry();
+    EndImageEntry(Window());
     EXPECT_EQ(GdiLiveObjectCount(), baseline_);
-    TheFrameBuffers = FrameBuffers{};
     SetSeedSource(nullptr);
     ShowFixture::TearDown();
   }
@@ -63,14 +61,6 @@ class EffectFramesTest : public testsupport::ShowFixture {
       ComputeEffectFrame(Window());
     }
     StepShow(Window());
-  }
-  // What the saver window's EndEntry does for an image.
-  void EndEntry() {
-    if (TheEntryObjects.WindowDC) ReleaseDC(Window(), TheEntryObjects.WindowDC);
-    TheEntryObjects.WindowDC = nullptr;
-    if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
-    TheLoadedImage.BackgroundBrush = nullptr;
-    ReleaseImageEntry();
   }
   HWND Window() const { return window_.HWindow; }
   static HBITMAP At(int row, int frame) { return TheFrameTable.At(row, frame); }
@@ -137,7 +127,7 @@ TEST_F(EffectFramesTest, PreparingRenewsTheFirstFrameBitmapInEveryCellAndDeletes
         for (int frame = 1; frame <= 16; ++frame) EXPECT_EQ(At(row, frame), At(1, 1)) << row << "," << frame;
       }
     }
-    EndEntry();
+    EndImageEntry(Window());
   }
 }
 
@@ -145,12 +135,12 @@ TEST_F(EffectFramesTest, ABufferThatCannotBeHadLeavesTheEntryWithoutEffects) {
   Start({.Twirl = true, .Flip = true, .Invert = true});
   // Room for one buffer and a half: the second allocation fails.
   TheFrameBuffers.ByteLimit = TheLoadedImage.ImageBlock.size() * 3 / 2;
-  ElapsedSeconds = 3;
+  TheShowRun.ElapsedSeconds = 3;
   Tick();
   EXPECT_TRUE(TheShowState.NoEffects);
   EXPECT_EQ(PresentBuffers(), 0);
   EXPECT_FALSE(EffectEnabled(Twirl));
-  EXPECT_EQ(ElapsedSeconds, 0);  // its seconds count from now, as for an entry without effects
+  EXPECT_EQ(TheShowRun.ElapsedSeconds, 0);  // its seconds count from now, as for an entry without effects
   for (int frame = 2; frame <= 9; ++frame) {
     Tick();
     EXPECT_EQ(PresentBuffers(), 0);
@@ -167,7 +157,7 @@ TEST_F(EffectFramesTest, EndingTheEntryDuringPreparationFreesItsBuffersAndFrames
   for (int i = 0; i < 4; ++i) Tick();  // frames 2 to 4 are done
   EXPECT_EQ(TheShowState.NextFrame, 5);
   EXPECT_EQ(PresentBuffers(), 6);
-  EndEntry();
+  EndImageEntry(Window());
   EXPECT_EQ(PresentBuffers(), 0);
   EXPECT_EQ(TheFrameBuffers.HeldBytes(), 0u);
   EXPECT_EQ(TheShowState.ComputingEffect, 0);

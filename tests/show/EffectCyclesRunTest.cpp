@@ -12,7 +12,7 @@
 #include "saverfile/ParseEntry.h"
 #include "startup/MainWindows.h"
 #include "startup/ProgramEntry.h"
-#include "tests/support/ShowFixture.h"
+#include "tests/support/SaverRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,51 +22,40 @@ constexpr std::uint32_t Screen(int r, int g, int b) {
   return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
-class EffectCyclesRunTest : public testsupport::ShowFixture {
+class EffectCyclesRunTest : public testsupport::SaverRunFixture {
  protected:
   void SetUp() override {
-    ShowFixture::SetUp();
+    SaverRunFixture::SetUp();
     SetSeedSource([] { return 12345u; });
-    TheFrameBuffers = FrameBuffers{};
-    SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
   }
   void TearDown() override {
-    SetMainWindowMakers({});
     SetSeedSource(nullptr);
-    ShowFixture::TearDown();
+    SaverRunFixture::TearDown();
   }
   // Starts a saver on entry options for a w x h picture; not yet looping.
-  void StartSaver(const std::string& options, int w = 40, int h = 30) {
+  void StartSaverOn(const std::string& options, int w = 40, int h = 30) {
     testsupport::WriteBytes(Dir.File("one.bmp"), testsupport::MakeBmp8(w, h));
     AddEntry(Dir.File("one.bmp") + ",0,0,0,0,10" + options);
     ParseCurrentEntry();
-    CmdShow = SW_HIDE;
-    app_ = std::make_unique<TApplication>("Glimmer");
-    app_->MainWindow = new SlideShowWindow(nullptr, "Glimmer");
-    ASSERT_TRUE(app_->MainWindow->Create());
-    ShowWindow(app_->MainWindow->HWindow, CmdShow);
+    StartSaver();
   }
   // Runs the show until the cycles are complete; false when they never are.
   bool PumpUntilFramesReady() {
-    for (std::uint64_t t = PlatformClock().Now() + 5; t < 5000; t += 5) {
-      PumpUntil(t);
-      if (TheShowState.FramesReady) return true;
-    }
-    return false;
+    PumpUntil(5000, {.Done = [] { return TheShowState.FramesReady; }});
+    return TheShowState.FramesReady;
   }
-  std::unique_ptr<TApplication> app_;
 };
 
 TEST_F(EffectCyclesRunTest, WithEveryEffectOnTheFirstCycleShownIsTwirl) {
-  StartSaver(",,Flip,Twirl,Invert,FadeOut,Wipe,DropOut,Floating");
+  StartSaverOn(",,Flip,Twirl,Invert,FadeOut,Wipe,DropOut,Floating");
   ASSERT_TRUE(PumpUntilFramesReady());
   EXPECT_EQ(TheFrameTable.Frames[ACTIVE_ROW], TheFrameTable.Frames[1]);
   for (int row = 1; row <= EFFECT_ROWS; ++row) EXPECT_NE(TheFrameTable.At(row, 2), TheFrameTable.At(1, 1)) << row;
-  app_->Done();
+  EndSaver();
 }
 
 TEST_F(EffectCyclesRunTest, WithTwirlAndFadeOutTheOtherRowsHoldTheFirstFrameInEveryFrame) {
-  StartSaver(",,Twirl,FadeOut,Floating");
+  StartSaverOn(",,Twirl,FadeOut,Floating");
   PumpUntil(60);  // the first tick: preparation
   EXPECT_EQ(TheFrameBuffers.HeldBytes(), 2 * TheLoadedImage.ImageBlock.size());
   ASSERT_TRUE(PumpUntilFramesReady());
@@ -75,11 +64,11 @@ TEST_F(EffectCyclesRunTest, WithTwirlAndFadeOutTheOtherRowsHoldTheFirstFrameInEv
       EXPECT_EQ(TheFrameTable.At(row, frame), TheFrameTable.At(1, 1)) << row << "," << frame;
     }
   }
-  app_->Done();
+  EndSaver();
 }
 
 TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAfterFrameNine) {
-  StartSaver(",,Twirl,Floating");
+  StartSaverOn(",,Twirl,Floating");
   const int centreX = 320 - 44 / 2;  // cell 44 x 34
   const int centreY = 240 - 34 / 2;
   PumpUntil(60);
@@ -115,7 +104,7 @@ TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAft
     }
   }
   EXPECT_TRUE(turned);
-  app_->Done();
+  EndSaver();
 }
 
 TEST_F(EffectCyclesRunTest, AnEndDuringPreparationFreesTheBuffersAndEveryObject) {

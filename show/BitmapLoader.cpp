@@ -1,10 +1,11 @@
-#include "render/BitmapLoader.h"
+#include "show/BitmapLoader.h"
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Palette.h"
-#include "render/ShowRecords.h"
+#include "render/EffectPixels.h"
+#include "show/ShowRecords.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -17,15 +18,6 @@ namespace {
 
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::size_t INFO_HEADER_SIZE = 40;
-
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t U16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 std::int64_t FileLength(const std::string& path) {
   const HFILE file = OpenFile(path, OF_READ | OF_SHARE_DENY_NONE);
@@ -78,14 +70,14 @@ bool ReadImageBlock(const ImageSource& source) {
 ImageSource ChooseImageSource() {
   const ShowSettings& show = TheShowSettings;
   ImageSource source;
-  if (Startup.IsMadeSaver && show.Location > 0) {
-    source.Path = Startup.ProgramPath;
+  if (TheStartupValues.IsMadeSaver && show.Location > 0) {
+    source.Path = TheStartupValues.ProgramPath;
     source.Offset = show.Location;
     source.Size = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
   } else if (show.UseBuiltInImage) {
-    source.Path = Startup.ProgramPath;
-    source.Offset = Startup.ProgramImageSize;
-    source.Size = FileLength(source.Path) - Startup.ProgramImageSize;
+    source.Path = TheStartupValues.ProgramPath;
+    source.Offset = TheStartupValues.ProgramImageSize;
+    source.Size = FileLength(source.Path) - TheStartupValues.ProgramImageSize;
   } else {
     source.Path = show.ImagePath;
     source.Size = FileLength(source.Path);
@@ -106,20 +98,10 @@ bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count) {
 void BuildPalette() {
   LoadedImage& image = TheLoadedImage;
   const std::uint8_t* header = image.ImageBlock.data();
-  const std::uint32_t biSize = U32(header);
-  const std::uint16_t bitCount = U16(header + 14);
-  auto n = static_cast<std::int32_t>(U32(header + 32));
-  if (n == 0) {
-    if (bitCount == 1) n = 2;
-    if (bitCount == 4) n = 16;
-    if (bitCount == 8) n = 256;
-  }
-  // The offset skips the whole table as the header states it; a table
-  // claimed larger than the block leaves no pixels rather than wrapping.
-  const std::uint64_t offset = static_cast<std::uint64_t>(biSize) + 4ull * static_cast<std::uint32_t>(n);
-  image.BitsOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, image.DibSize));
-  image.ColourCount = (n > 256 || n < 0) ? 256 : n;
-  image.BitCount = bitCount;
+  const DibTable table = ReadDibTable(header, image.DibSize);
+  image.BitsOffset = table.BitsOffset;
+  image.ColourCount = table.ColourCount;
+  image.BitCount = table.BitCount;
 
   // The entry's start made the buffer; a caller without one gets it here.
   if (image.PaletteBuffer.size() < PALETTE_BUFFER_SIZE) image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
@@ -148,7 +130,7 @@ bool ReadImage(const ImageSource& source) {
   if (!ReadImageBlock(source)) return false;
   BuildPalette();
   // The palette keeps the real count; 3 marks a compressed bitmap.
-  if (reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data())->biCompression != 0) {
+  if (ReadDibTable(TheLoadedImage.ImageBlock.data(), TheLoadedImage.DibSize).Compressed) {
     TheLoadedImage.ColourCount = 3;
   }
   return true;
@@ -194,3 +176,17 @@ void CreateBackgroundBrush() {
     image.BackgroundBrush = CreateSolidBrush(PALETTEINDEX(image.BackIndex));
   }
 }
+
+PictureView ViewOf(const LoadedImage& image) {
+  PictureView view;
+  view.Block = image.ImageBlock.data();
+  view.Size = image.ImageBlock.size();
+  view.BitsOffset = image.BitsOffset;
+  view.BitCount = image.BitCount;
+  view.ColourCount = image.ColourCount;
+  view.BackIndex = image.BackIndex;
+  view.BackTriple = image.BackTriple;
+  return view;
+}
+
+PixelLayout MakePixelLayout(const LoadedImage& image) { return MakePixelLayout(ViewOf(image)); }

@@ -1,12 +1,12 @@
 // The step's placing and movement rules, driven step by step.
-#include "render/SlideShowStep.h"
+#include "show/SlideShowStep.h"
 
 #include "platform/gdi/Objects.h"
 #include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
-#include "render/EffectFrames.h"
+#include "show/EffectFrames.h"
 #include "render/Random.h"
-#include "render/ShowRecords.h"
+#include "show/ShowRecords.h"
 #include "tests/support/ShowFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class SlideShowStepTest : public testsupport::ShowFixture {
     ASSERT_TRUE(window_.Create());
   }
   void TearDown() override {
-    EndEntry();
+    EndImageEntry(Window());
     SetSeedSource(nullptr);
     ShowFixture::TearDown();
   }
@@ -40,14 +40,6 @@ class SlideShowStepTest : public testsupport::ShowFixture {
     StepShow(Window());
   }
   HWND Window() const { return window_.HWindow; }
-  // What the saver window's EndEntry does for an image.
-  void EndEntry() {
-    if (TheEntryObjects.WindowDC) ReleaseDC(Window(), TheEntryObjects.WindowDC);
-    TheEntryObjects.WindowDC = nullptr;
-    if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
-    TheLoadedImage.BackgroundBrush = nullptr;
-    ReleaseImageEntry();
-  }
 
  private:
   ScreenWindow window_;
@@ -86,7 +78,7 @@ TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
     EXPECT_EQ(show.CellY, c.ExpectY) << c.X << "," << c.Y;
     EXPECT_EQ(show.StepX, c.ExpectStepX) << c.X << "," << c.Y;
     EXPECT_EQ(show.StepY, c.ExpectStepY) << c.X << "," << c.Y;
-    EndEntry();
+    EndImageEntry(Window());
   }
 }
 

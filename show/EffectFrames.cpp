@@ -1,16 +1,16 @@
-#include "render/EffectFrames.h"
+#include "show/EffectFrames.h"
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessageQueue.h"
-#include "render/BitmapLoader.h"
+#include "show/BitmapLoader.h"
 #include "render/EffectPass.h"
 #include "render/FrameBuffers.h"
-#include "render/ShowMessages.h"
-#include "render/ShowRecords.h"
-#include "render/SlideShowStep.h"
+#include "show/ShowMessages.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "saverfile/ImageList.h"
-
-ImageList TheImageList;

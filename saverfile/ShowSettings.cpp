@@ -1,3 +1,0 @@
-#include "saverfile/ShowSettings.h"
-
-ShowSettings TheShowSettings;

@@ -1,3 +1,0 @@
-#include "saverfile/StartupValues.h"
-
-StartupValues Startup;
