@@ -1,7 +1,7 @@
 // Device-dependent bitmaps: compatible and plain bitmaps and their bits.
 #include "platform/gdi/Bitmap.h"
 
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // is copied aside first so that the result is as if read before writing.
 #include "platform/gdi/Blit.h"
 
-#include "platform/gdi/internal/Rects.h"
-#include "platform/gdi/internal/Target.h"
+#include "internal/Rects.h"
+#include "internal/Target.h"
 
 #include <algorithm>
 #include <cstring>

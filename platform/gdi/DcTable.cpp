@@ -1,7 +1,7 @@
 // The table of device contexts.
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/internal/HandleTable.h"
-#include "platform/gdi/internal/Records.h"
+#include "internal/HandleTable.h"
+#include "internal/Records.h"
 
 namespace gdi_internal {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include "platform/backend/Framebuffer.h"
-#include "platform/gdi/internal/Rects.h"
-#include "platform/gdi/internal/Records.h"
-#include "platform/gdi/internal/Target.h"
+#include "internal/Rects.h"
+#include "internal/Records.h"
+#include "internal/Target.h"
 
 using namespace gdi_internal;
 

@@ -1,8 +1,8 @@
 // CreateDIBitmap and SetDIBits over the DIB decoder.
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/internal/DibDecoder.h"
-#include "platform/gdi/internal/Target.h"
+#include "internal/DibDecoder.h"
+#include "internal/Target.h"
 
 #include <algorithm>
 #include <cstring>

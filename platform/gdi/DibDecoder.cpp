@@ -1,4 +1,4 @@
-#include "platform/gdi/internal/DibDecoder.h"
+#include "internal/DibDecoder.h"
 
 #include "platform/gdi/Bitmap.h"
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/DisplayDC.h"
 
-#include "platform/gdi/internal/Records.h"
-#include "platform/gdi/internal/Target.h"
+#include "internal/Records.h"
+#include "internal/Target.h"
 
 namespace gdi_internal {
 namespace {

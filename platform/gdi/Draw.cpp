@@ -1,8 +1,8 @@
 #include "platform/gdi/Draw.h"
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/internal/Raster.h"
-#include "platform/gdi/internal/Rects.h"
+#include "internal/Raster.h"
+#include "internal/Rects.h"
 
 #include <cstdlib>
 

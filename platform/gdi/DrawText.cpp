@@ -2,7 +2,7 @@
 // single-line text drawing.
 #include "platform/gdi/Text.h"
 
-#include "platform/gdi/internal/TextRun.h"
+#include "internal/TextRun.h"
 
 #include <algorithm>
 #include <cstring>

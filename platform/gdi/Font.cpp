@@ -1,6 +1,6 @@
 #include "platform/gdi/Font.h"
 
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 #include <cstring>
 

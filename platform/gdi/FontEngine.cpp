@@ -1,4 +1,4 @@
-#include "platform/gdi/internal/FontEngine.h"
+#include "internal/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

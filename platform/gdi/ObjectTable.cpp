@@ -1,7 +1,7 @@
 // The table of GDI objects and the stock objects in it.
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/internal/HandleTable.h"
-#include "platform/gdi/internal/Records.h"
+#include "internal/HandleTable.h"
+#include "internal/Records.h"
 
 #include <array>
 #include <cstring>

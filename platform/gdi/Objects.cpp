@@ -1,7 +1,7 @@
 #include "platform/gdi/Objects.h"
 
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/gdi/Palette.h"
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 #include <cstddef>
 #include <cstring>

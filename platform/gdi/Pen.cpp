@@ -1,6 +1,6 @@
 #include "platform/gdi/Pen.h"
 
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 using namespace gdi_internal;
 

@@ -1,6 +1,6 @@
-#include "platform/gdi/internal/Raster.h"
+#include "internal/Raster.h"
 
-#include "platform/gdi/internal/Rects.h"
+#include "internal/Rects.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/internal/Report.h"
+#include "internal/Report.h"
 
 #include <cstdio>
 #include <set>

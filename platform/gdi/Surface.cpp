@@ -1,4 +1,4 @@
-#include "platform/gdi/internal/Surface.h"
+#include "internal/Surface.h"
 
 #include <new>
 

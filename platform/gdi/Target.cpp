@@ -1,8 +1,8 @@
-#include "platform/gdi/internal/Target.h"
+#include "internal/Target.h"
 
 #include "platform/backend/Framebuffer.h"
 #include "platform/gdi/Palette.h"
-#include "platform/gdi/internal/Rects.h"
+#include "internal/Rects.h"
 
 namespace gdi_internal {
 namespace {

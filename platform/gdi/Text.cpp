@@ -1,9 +1,9 @@
 #include "platform/gdi/Text.h"
 
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/internal/Raster.h"
-#include "platform/gdi/internal/Rects.h"
-#include "platform/gdi/internal/TextRun.h"
+#include "internal/Raster.h"
+#include "internal/Rects.h"
+#include "internal/TextRun.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/mmsystem/internal/AviDevice.h"
+#include "internal/AviDevice.h"
 
 #include "platform/backend/Backend.h"
 #include "platform/gdi/Bitmap.h"

@@ -3,7 +3,7 @@
 #include "platform/mmsystem/Mci.h"
 
 #include "platform/kernel/Profile.h"
-#include "platform/mmsystem/internal/AviDevice.h"
+#include "internal/AviDevice.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
 

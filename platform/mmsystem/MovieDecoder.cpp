@@ -1,4 +1,4 @@
-#include "platform/mmsystem/internal/MovieDecoder.h"
+#include "internal/MovieDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

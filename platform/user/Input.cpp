@@ -3,8 +3,8 @@
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/InputQueue.h"
-#include "platform/user/internal/WindowTable.h"
+#include "internal/InputQueue.h"
+#include "internal/WindowTable.h"
 
 #include <array>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "platform/user/Input.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/InputQueue.h"
-#include "platform/user/internal/PaintQueue.h"
-#include "platform/user/internal/TimerTable.h"
-#include "platform/user/internal/WindowTable.h"
+#include "internal/InputQueue.h"
+#include "internal/PaintQueue.h"
+#include "internal/TimerTable.h"
+#include "internal/WindowTable.h"
 
 #include <algorithm>
 #include <cctype>

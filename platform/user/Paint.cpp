@@ -4,8 +4,8 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/PaintQueue.h"
-#include "platform/user/internal/WindowTable.h"
+#include "internal/PaintQueue.h"
+#include "internal/WindowTable.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/TimerTable.h"
+#include "internal/TimerTable.h"
 
 #include <algorithm>
 #include <vector>

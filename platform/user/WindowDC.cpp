@@ -2,7 +2,7 @@
 
 #include "platform/gdi/DisplayDC.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/WindowTable.h"
+#include "internal/WindowTable.h"
 
 namespace user_internal {
 

@@ -6,7 +6,7 @@
 #include "platform/user/Region.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/WindowTable.h"
+#include "internal/WindowTable.h"
 
 #include "platform/gdi/Draw.h"
 

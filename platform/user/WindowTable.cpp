@@ -1,12 +1,12 @@
 // Classes, windows, the window tree and placement.
-#include "platform/user/internal/WindowTable.h"
+#include "internal/WindowTable.h"
 
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
-#include "platform/user/internal/InputQueue.h"
+#include "internal/InputQueue.h"
 #include "platform/user/Paint.h"
-#include "platform/user/internal/PaintQueue.h"
-#include "platform/user/internal/TimerTable.h"
+#include "internal/PaintQueue.h"
+#include "internal/TimerTable.h"
 
 #include <algorithm>
 #include <cstdio>

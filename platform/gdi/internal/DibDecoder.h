@@ -3,7 +3,7 @@
 // Outside input: every read is checked against the sizes given.
 #pragma once
 
-#include "platform/gdi/internal/Surface.h"
+#include "internal/Surface.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // surface coordinates (the DC's origin already added).
 #pragma once
 
-#include "platform/gdi/internal/Target.h"
+#include "internal/Target.h"
 
 namespace gdi_internal {
 

@@ -6,8 +6,8 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Pen.h"
-#include "platform/gdi/internal/Report.h"
-#include "platform/gdi/internal/Surface.h"
+#include "internal/Report.h"
+#include "internal/Surface.h"
 
 #include <memory>
 #include <variant>

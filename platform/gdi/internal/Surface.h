@@ -2,7 +2,7 @@
 // the screen framebuffer) that the drawing code works on.
 #pragma once
 
-#include "platform/gdi/internal/PixelFormat.h"
+#include "internal/PixelFormat.h"
 
 #include <cstddef>
 #include <vector>

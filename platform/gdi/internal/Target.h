@@ -4,7 +4,7 @@
 // window's current place and the screen's dirty marks are handled here.
 #pragma once
 
-#include "platform/gdi/internal/Records.h"
+#include "internal/Records.h"
 
 #include <vector>
 

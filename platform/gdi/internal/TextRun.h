@@ -2,8 +2,8 @@
 // TextOut and DrawText.
 #pragma once
 
-#include "platform/gdi/internal/FontEngine.h"
-#include "platform/gdi/internal/Records.h"
+#include "internal/FontEngine.h"
+#include "internal/Records.h"
 
 namespace gdi_internal {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mmsystem/Mci.h"
-#include "platform/mmsystem/internal/MovieDecoder.h"
+#include "internal/MovieDecoder.h"
 
 #include <memory>
 #include <string>
