@@ -35,9 +35,15 @@ struct InputEvent {
   unsigned Command = 0;  // SystemCommand
 };
 
+// A backend owns the screen's framebuffer: gdi draws into it and marks
+// what changed, and a backend with a display shows the changed rectangles
+// while it pumps input and waits (at most once a refresh).
 class Backend {
  public:
   virtual ~Backend() = default;
+  Framebuffer& Screen() { return screen_; }
+  const Framebuffer& Screen() const { return screen_; }
+
   virtual const char* Name() const = 0;
   // Appends the input that is due by now to out.
   virtual void PumpInput(std::vector<InputEvent>& out) = 0;
@@ -50,9 +56,6 @@ class Backend {
   // True once the backend wants the program to end at once (a scripted
   // "stop"); the message loop then ends the program with status 0.
   virtual bool StopRequested() const = 0;
-  // Shows what changed on the screen (its dirty rectangles). A backend
-  // without a display only forgets them.
-  virtual void Present(Framebuffer& screen) = 0;
   // Shows or hides the mouse pointer over the screen.
   virtual void SetPointerVisible(bool visible) = 0;
 
@@ -72,6 +75,9 @@ class Backend {
   }
   // Stops the output at once; what is queued is dropped.
   virtual void CloseAudio() {}
+
+ private:
+  Framebuffer screen_{640, 480};
 };
 
 // The headless backend: no display, no native input.

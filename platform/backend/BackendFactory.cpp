@@ -74,9 +74,10 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     sdl.SaverRun = options.SaverRun;
     sdl.Size = size;
     sdl.Script = std::move(script);
-    return MakeSdlBackend(std::move(sdl), ScreenFramebuffer(), error);
+    return MakeSdlBackend(std::move(sdl), error);
   }
   const ScreenSize screen = size.value_or(HEADLESS_SCREEN);
-  ScreenFramebuffer().Resize(screen.Width, screen.Height);
-  return MakeHeadlessBackend(std::move(script));
+  std::unique_ptr<Backend> headless = MakeHeadlessBackend(std::move(script));
+  headless->Screen().Resize(screen.Width, screen.Height);
+  return headless;
 }

@@ -1,5 +1,7 @@
 #include "platform/backend/Framebuffer.h"
 
+#include "platform/backend/Backend.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,7 +62,4 @@ std::vector<RECT> Framebuffer::TakeDirty() {
   return taken;
 }
 
-Framebuffer& ScreenFramebuffer() {
-  static Framebuffer screen(640, 480);
-  return screen;
-}
+Framebuffer& ScreenFramebuffer() { return PlatformBackend().Screen(); }

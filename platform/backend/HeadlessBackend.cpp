@@ -17,7 +17,7 @@ class HeadlessBackend final : public Backend {
   const char* Name() const override { return "headless"; }
 
   void PumpInput(std::vector<InputEvent>& out) override {
-    script_.Run(PlatformClock().Now(), ScreenFramebuffer(), out);
+    script_.Run(PlatformClock().Now(), Screen(), out);
   }
 
   std::optional<std::uint64_t> NextInputTime() const override { return script_.NextTime(); }
@@ -35,7 +35,6 @@ class HeadlessBackend final : public Backend {
   }
 
   bool StopRequested() const override { return script_.Stopped(); }
-  void Present(Framebuffer& screen) override { screen.TakeDirty(); }
   void SetPointerVisible(bool) override {}
 
  private:

@@ -29,17 +29,12 @@ class FakeBackend final : public Backend {
     if (deadline) PlatformClock().WaitUntil(*deadline);
   }
   bool StopRequested() const override { return false; }
-  void Present(Framebuffer& screen) override {
-    ++Presents;
-    screen.TakeDirty();
-  }
   void SetPointerVisible(bool visible) override { PointerVisible = visible; }
 
   // Input due at time at (events must be added in time order).
   void Add(std::uint64_t at, InputEvent event) { pending_.emplace_back(at, event); }
 
   int Waits = 0;
-  int Presents = 0;
   bool PointerVisible = true;
 
  private:

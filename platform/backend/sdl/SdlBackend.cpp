@@ -19,8 +19,7 @@ constexpr int DEFAULT_REFRESH_HZ = 60;
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(InputScript script, Framebuffer& screen)
-      : script_(std::move(script)), screen_(&screen) {}
+  explicit SdlBackend(InputScript script) : script_(std::move(script)) {}
 
   ~SdlBackend() override {
     CloseAudio();
@@ -83,7 +82,7 @@ class SdlBackend final : public Backend {
       SDL_ShowCursor(SDL_DISABLE);
       SDL_RaiseWindow(window_);
     }
-    screen_->Resize(size.Width, size.Height);
+    Screen().Resize(size.Width, size.Height);
     return true;
   }
 
@@ -94,7 +93,7 @@ class SdlBackend final : public Backend {
     PresentIfDue();
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    script_.Run(PlatformClock().Now(), *screen_, out);
+    script_.Run(PlatformClock().Now(), Screen(), out);
   }
 
   std::optional<std::uint64_t> NextInputTime() const override { return script_.NextTime(); }
@@ -130,7 +129,7 @@ class SdlBackend final : public Backend {
       SDL_Event event;
       const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
       if (got != 0) {
-        TranslateSdlEvent(event, screen_->Width(), screen_->Height(), pending_);
+        TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
         HandleWindowEvent(event);
         DrainEvents();
       }
@@ -140,12 +139,6 @@ class SdlBackend final : public Backend {
   }
 
   bool StopRequested() const override { return script_.Stopped(); }
-
-  void Present(Framebuffer& screen) override {
-    screen_ = &screen;
-    presentAsked_ = true;
-    PresentIfDue();
-  }
 
   void SetPointerVisible(bool visible) override {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -192,7 +185,7 @@ class SdlBackend final : public Backend {
   void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      TranslateSdlEvent(event, screen_->Width(), screen_->Height(), pending_);
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
       HandleWindowEvent(event);
     }
   }
@@ -211,7 +204,7 @@ class SdlBackend final : public Backend {
     }
   }
 
-  bool PresentWanted() const { return presentAsked_ || redraw_ || screen_->HasDirty(); }
+  bool PresentWanted() const { return redraw_ || Screen().HasDirty(); }
 
   // Presents when something changed and a refresh has passed since the
   // last present; otherwise the dirty rectangles wait in the framebuffer.
@@ -225,12 +218,11 @@ class SdlBackend final : public Backend {
 
   // Copies the changed rectangles into the window's surface and shows them.
   void PresentToSurface() {
-    Framebuffer& screen = *screen_;
+    Framebuffer& screen = Screen();
     std::vector<RECT> dirty = screen.TakeDirty();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    if (redraw_ || presentAsked_) dirty.assign(1, RECT{0, 0, screen.Width(), screen.Height()});
-    presentAsked_ = false;
+    if (redraw_) dirty.assign(1, RECT{0, 0, screen.Width(), screen.Height()});
     redraw_ = false;
     std::vector<SDL_Rect> areas;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -252,7 +244,7 @@ class SdlBackend final : public Backend {
       PresentToSurface();
       return;
     }
-    Framebuffer& screen = *screen_;
+    Framebuffer& screen = Screen();
     std::vector<RECT> dirty = screen.TakeDirty();
     if (texture_ == nullptr || textureWidth_ != screen.Width() ||
         textureHeight_ != screen.Height()) {
@@ -265,7 +257,6 @@ class SdlBackend final : public Backend {
       SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
       dirty.assign(1, RECT{0, 0, textureWidth_, textureHeight_});
     }
-    presentAsked_ = false;
     redraw_ = false;
     if (texture_ == nullptr) return;
     for (const RECT& r : dirty) {
@@ -280,7 +271,6 @@ class SdlBackend final : public Backend {
   }
 
   InputScript script_;
-  Framebuffer* screen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
@@ -291,18 +281,17 @@ class SdlBackend final : public Backend {
   Uint64 frameMs_ = 1000 / DEFAULT_REFRESH_HZ;
   Uint64 lastPresent_ = 0;
   bool presentedOnce_ = false;
-  bool presentAsked_ = false;
-  bool redraw_ = false;
+  // A new window shows nothing yet: its first present draws it all.
+  bool redraw_ = true;
   SDL_AudioDeviceID audio_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, Framebuffer& screen,
-                                        std::string* error) {
+std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  auto backend = std::make_unique<SdlBackend>(std::move(options.Script), screen);
+  auto backend = std::make_unique<SdlBackend>(std::move(options.Script));
   if (!backend->Open(options, error)) return nullptr;
   return backend;
 }

@@ -21,7 +21,6 @@ struct SdlBackendOptions {
   InputScript Script;
 };
 
-// Opens the window and sizes screen to the emulated screen. Returns null
-// and sets *error when SDL cannot open a display.
-std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, Framebuffer& screen,
-                                        std::string* error);
+// Opens the window and sizes the backend's screen to the emulated screen.
+// Returns null and sets *error when SDL cannot open a display.
+std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, std::string* error);

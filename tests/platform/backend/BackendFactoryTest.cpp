@@ -66,16 +66,14 @@ TEST_F(BackendFactoryTest, ChoosesTheBackendAndSizesTheScreen) {
     ScopedEnv screen("GLIMMER_SCREEN", c.Screen);
     ScopedEnv display("DISPLAY", c.Display);
     ScopedEnv script("GLIMMER_SCRIPT", c.Script);
-    ScreenFramebuffer().Resize(20, 20);
     std::string error;
     std::unique_ptr<Backend> made = MakeBackendFromEnvironment(BackendOptions{}, &error);
     ASSERT_NE(made, nullptr) << c.Name << ": " << error;
     EXPECT_STREQ(made->Name(), c.Name);
-    EXPECT_EQ(ScreenFramebuffer().Width(), c.Width) << c.Name;
-    EXPECT_EQ(ScreenFramebuffer().Height(), c.Height) << c.Name;
+    EXPECT_EQ(made->Screen().Width(), c.Width) << c.Name;
+    EXPECT_EQ(made->Screen().Height(), c.Height) << c.Name;
     EXPECT_EQ(made->NextInputTime(), c.Script ? std::optional<std::uint64_t>(5) : std::nullopt);
   }
-  ScreenFramebuffer().Resize(640, 480);
 }
 
 TEST_F(BackendFactoryTest, ABadSettingIsAClearError) {

@@ -71,14 +71,14 @@ TEST_F(HeadlessBackendTest, SnapshotWritesTheWholeScreenWhenDue) {
   testsupport::TempDir dir;
   const std::string good = dir.File("screen.png");
   const std::string bad = dir.File("missing/screen.png");
-  Framebuffer& screen = ScreenFramebuffer();
+  auto backend =
+      HeadlessWithScript("at 10 snapshot " + bad + "\nat 10 snapshot " + good + "\nat 10 key a");
+  Framebuffer& screen = backend->Screen();
   screen.Resize(7, 3);
   for (int y = 0; y < screen.Height(); ++y) {
     for (int x = 0; x < screen.Width(); ++x) screen.Row(y)[x] = 0x102030u * (x + 1) + 0x0F0000u * y;
   }
   screen.Row(2)[6] = 0xFFFFFF;
-  auto backend =
-      HeadlessWithScript("at 10 snapshot " + bad + "\nat 10 snapshot " + good + "\nat 10 key a");
 
   std::vector<InputEvent> events;
   backend->PumpInput(events);
@@ -94,7 +94,6 @@ TEST_F(HeadlessBackendTest, SnapshotWritesTheWholeScreenWhenDue) {
   EXPECT_EQ(height, 3);
   EXPECT_EQ(pixels, screen.Pixels());
   EXPECT_FALSE(std::filesystem::exists(bad));
-  screen.Resize(640, 480);
 }
 
 }  // namespace

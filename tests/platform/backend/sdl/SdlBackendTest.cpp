@@ -40,7 +40,7 @@ class SdlBackendTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(ParseInputScript(script, "s.txt", &steps, &error)) << error;
     options.Script = InputScript("s.txt", std::move(steps));
-    Made = MakeSdlBackend(std::move(options), Screen, &error);
+    Made = MakeSdlBackend(std::move(options), &error);
     if (!Made) ADD_FAILURE() << error;
     if (Made && VideoDriver() != "dummy") {
       // A real display reports the pointer that the new window appeared
@@ -59,7 +59,6 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   testsupport::ScopedEnv Driver{"SDL_VIDEODRIVER", VideoDriver()};
-  Framebuffer Screen{20, 20};
   std::unique_ptr<Backend> Made;
 };
 
@@ -135,18 +134,21 @@ TEST_F(SdlBackendTest, MouseInScreenCoordinatesAndTheCloseBox) {
 TEST_F(SdlBackendTest, PresentsAtMostOnceARefresh) {
   SetClock(MakeRealClock());
   Make(false);
-  EXPECT_EQ(Screen.Width(), 320);
-  EXPECT_EQ(Screen.Height(), 200);
-  Made->Present(Screen);
-  EXPECT_FALSE(Screen.HasDirty()) << "the first present shows at once";
-  Screen.Row(3)[4] = 0xFF0000;
-  Screen.MarkDirty(RECT{4, 3, 5, 4});
-  Made->Present(Screen);
-  EXPECT_TRUE(Screen.HasDirty()) << "a present sooner than a refresh waits";
+  Framebuffer& screen = Made->Screen();
+  EXPECT_EQ(screen.Width(), 320);
+  EXPECT_EQ(screen.Height(), 200);
+  screen.MarkDirty(RECT{0, 0, 10, 10});
+  SDL_Delay(100);
+  Pump();
+  EXPECT_FALSE(screen.HasDirty()) << "a change a refresh after the last present shows at once";
+  screen.Row(3)[4] = 0xFF0000;
+  screen.MarkDirty(RECT{4, 3, 5, 4});
+  Pump();
+  EXPECT_TRUE(screen.HasDirty()) << "a present sooner than a refresh waits";
   const std::uint64_t deadline = PlatformClock().Now() + 60;
   Made->Wait(deadline);
   EXPECT_GE(PlatformClock().Now(), deadline);
-  EXPECT_FALSE(Screen.HasDirty()) << "the held present happened while waiting";
+  EXPECT_FALSE(screen.HasDirty()) << "the held present happened while waiting";
 }
 
 TEST_F(SdlBackendTest, WaitJumpsTheVirtualClockAndWakesForInput) {
@@ -172,7 +174,7 @@ TEST_F(SdlBackendTest, WaitJumpsTheVirtualClockAndWakesForInput) {
 TEST_F(SdlBackendTest, TheRealClockWaitsUntilTheDeadline) {
   SetClock(MakeRealClock());
   Make(false);
-  Made->Present(Screen);
+  Pump();
   const auto start = std::chrono::steady_clock::now();
   const std::uint64_t deadline = PlatformClock().Now() + 30;
   Made->Wait(deadline);
@@ -194,8 +196,8 @@ TEST_F(SdlBackendTest, ASaverRunCoversTheDisplayAndKeepsTheSystemSaverOff) {
     if (c.SaverRun) {
       SDL_DisplayMode desktop{};
       ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-      EXPECT_EQ(Screen.Width(), desktop.w);
-      EXPECT_EQ(Screen.Height(), desktop.h);
+      EXPECT_EQ(Made->Screen().Width(), desktop.w);
+      EXPECT_EQ(Made->Screen().Height(), desktop.h);
     }
     Made->SetPointerVisible(c.SaverRun);  // the other way round
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), c.Cursor == SDL_ENABLE ? SDL_DISABLE : SDL_ENABLE);
@@ -206,7 +208,7 @@ TEST_F(SdlBackendTest, ASaverRunCoversTheDisplayAndKeepsTheSystemSaverOff) {
 TEST_F(SdlBackendTest, NoDisplayIsAClearError) {
   testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   std::string error;
-  EXPECT_EQ(MakeSdlBackend(SdlBackendOptions{}, Screen, &error), nullptr);
+  EXPECT_EQ(MakeSdlBackend(SdlBackendOptions{}, &error), nullptr);
   EXPECT_THAT(error, ::testing::StartsWith("SDL cannot open the display: "));
   EXPECT_THAT(error, ::testing::HasSubstr("GLIMMER_BACKEND=headless"));
 }
