@@ -225,13 +225,7 @@ TEST_F(MovieShowTest, AKeyDuringTheMovieStopsItClearsToTheBackgroundAndEndsTheRu
 
 TEST_F(MovieShowTest, MovingTheMouseOverTheMovieAloneEndsNothing) {
   AddEntry(Movie("movie-3s.avi") + ",0,0,255,0,0");
-  auto move = [](int x, int y) {
-    InputEvent e;
-    e.Type = InputEvent::Kind::MouseMove;
-    e.X = x;
-    e.Y = y;
-    return e;
-  };
+  const auto move = testsupport::MouseMove;
   // The movie lies at 280..359 x 210..269; the pointer starts on it.
   SetCursorPos(320, 240);
   Fake->Add(500, move(300, 230));

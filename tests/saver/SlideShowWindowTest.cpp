@@ -115,13 +115,7 @@ TEST_F(SlideShowWindowTest, AKeyEndsTheRunAndEveryObjectOfTheEntryIsReleasedOnce
 TEST_F(SlideShowWindowTest, AMoveToTheStartPointEndsNothingAndTheSecondRealMoveEnds) {
   AddEntry(Bmp("one.bmp", 30, 20) + ",0,0,0,0,10,,Floating");
   SetCursorPos(200, 100);
-  auto move = [](int x, int y) {
-    InputEvent e;
-    e.Type = InputEvent::Kind::MouseMove;
-    e.X = x;
-    e.Y = y;
-    return e;
-  };
+  const auto move = testsupport::MouseMove;
   Fake->Add(1000, move(200, 100));
   Fake->Add(2000, move(210, 100));  // swallowed
   Fake->Add(3000, move(200, 100));

@@ -41,4 +41,13 @@ class FakeBackend final : public Backend {
   std::deque<std::pair<std::uint64_t, InputEvent>> pending_;
 };
 
+// A move of the mouse to x, y (screen pixels).
+inline InputEvent MouseMove(int x, int y) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::MouseMove;
+  e.X = x;
+  e.Y = y;
+  return e;
+}
+
 }  // namespace testsupport
