@@ -15,8 +15,9 @@ struct SaverState {
   bool PasswordPromptActive = false;
   bool CloseApproved = false;
   HWND PromptWindow = nullptr;  // the password prompt while it is up
-  // The "Password" of section "ScreenSaver" in CONTROL.INI, scrambled, at
-  // most 40 characters.
+  // The "Password" of section "ScreenSaver" in CONTROL.INI: a hash of the
+  // scrambled password, or (written by an older version) the scrambled
+  // text itself, at most 40 characters. Checked with PasswordMatches.
   std::string StoredPassword;
   bool PasswordSet = false;
   // The password asked for: StoredPassword, or empty when the saver is not

@@ -6,6 +6,7 @@
 #include "saverfile/ImageKeys.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/Password.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/StartupValues.h"
 
@@ -15,10 +16,12 @@ namespace {
 
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 
+// A hash is kept whole; an older scrambled value is cut to 40 characters,
+// as its buffer of 41 did.
 void LoadPassword() {
-  char buffer[41] = {};
+  char buffer[256] = {};
   GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, CONTROL_INI);
-  TheSaverState.StoredPassword = buffer;
+  TheSaverState.StoredPassword = StoredPasswordFromProfile(buffer);
   TheSaverState.PasswordSet = !TheSaverState.StoredPassword.empty();
   TheSaverState.SaverPassword = TheSaverState.StoredPassword;
 }

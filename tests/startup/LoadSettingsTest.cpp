@@ -5,6 +5,7 @@
 #include "platform/kernel/WindowsDirectory.h"
 #include "saver/SaverState.h"
 #include "saverfile/ImageList.h"
+#include "saverfile/Password.h"
 #include "saverfile/SaverWriter.h"
 #include "saverfile/StartupValues.h"
 #include "tests/saverfile/RecordsFixture.h"
@@ -75,6 +76,21 @@ TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 54);
   EXPECT_EQ(bytes[static_cast<std::size_t>(TheStartupValues.ProgramImageSize)], 'B');
   EXPECT_EQ(bytes[static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 1], 'M');
+}
+
+TEST_F(LoadSettingsTest, AStoredHashIsKeptWholeAndAnOlderValueIsCutToFortyCharacters) {
+  const std::string hash = StoredPasswordValue("Lake");
+  ASSERT_GT(hash.size(), 40u);
+  const std::string older(45, 'Q');
+  for (const std::string& value : {hash, older}) {
+    Ini("ScreenSaver", "Password", value.c_str());
+    Ini("Screen Saver.Glimmer", "PWProtected", "1");
+    TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
+    TheStartupValues.RunMode = RUN_SAVER;
+    LoadSettings();
+    EXPECT_EQ(TheSaverState.SaverPassword, value == hash ? hash : older.substr(0, 40));
+    EXPECT_TRUE(TheSaverState.PasswordSet);
+  }
 }
 
 TEST_F(LoadSettingsTest, TheMakerRunAsSaverLoadsNoListAndUnprotectedMeansNoPassword) {
