@@ -1,0 +1,20 @@
+// GMSETUP.EXE: installs the screen saver whose name the maker wrote into
+// this program's own file.
+#include "setup/SetupInstall.h"
+
+#include <cstdio>
+
+#include <climits>
+#include <unistd.h>
+
+int main() {
+  char self[PATH_MAX + 1] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
+  if (length <= 0) {
+    std::fputs("GMSETUP.EXE: cannot find its own file\n", stderr);
+    return 1;
+  }
+  const SetupOutcome outcome = InstallNamedSaver(std::string(self, static_cast<std::size_t>(length)), SaverFolder());
+  std::fprintf(outcome.Installed ? stdout : stderr, "%s\n", outcome.Message.c_str());
+  return outcome.Installed ? 0 : 1;
+}
