@@ -1,3 +1,6 @@
+// The lines of text the show writes at the top left of the screen: why an
+// entry's image cannot be shown (not found, too large) and warnings about
+// it, in the System font over the entry's background.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

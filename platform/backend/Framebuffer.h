@@ -1,6 +1,7 @@
-// The emulated screen: one true-colour framebuffer that GDI draws into
-// and the backend presents. It records the rectangles drawn since the
-// last present, so a backend copies only what changed.
+// The emulated screen: one true-colour framebuffer, owned by the backend,
+// that GDI draws into and a display backend shows. It records the
+// rectangles drawn since they were last shown, so a backend copies only
+// what changed.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

@@ -1,7 +1,8 @@
 // Window classes and windows: creation, destruction, the window tree,
 // placement and the window procedure. WindowTable.cpp keeps the classes,
-// the windows and their tree; WindowPlacement.cpp moves, shows and stacks
-// them; DefWindowProc.cpp is the default processing.
+// the windows and their tree, and moves, shows, enables and focuses them;
+// WindowPlacement.cpp stacks them (SetWindowPos, the z-order) and works out
+// what each one shows; DefWindowProc.cpp is the default processing.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
