@@ -3,6 +3,7 @@
 #include "platform/kernel/File.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/PendingSave.h"
 #include "saverfile/SaverLayout.h"
 
 #include <algorithm>
@@ -46,24 +47,21 @@ class InputFile {
   HFILE file_;
 };
 
-// The new saver under a temporary name beside its final place. Unless
-// Commit succeeds, the temporary file is removed when this object goes.
+// The new saver under a temporary name beside its final place
+// (PendingSave.h). Unless Commit succeeds, the temporary file is removed
+// when this object goes.
 class PendingSaver {
  public:
   explicit PendingSaver(const std::string& finalPath) : finalPath_(finalPath) {
     std::filesystem::path dir = std::filesystem::path(finalPath).parent_path();
     if (dir.empty()) dir = ".";
     std::string pattern = (dir / ".gmsave-XXXXXX").string();
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ >= 0) {
-      tempPath_ = pattern;
-    } else {
-      createError_ = errno;
-    }
+    fd_ = CreatePendingSave(pattern);
+    if (fd_ < 0) createError_ = errno;
   }
   ~PendingSaver() {
     if (fd_ >= 0) ::close(fd_);
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (!committed_) DiscardPendingSave();
   }
   PendingSaver(const PendingSaver&) = delete;
   PendingSaver& operator=(const PendingSaver&) = delete;
@@ -97,18 +95,18 @@ class PendingSaver {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return errno;
-    if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    if (const int error = CommitPendingSave(finalPath_); error != 0) {
       renameFailed = true;
-      return errno;
+      return error;
     }
-    tempPath_.clear();
+    committed_ = true;
     return 0;
   }
 
  private:
   std::string finalPath_;
-  std::string tempPath_;
   int fd_ = -1;
+  bool committed_ = false;
   int createError_ = 0;
 };
 
