@@ -4,6 +4,7 @@
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/PendingSave.h"
+#include "saverfile/SaveTarget.h"
 #include "saverfile/SaverLayout.h"
 
 #include <algorithm>
@@ -150,7 +151,26 @@ SaveResult WriteSaverFile(const std::string& programPath, const std::string& new
   const std::optional<ProgramLayout> layout = ReadProgramLayout(program.Handle());
   if (!layout) return Failure(SaveStatus::NotGlimmerProgram, 0, programPath);
 
-  PendingSaver saver(newPath);
+  const SaveTarget target = CheckSaveTarget(newPath, programPath);
+  switch (target.Status) {
+    case SaveTargetStatus::Writable:
+      break;
+    case SaveTargetStatus::NotAFile: {
+      SaveResult refused = Failure(SaveStatus::TargetNotAFile, 0, newPath);
+      refused.Kind = target.Kind;
+      return refused;
+    }
+    case SaveTargetStatus::IsRunningProgram:
+      return Failure(SaveStatus::TargetIsRunning, 0, newPath);
+    case SaveTargetStatus::IsProgramImage:
+      return Failure(SaveStatus::TargetIsProgram, 0, newPath);
+    case SaveTargetStatus::Unresolvable:
+      return Failure(SaveStatus::CannotCreate, target.Error, newPath);
+  }
+
+  // Written beside the file it replaces, so that the rename stays in one
+  // folder (and one file system).
+  PendingSaver saver(target.Path);
   if (!saver.IsOpen()) return Failure(SaveStatus::CannotCreate, saver.CreateError(), newPath);
 
   // The program image: the ELF file as linked, without what follows it.

@@ -140,6 +140,28 @@ TEST(MakeSaverTest, GlimmerMakeKilledWhileWritingLeavesNoPartialFile) {
   }
 }
 
+TEST(MakeSaverTest, GlimmerMakeNeverReplacesItselfOrTheGlimmerItCopies) {
+  TempDir dir;
+  testsupport::WriteBytes(dir.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  // Copies, so that a fault would replace only them.
+  const std::string make = dir.File("glimmer-make");
+  const std::string glimmer = dir.File("glimmer");
+  std::filesystem::copy_file(GLIMMER_MAKE, make);
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, glimmer);
+  std::filesystem::permissions(make, std::filesystem::perms(0755));
+  std::filesystem::create_hard_link(glimmer, dir.File("also-glimmer"));
+  const auto makeBytes = ReadBytes(make);
+  const auto glimmerBytes = ReadBytes(glimmer);
+  // glimmer-make itself comes last: replaced, it would be a saver.
+  for (const std::string& output : {glimmer, dir.File("also-glimmer"), make}) {
+    EXPECT_EQ(RunCommand("timeout 60 " + Quoted(make) + " " + Quoted(output) + " Self " + Quoted(dir.File("one.bmp"))), 1)
+        << output;
+  }
+  EXPECT_TRUE(ReadBytes(make) == makeBytes);
+  EXPECT_TRUE(ReadBytes(glimmer) == glimmerBytes);
+  EXPECT_FALSE(PartialSaveSize(dir.Path()));
+}
+
 TEST(MakeSaverTest, TheMakerCarriesAWholeBmpFromItsImageSizeToItsEnd) {
   const auto bytes = ReadBytes(GLIMMER_EXECUTABLE);
   const auto layout = ParseProgramLayout(bytes);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(GlimmerMakeTest, LongDescriptionIsCutWithAWarning) {
 
 TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
   testsupport::WriteText(dir_.File("notes.txt"), "not a program");
+  ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0600), 0);
   std::vector<std::string> tooMany = {output_, "Many"};
   for (int i = 0; i < 51; ++i) tooMany.push_back(dir_.File("one.bmp"));
   const struct {
@@ -95,6 +97,9 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
       {"51 entries", tooMany, program_, 1, "at most 50"},
       {"no glimmer", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("nowhere/glimmer"), 1, "cannot read the Glimmer program"},
       {"glimmer is no program", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("notes.txt"), 1, "is not a Glimmer program"},
+      {"output is a FIFO", {dir_.File("fifo"), "Desc", dir_.File("one.bmp")}, program_, 1, "is a FIFO, not a regular file"},
+      {"output is the glimmer copied", {program_, "Desc", dir_.File("one.bmp")}, program_, 1,
+       "is the Glimmer program the saver is made from"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

@@ -125,6 +125,16 @@ void ReportFailure(const SaveResult& result, std::ostream& err) {
     case SaveStatus::IoError:
       err << "glimmer-make: error on " << result.Path << ": " << reason << "\n";
       break;
+    case SaveStatus::TargetNotAFile:
+      err << "glimmer-make: " << result.Path << " is a " << result.Kind
+          << ", not a regular file: a saver is written only to a file\n";
+      break;
+    case SaveStatus::TargetIsRunning:
+      err << "glimmer-make: " << result.Path << " is this running program: it is not replaced\n";
+      break;
+    case SaveStatus::TargetIsProgram:
+      err << "glimmer-make: " << result.Path << " is the Glimmer program the saver is made from: it is not replaced\n";
+      break;
   }
 }
 
