@@ -1,5 +1,6 @@
 // Two processes writing one profile file at once: each read, change and
-// rename of the file is locked, so no writer's key is lost.
+// rename of the file is locked, so no writer's key is lost, and a reader
+// meanwhile always finds the whole file.
 #include "platform/kernel/Profile.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int ROUNDS = 50;
 constexpr int WRITERS = 2;
 constexpr int KEYS = 50;
+constexpr int READS = 50;
 
 std::string KeyName(int writer, int key) { return "w" + std::to_string(writer) + "k" + std::to_string(key); }
 
@@ -33,6 +35,20 @@ std::string KeyName(int writer, int key) { return "w" + std::to_string(writer) +
   ::_exit(failures);
 }
 
+// Reads the round's first key while the writers write; ends with the
+// number of reads that found no file or no key, as a reader would that
+// saw the file half-written or between its removal and its new copy.
+[[noreturn]] void Reader(int start, const std::string& path) {
+  char ignored;
+  while (::read(start, &ignored, 1) > 0) {
+  }
+  int misses = 0;
+  for (int read = 0; read < READS; ++read) {
+    if (GetPrivateProfileInt("Race", "start", 0, path.c_str()) != 1) ++misses;
+  }
+  ::_exit(misses > 255 ? 255 : misses);
+}
+
 TEST(ProfileLockTest, TwoWritersOfFiftyKeysEachLoseNoKeyInFiftyRounds) {
   // On a memory file system where there is one: each write flushes its
   // file to disk, and 5,000 flushes would set the test's pace.
@@ -47,21 +63,24 @@ TEST(ProfileLockTest, TwoWritersOfFiftyKeysEachLoseNoKeyInFiftyRounds) {
     ASSERT_TRUE(WritePrivateProfileString("Race", "start", "1", path.c_str()));
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
-    pid_t writers[WRITERS];
-    for (int writer = 0; writer < WRITERS; ++writer) {
-      writers[writer] = ::fork();
-      ASSERT_GE(writers[writer], 0);
-      if (writers[writer] == 0) {
+    // The writers, and a reader last.
+    pid_t children[WRITERS + 1];
+    for (int child = 0; child <= WRITERS; ++child) {
+      children[child] = ::fork();
+      ASSERT_GE(children[child], 0);
+      if (children[child] == 0) {
         ::close(start[1]);
-        Writer(writer, start[0], path);
+        if (child == WRITERS) Reader(start[0], path);
+        Writer(child, start[0], path);
       }
     }
     ::close(start[0]);
     ::close(start[1]);
-    for (const pid_t writer : writers) {
+    for (int child = 0; child <= WRITERS; ++child) {
       int status = 0;
-      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": failed writes";
+      ASSERT_EQ(::waitpid(children[child], &status, 0), children[child]);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "round " << round << ": " << (child == WRITERS ? "reads that found no key" : "failed writes");
     }
     for (int writer = 0; writer < WRITERS; ++writer) {
       for (int key = 0; key < KEYS; ++key) {
