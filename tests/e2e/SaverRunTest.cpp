@@ -87,21 +87,35 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
 // However the run ends, the movie's device is closed while the timers
 // and windows it uses are still there, and the stored movie's temporary
 // copy is deleted. (Under AddressSanitizer an exit that closed it later
-// was reported as a use after free.)
-TEST_F(SaverRunTest, ASaverPlayingAStoredMovieEndsCleanlyByKeyOrByStop) {
+// was reported as a use after free.) A stop may come in the middle of a
+// nested message loop too: the bad movie's message box.
+TEST_F(SaverRunTest, ASaverWithAStoredMovieEndsCleanlyByKeyOrByStop) {
   std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
-  const std::string saver = dir_.File("M.SCR");
-  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " M " + Quoted(dir_.File("clip.avi") + ",0,0,64,1,10")),
-            0);
-  for (const char* end : {"at 1000 stop\n", "at 1000 key Escape\nat 2000 stop\n"}) {
-    ASSERT_EQ(Run(saver, "/s", std::string("at 900 snapshot playing.png\n") + end), 0) << end;
-    // The movie's first frames: green 60 and blue 120 in the top half.
-    EXPECT_EQ(Pixel("playing.png", 320, 225) & 0xFFFFu, 0x3C78u) << end;
-    EXPECT_EQ(Pixel("playing.png", 5, 5), 0x000040u) << end;
+  testsupport::WriteText(dir_.File("bad.avi"), std::string("RIFF\x10\0\0\0AVI not a movie", 23));
+  const struct {
+    const char* Name;
+    const char* Movie;
+    const char* End;
+  } cases[] = {
+      {"stop", "clip.avi", "at 1000 stop\n"},
+      {"a key", "clip.avi", "at 1000 key Escape\nat 2000 stop\n"},
+      {"stop in the message box", "bad.avi", "at 1000 stop\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string saver = dir_.File("M.SCR");
+    ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " M " +
+                         Quoted(dir_.File(c.Movie) + ",0,0,64,1,10")),
+              0);
+    ASSERT_EQ(Run(saver, "/s", std::string("at 900 snapshot shown.png\n") + c.End), 0) << c.Name;
+    if (std::string(c.Movie) == "clip.avi") {
+      // The movie's first frames: green 60 and blue 120 in the top half.
+      EXPECT_EQ(Pixel("shown.png", 320, 225) & 0xFFFFu, 0x3C78u) << c.Name;
+      EXPECT_EQ(Pixel("shown.png", 5, 5), 0x000040u) << c.Name;
+    }
     const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
-    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << end << ":\n" << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << c.Name << ":\n" << errors;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.File("tmp"))) {
-      EXPECT_NE(entry.path().filename().string().rfind("GM", 0), 0u) << end << ": " << entry.path() << " left";
+      EXPECT_NE(entry.path().filename().string().rfind("GM", 0), 0u) << c.Name << ": " << entry.path() << " left";
     }
   }
 }
