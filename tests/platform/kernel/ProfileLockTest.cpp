@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,20 @@ TEST(ProfileLockTest, TwoWritersOfFiftyKeysEachLoseNoKeyInFiftyRounds) {
     }
   }
   EXPECT_EQ(lost, 0) << lost << " of " << ROUNDS * WRITERS * KEYS << " keys lost";
+}
+
+// Two names of one file must share one lock: it lies beside the file a
+// link names, not beside the link.
+TEST(ProfileLockTest, AWriteThroughALinkLocksBesideTheFileItNames) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  testsupport::WriteText(dir.File("real/WIN.INI"), "[s]\nk=1\n");
+  std::filesystem::create_symlink("real/WIN.INI", dir.File("WIN.INI"));
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", dir.File("WIN.INI").c_str()));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("real/.WIN.INI.lock")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File(".WIN.INI.lock")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("WIN.INI")));
+  EXPECT_EQ(testsupport::ReadText(dir.File("real/WIN.INI")), "[s]\nk=2\n");
 }
 
 }  // namespace
