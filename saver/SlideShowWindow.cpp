@@ -6,6 +6,7 @@
 #include "movie/StoredMovie.h"
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Instance.h"
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Cursor.h"
@@ -25,7 +26,6 @@
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr UINT GRACE_MS = 100;
 
 SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSaverWindow(parent, title) {
   // A second saver never shows: the first one is still on the screen.
-  if (GetPrevInstance() != nullptr) std::exit(0);
+  if (GetPrevInstance() != nullptr) EndProgram(0);
   BackgroundStockObject = NULL_BRUSH;
   TheLoadedImage.ImagePalette = nullptr;
   OnMessage(WM_REQUESTEND, &SlideShowWindow::WMRequestEnd);
