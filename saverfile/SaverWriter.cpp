@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr std::size_t COPY_BUFFER_SIZE = 4096;
+// Large pieces: a saver is mostly the files it stores, and each call
+// costs more than the bytes it moves.
+constexpr std::size_t COPY_PIECE = std::size_t{1} << 20;
 constexpr mode_t SAVER_MODE = 0755;
 
 SaveResult Failure(SaveStatus status, int error, const std::string& path, int entry = 0) {
@@ -69,6 +72,7 @@ class PendingSaver {
 
   bool IsOpen() const { return fd_ >= 0; }
   int CreateError() const { return createError_; }
+  int Descriptor() const { return fd_; }
 
   // Writes all of bytes at the end or, with offset, at that place. Returns
   // 0 or the errno of the failure.
@@ -120,13 +124,42 @@ struct CopyOutcome {
   bool ReadFailed = false;
 };
 
+// The kernel copies from file to file where it can (copy_file_range),
+// which leaves the bytes out of this program altogether; where it cannot
+// (another file system on an older kernel, a special file), a buffer does.
 CopyOutcome CopyInto(PendingSaver& saver, HFILE source, std::optional<std::int64_t> limit) {
-  std::array<std::uint8_t, COPY_BUFFER_SIZE> buffer{};
   CopyOutcome outcome;
+  auto wanted = [&](std::size_t piece) {
+    auto want = static_cast<std::int64_t>(piece);
+    if (limit) want = std::min<std::int64_t>(want, *limit - outcome.Copied);
+    return static_cast<std::size_t>(want);
+  };
+  bool kernelCopy = true;
+  while (kernelCopy && (!limit || outcome.Copied < *limit)) {
+    const ssize_t moved = ::copy_file_range(source, nullptr, saver.Descriptor(), nullptr, wanted(COPY_PIECE), 0);
+    if (moved > 0) {
+      outcome.Copied += moved;
+      continue;
+    }
+    if (moved == 0) return outcome;
+    if (errno == EINTR) continue;
+    if (outcome.Copied == 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+                                errno == EBADF)) {
+      kernelCopy = false;
+      break;
+    }
+    // The kernel's copy does not say which side failed: EISDIR can only be
+    // the source's; anything else (no space, an I/O error) is told as the
+    // new file's.
+    outcome.Error = errno;
+    outcome.ReadFailed = errno == EISDIR;
+    return outcome;
+  }
+  if (kernelCopy) return outcome;
+
+  std::vector<std::uint8_t> buffer(COPY_PIECE);
   while (!limit || outcome.Copied < *limit) {
-    long want = static_cast<long>(buffer.size());
-    if (limit) want = static_cast<long>(std::min<std::int64_t>(want, *limit - outcome.Copied));
-    const long got = _lread(source, buffer.data(), want);
+    const long got = _lread(source, buffer.data(), static_cast<long>(wanted(COPY_PIECE)));
     if (got < 0) {
       outcome.Error = LastFileError();
       outcome.ReadFailed = true;
