@@ -102,12 +102,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
   BitmapData* data = FindObjectOf<BitmapData>(bitmap, "GetBitmapBits");
-  if (data == nullptr || bits == nullptr || count <= 0) return 0;
+  if (data == nullptr || bits == nullptr || count <= 0 || !Unpack(data->Image)) return 0;
   return ReadBits(data->Image, static_cast<BYTE*>(bits), static_cast<std::size_t>(count));
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
   BitmapData* data = FindObjectOf<BitmapData>(bitmap, "SetBitmapBits");
-  if (data == nullptr || bits == nullptr) return 0;
+  if (data == nullptr || bits == nullptr || !Unpack(data->Image)) return 0;
   return WriteBits(data->Image, static_cast<const BYTE*>(bits), count);
 }

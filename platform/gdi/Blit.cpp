@@ -120,10 +120,18 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
     if (IsEmpty(r)) continue;
     const int n = r.right - r.left;
     const int sx = src.Area.left + (r.left - dst.left);
+    row.resize(static_cast<std::size_t>(n));
+    // A packed source's plain copy expands straight into the destination.
+    const bool direct = src.View.Packed != Packing::None && rop == Rop::SrcCopy &&
+                        conversion.Type == Conversion::Kind::None;
     for (int y = r.top; y < r.bottom; ++y) {
-      const Pixel* from = src.View.Row(src.Area.top + (y - dst.top)) + sx;
+      if (direct) {
+        src.View.ReadRow(src.Area.top + (y - dst.top), sx, n, target.View.Row(y) + r.left);
+        continue;
+      }
+      const Pixel* from = src.View.ReadRow(src.Area.top + (y - dst.top), sx, n, row.data());
       if (conversion.Type != Conversion::Kind::None) {
-        row.assign(from, from + n);
+        if (from != row.data()) std::copy(from, from + n, row.begin());
         conversion.Apply(row.data(), n);
         from = row.data();
       }
@@ -156,6 +164,8 @@ void CopyScaled(const Target& target, const RECT& dst, const Source& src, bool m
     columns[static_cast<std::size_t>(x - first)] = sx >= 0 && sx < src.View.Width ? sx : -1;
   }
   std::vector<Pixel> row;
+  std::vector<Pixel> sourceRow;
+  if (src.View.Packed != Packing::None) sourceRow.resize(static_cast<std::size_t>(src.View.Width));
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(dst, clip);
     if (IsEmpty(r)) continue;
@@ -165,7 +175,7 @@ void CopyScaled(const Target& target, const RECT& dst, const Source& src, bool m
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = src.Area.top + MapIndex(y - dst.top, dh, sh, mirrorY);
       if (sy < 0 || sy >= src.View.Height) continue;
-      const Pixel* from = src.View.Row(sy);
+      const Pixel* from = src.View.ReadRow(sy, 0, src.View.Width, sourceRow.data());
       Pixel* to = target.View.Row(y) + r.left;
       row.resize(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = map[i] >= 0 ? from[map[i]] : 0;

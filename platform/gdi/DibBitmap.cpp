@@ -48,6 +48,35 @@ bool Decode(HPALETTE palette, const BITMAPINFO* info, std::size_t infoSize, UINT
   return true;
 }
 
+// A whole plain DIB of 1, 4, 8 or 24 bits whose pixel data reaches every
+// row is kept packed (see Surface.h); false leaves image alone, for the
+// ordinary decode.
+bool DecodePacked(HPALETTE palette, const BITMAPINFO* info, std::size_t infoSize, UINT usage,
+                  const void* bits, std::size_t bitsSize, const DibFormat& size, Surface& image) {
+  const BYTE* infoBytes = reinterpret_cast<const BYTE*>(info);
+  DibFormat format;
+  if ((usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) || !ReadDibFormat(infoBytes, infoSize, &format)) {
+    return false;
+  }
+  const bool indexed = format.BitCount == 1 || format.BitCount == 4 || format.BitCount == 8;
+  if (format.Compression != BI_RGB || (!indexed && format.BitCount != 24) || format.Width != size.Width ||
+      format.Height != size.Height) {
+    return false;
+  }
+  const std::size_t stride = (static_cast<std::size_t>(format.Width) * format.BitCount + 31) / 32 * 4;
+  if (bitsSize / stride < static_cast<std::size_t>(format.Height)) return false;
+  if (!AllocatePackedSurface(image, format.Width, format.Height, indexed ? Packing::Indexed : Packing::Rgb24)) {
+    return false;
+  }
+  if (indexed) {
+    image.Colours = ReadColourTable(
+        format, infoBytes, infoSize, usage == DIB_PAL_COLORS,
+        [palette](unsigned index) { return PixelFromColor(PaletteColor(palette, index)); });
+  }
+  PackDib(format, static_cast<const BYTE*>(bits), image);
+  return true;
+}
+
 HPALETTE PaletteOf(HDC dc) {
   if (dc == nullptr) return GetStockObject(DEFAULT_PALETTE);
   DcRecord* record = FindDc(dc, "CreateDIBitmap");
@@ -72,6 +101,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     return nullptr;
   }
   BitmapData data;
+  if ((init & CBM_INIT) && info != nullptr && bits != nullptr &&
+      DecodePacked(PaletteOf(dc), info, infoSize, usage, bits, bitsSize, size, data.Image)) {
+    return AddObject(std::move(data));
+  }
   if (!AllocateSurface(data.Image, size.Width, size.Height, SCREEN_BITS_PIXEL)) {
     ReportOnce("CreateDIBitmap", "bad bitmap size");
     return nullptr;
@@ -91,7 +124,7 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void
               const BITMAPINFO* info, UINT usage, std::size_t infoSize, std::size_t bitsSize) {
   if (dc != nullptr && FindDc(dc, "SetDIBits") == nullptr) return 0;
   BitmapData* data = FindObjectOf<BitmapData>(bitmap, "SetDIBits");
-  if (data == nullptr || info == nullptr || bits == nullptr) return 0;
+  if (data == nullptr || info == nullptr || bits == nullptr || !Unpack(data->Image)) return 0;
   HPALETTE palette = dc ? FindDc(dc, "SetDIBits")->State.Palette : GetStockObject(DEFAULT_PALETTE);
   int rows = 0;
   if (!Decode(palette, info, infoSize, usage, bits, bitsSize, startScan, scanLines, data->Image,

@@ -218,4 +218,32 @@ int DecodeDib(const DibFormat& format, const ColourTable& colours, const BYTE* b
   return DecodePlain(format, colours, bits, bitsSize, startScan, scanLines, image);
 }
 
+void PackDib(const DibFormat& format, const BYTE* bits, Surface& image) {
+  const std::size_t stride = (static_cast<std::size_t>(format.Width) * format.BitCount + 31) / 32 * 4;
+  const std::size_t bytesPixel = format.BitCount == 24 ? 3 : 1;
+  for (int r = 0; r < format.Height; ++r) {
+    const int y = format.TopDown ? r : format.Height - 1 - r;
+    const BYTE* src = bits + static_cast<std::size_t>(r) * stride;
+    std::uint8_t* dst = image.PackedBytes.data() + static_cast<std::size_t>(y) * format.Width * bytesPixel;
+    switch (format.BitCount) {
+      case 1:
+        for (int x = 0; x < format.Width; ++x) dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+      case 4:
+        for (int x = 0; x < format.Width; ++x) dst[x] = (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+        break;
+      case 8:
+        std::memcpy(dst, src, static_cast<std::size_t>(format.Width));
+        break;
+      case 24:
+        for (int x = 0; x < format.Width; ++x, src += 3, dst += 3) {
+          dst[0] = src[2];
+          dst[1] = src[1];
+          dst[2] = src[0];
+        }
+        break;
+    }
+  }
+}
+
 }  // namespace gdi_internal

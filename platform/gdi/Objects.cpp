@@ -93,6 +93,12 @@ std::size_t GdiLiveObjectCount() { return LiveObjects(); }
 
 std::size_t GdiLiveDCCount() { return LiveDcs(); }
 
+std::size_t GdiBitmapBytes(HBITMAP bitmap) {
+  GdiObject* object = FindObject(bitmap);
+  BitmapData* data = object ? object->As<BitmapData>() : nullptr;
+  return data ? HeldBytes(data->Image) : 0;
+}
+
 void ResetGdi() {
   ResetDcs();
   ResetObjects();

@@ -63,6 +63,10 @@ BOOL SetObjectSystemOwned(HGDIOBJ object);
 // released.
 std::size_t GdiLiveObjectCount();
 std::size_t GdiLiveDCCount();
+// The bytes a bitmap's pixels take now (0 for an invalid handle): a
+// bitmap made whole from a DIB of 8 bits or fewer keeps one byte a pixel,
+// of 24 bits three, until something draws into it.
+std::size_t GdiBitmapBytes(HBITMAP bitmap);
 
 // Forgets every object and device context, so a test starts afresh.
 // Handles of before stay invalid.

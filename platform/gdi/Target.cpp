@@ -12,12 +12,14 @@ SurfaceView ScreenView() {
   return SurfaceView{screen.Row(0), screen.Width(), screen.Width(), screen.Height(), false};
 }
 
-bool BitmapView(const DcRecord& dc, SurfaceView* view) {
+// The DC's bitmap, to draw into (expanded, if it was packed) or to copy
+// from (as it is).
+bool BitmapView(const DcRecord& dc, bool source, SurfaceView* view) {
   GdiObject* object = FindObject(dc.State.Bitmap);
   BitmapData* bitmap = object ? object->As<BitmapData>() : nullptr;
   if (bitmap == nullptr) return false;
-  *view = ViewOf(bitmap->Image);
-  return true;
+  *view = source ? SourceViewOf(bitmap->Image) : ViewOf(bitmap->Image);
+  return view->Pixels != nullptr || view->Packed != Packing::None;
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ bool MakeTarget(const DcRecord& dc, Target* target) {
   const RECT* clip = dc.State.Clipped ? &dc.State.Clip : nullptr;
   std::vector<RECT> areas;
   if (dc.Kind == DcKind::Memory) {
-    if (!BitmapView(dc, &target->View)) return false;
+    if (!BitmapView(dc, false, &target->View)) return false;
     target->Screen = false;
     areas.push_back(RECT{0, 0, target->View.Width, target->View.Height});
   } else {
@@ -52,7 +54,7 @@ bool MakeTarget(const DcRecord& dc, Target* target) {
 
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin) {
   *origin = POINT{0, 0};
-  if (dc.Kind == DcKind::Memory) return BitmapView(dc, view);
+  if (dc.Kind == DcKind::Memory) return BitmapView(dc, true, view);
   *view = ScreenView();
   if (dc.Window == nullptr) return true;
   std::vector<RECT> unused;

@@ -43,4 +43,9 @@ ColourTable ReadColourTable(const DibFormat& format, const BYTE* info, std::size
 int DecodeDib(const DibFormat& format, const ColourTable& colours, const BYTE* bits,
               std::size_t bitsSize, int startScan, int scanLines, Surface& image);
 
+// Copies the whole plain DIB at bits (1, 4, 8 bits: one index a byte; 24
+// bits: red, green, blue) into image, a packed surface of its size; bits
+// holds every row.
+void PackDib(const DibFormat& format, const BYTE* bits, Surface& image);
+
 }  // namespace gdi_internal

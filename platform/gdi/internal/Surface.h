@@ -4,7 +4,9 @@
 
 #include "internal/PixelFormat.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace gdi_internal {
@@ -13,15 +15,34 @@ namespace gdi_internal {
 constexpr int MAX_SURFACE_SIDE = 32767;
 constexpr long long MAX_SURFACE_PIXELS = 1LL << 25;
 
+// How a colour bitmap made whole from a DIB may keep its pixels until
+// something draws into it: one byte a pixel and the colour table (for 8
+// bits or fewer), or three bytes a pixel (24 bits). Most such bitmaps are
+// only ever copied from (the frames of an effect cycle), so they take a
+// quarter or three quarters of the memory; copies out of them expand each
+// row as they go, with the same pixels as if they had been expanded.
+enum class Packing { None, Indexed, Rgb24 };
+
 struct Surface {
   int Width = 0;
   int Height = 0;
   int BitsPixel = SCREEN_BITS_PIXEL;  // or 1: monochrome
-  std::vector<Pixel> Pixels;          // rows top to bottom
+  std::vector<Pixel> Pixels;          // rows top to bottom; empty while packed
+  Packing Packed = Packing::None;
+  std::vector<std::uint8_t> PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
+  std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index
 };
 
 // Sizes surface, all black; false for a size out of bounds or no memory.
 bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel);
+// Sizes surface as packed (a colour surface), its bytes zero; false as
+// AllocateSurface.
+bool AllocatePackedSurface(Surface& surface, int width, int height, Packing packing);
+// Expands a packed surface into pixels (nothing for one that is not);
+// false when the memory for them cannot be had (the surface stays packed).
+bool Unpack(Surface& surface);
+// The bytes a surface's pixels take now.
+std::size_t HeldBytes(const Surface& surface);
 
 struct SurfaceView {
   Pixel* Pixels = nullptr;
@@ -29,9 +50,20 @@ struct SurfaceView {
   int Width = 0;
   int Height = 0;
   bool Mono = false;
+  // A packed source: Pixels is null, and rows are read with ReadRow.
+  Packing Packed = Packing::None;
+  const std::uint8_t* PackedBytes = nullptr;
+  const Pixel* Colours = nullptr;
   Pixel* Row(int y) const { return Pixels + y * Stride; }
+  // Pixels x to x + n - 1 of row y: the row itself, or those pixels of a
+  // packed row expanded into scratch (n long).
+  const Pixel* ReadRow(int y, int x, int n, Pixel* scratch) const;
 };
 
+// A view to draw into: a packed surface is expanded first (an empty view,
+// Pixels null, when it cannot be).
 SurfaceView ViewOf(Surface& surface);
+// A view to copy from: a packed surface stays packed.
+SurfaceView SourceViewOf(Surface& surface);
 
 }  // namespace gdi_internal

@@ -20,8 +20,9 @@ struct Target {
 // What dc draws into now; false when it has nowhere to draw (its window is
 // gone or its bitmap is).
 bool MakeTarget(const DcRecord& dc, Target* target);
-// What dc reads from: its bitmap, or the whole screen for a display DC,
-// and the surface position of its logical (0, 0).
+// What dc reads from: its bitmap (perhaps packed: read its rows with
+// ReadRow), or the whole screen for a display DC, and the surface position
+// of its logical (0, 0).
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin);
 
 // The pixel that color gives in dc: PALETTEINDEX through the DC's palette,

@@ -95,6 +95,54 @@ TEST_F(DibTest, PlainDepthsAndRowOrders) {
   }
 }
 
+TEST_F(DibTest, WholePlainBitmapsStayPackedAndCopyTheirPixels) {
+  struct Case {
+    const char* Name;
+    std::vector<BYTE> Info;
+    std::vector<BYTE> Bits;
+    const char* Expected;
+    std::size_t Bytes;  // what the bitmap holds before anything draws into it
+  };
+  const Case cases[] = {
+      {"1 bit", Info(3, 2, 1), {0xA0, 0, 0, 0, 0x60, 0, 0, 0}, ".WW/W.W", 6},
+      {"4 bit, top-down", Info(3, -2, 4), {0x23, 0x40, 0, 0, 0x50, 0x10, 0, 0}, "RGB/Y.W", 6},
+      {"8 bit", Info(5, 2, 8), {1, 2, 3, 4, 5, 0, 0, 0, 7, 6, 0, 1, 2, 0, 0, 0}, "mc.WR/WRGBY", 10},
+      {"24 bit", Info(2, 2, 24), {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0}, "YW/RB", 12},
+  };
+  HDC screen = CreateDisplayDC(nullptr, false);
+  for (const Case& c : cases) {
+    HBITMAP bitmap = Make(c.Info, c.Bits);
+    ASSERT_NE(bitmap, nullptr) << c.Name;
+    EXPECT_EQ(GdiBitmapBytes(bitmap), c.Bytes) << c.Name;
+    HDC memory = CreateCompatibleDC(screen);
+    SelectObject(memory, bitmap);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    // A plain copy, a copy cut by the screen's edge, and a mirrored one
+    // twice the size: all read the packed rows.
+    BitBlt(screen, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    EXPECT_EQ(ScreenPicture({0, 0, info.bmWidth, info.bmHeight}), c.Expected) << c.Name;
+    BitBlt(screen, -1, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    EXPECT_EQ(ScreenPicture({0, 0, info.bmWidth - 1, 1}), std::string(c.Expected).substr(1, info.bmWidth - 1))
+        << c.Name;
+    StretchBlt(screen, 2 * info.bmWidth, 6, -2 * info.bmWidth, 2, memory, 0, 0, info.bmWidth, 1, SRCCOPY);
+    std::string mirrored;
+    for (int x = info.bmWidth - 1; x >= 0; --x) mirrored += std::string(2, c.Expected[x]);
+    EXPECT_EQ(ScreenPicture({0, 6, 2 * info.bmWidth, 7}), mirrored) << c.Name;
+    EXPECT_EQ(GdiBitmapBytes(bitmap), c.Bytes) << c.Name << ": copies leave it packed";
+    // Drawing into it expands it first.
+    const RECT corner{0, 0, 1, 1};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(memory, &corner, blue);
+    DeleteObject(blue);
+    EXPECT_EQ(GdiBitmapBytes(bitmap), static_cast<std::size_t>(info.bmWidth * info.bmHeight * 4)) << c.Name;
+    EXPECT_EQ(PictureOf(bitmap), "B" + std::string(c.Expected).substr(1)) << c.Name;
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+  }
+  ReleaseDisplayDC(screen);
+}
+
 TEST_F(DibTest, RunLengthEncoded) {
   const DibCase cases[] = {
       {"RLE8 runs and end of line", Info(4, 2, 8, BI_RLE8), {3, 2, 1, 3, 0, 0, 4, 1, 0, 1}, "WWWW/RRRG"},
