@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/Framebuffer.h"
+#include "platform/user/Controls.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/internal/InputQueue.h"
@@ -59,6 +60,7 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   // The pointer starts in the middle of the screen.
   const Framebuffer& screen = ScreenFramebuffer();
   SetCursorPos(screen.Width() / 2, screen.Height() / 2);
+  RegisterControlClasses();
   return true;
 }
 
@@ -67,4 +69,5 @@ void ResetUser() {
   user_internal::ForgetDesktop();
   ResetMessageQueue();
   user_internal::ResetInputState();
+  RegisterControlClasses();
 }

@@ -1,0 +1,9 @@
+#include "platform/user/controls/ControlClasses.h"
+
+namespace controls {
+
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace controls
