@@ -6,6 +6,10 @@
 #include "platform/user/Paint.h"
 #include "platform/user/Window.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
@@ -50,6 +54,18 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetWindowTitle(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
       return TRUE;
+    case WM_GETTEXT: {
+      // wParam: the buffer's size, room for the terminating zero included.
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (buffer == nullptr || wParam == 0) return 0;
+      const std::string title = GetWindowTitle(window);
+      const std::size_t count = std::min(title.size(), static_cast<std::size_t>(wParam) - 1);
+      std::memcpy(buffer, title.data(), count);
+      buffer[count] = 0;
+      return static_cast<LRESULT>(count);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetWindowTitle(window).size());
     default:
       return 0;
   }

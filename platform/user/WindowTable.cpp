@@ -272,6 +272,30 @@ void SetWindowTitle(HWND window, const std::string& title) {
   if (WindowRecord* record = FindWindowRecord(window)) record->Title = title;
 }
 
+BOOL SetWindowText(HWND window, const char* text) {
+  if (!IsWindow(window)) return FALSE;
+  return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND window, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = 0;
+  if (!IsWindow(window)) return 0;
+  return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND window) {
+  return IsWindow(window) ? static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+std::string GetWindowString(HWND window) {
+  const int length = GetWindowTextLength(window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int got = GetWindowText(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(0, got)));
+  return text;
+}
+
 std::string GetWindowClassName(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   return record ? record->Class->Name : std::string();
