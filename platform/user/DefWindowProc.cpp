@@ -5,6 +5,8 @@
 #include "platform/user/SystemColors.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/NonClient.h"
+#include "platform/user/internal/PaintQueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,7 +55,20 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETTEXT:
       SetWindowTitle(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
+      user_internal::InvalidateNonClient(window);  // the caption shows the title
       return TRUE;
+    case WM_NCPAINT:
+      user_internal::PaintNonClient(window);
+      return 0;
+    case WM_NCHITTEST: {
+      const POINT at{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                     static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+      return user_internal::HitTestNonClient(window, at);
+    }
+    case WM_NCLBUTTONDBLCLK:
+      // A double click on the system-menu box is its Close command.
+      if (wParam == static_cast<WPARAM>(HTSYSMENU)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
     case WM_GETTEXT: {
       // wParam: the buffer's size, room for the terminating zero included.
       char* buffer = reinterpret_cast<char*>(lParam);

@@ -164,6 +164,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (msg->hwnd == nullptr) return 0;
+  // The frame is valid once its WM_NCPAINT is dispatched, whatever the
+  // window procedure does with it.
+  if (msg->message == WM_NCPAINT) user_internal::ValidateNonClient(msg->hwnd);
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

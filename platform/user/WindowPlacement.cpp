@@ -6,6 +6,7 @@
 #include "platform/user/Region.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/PaintQueue.h"
 #include "platform/user/internal/WindowTable.h"
 
 #include "platform/gdi/Draw.h"
@@ -79,14 +80,16 @@ HWND DesktopWindow() {
 
 void ForgetDesktop() { Desktop() = nullptr; }
 
-std::vector<RECT> VisibleScreenRects(HWND window) {
+std::vector<RECT> VisibleScreenRects(HWND window, bool clientArea) {
   if (!IsWindowVisible(window)) return {};
   RECT area;
-  GetWindowRect(window, &area);
+  if (clientArea) {
+    area = ClientScreenRect(window);
+  } else {
+    GetWindowRect(window, &area);
+  }
   for (HWND p = GetParent(window); p != nullptr && (GetWindowStyle(window) & WS_CHILD); p = GetParent(p)) {
-    RECT parent;
-    GetWindowRect(p, &parent);
-    area = IntersectRects(area, parent);
+    area = IntersectRects(area, ClientScreenRect(p));
     if (!(GetWindowStyle(p) & WS_CHILD)) break;
   }
   std::vector<RECT> visible;
@@ -116,13 +119,14 @@ ExposureTracker::~ExposureTracker() {
     if (!IsWindow(w)) continue;
     std::vector<RECT> gained = VisibleScreenRects(w);
     for (const RECT& old : before_[i].second) SubtractRect(gained, old);
-    RECT origin;
-    GetWindowRect(w, &origin);
+    const RECT client = ClientScreenRect(w);
     for (RECT r : gained) {
-      r.left -= origin.left;
-      r.right -= origin.left;
-      r.top -= origin.top;
-      r.bottom -= origin.top;
+      // What shows of the frame and caption is drawn again as a whole.
+      if (IntersectRects(r, client) != r) InvalidateNonClient(w);
+      r.left -= client.left;
+      r.right -= client.left;
+      r.top -= client.top;
+      r.bottom -= client.top;
       InvalidateRect(w, &r, TRUE);
     }
   }

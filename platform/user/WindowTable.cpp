@@ -4,6 +4,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/internal/InputQueue.h"
+#include "platform/user/internal/NonClient.h"
 #include "platform/user/Paint.h"
 #include "platform/user/internal/PaintQueue.h"
 #include "platform/user/internal/TimerTable.h"
@@ -323,15 +324,32 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   return TRUE;
 }
 
+namespace user_internal {
+
+RECT ClientScreenRect(HWND window) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return RECT{};
+  const NonClientInsets insets = InsetsOfStyle(GetWindowStyle(window));
+  r.left += insets.Left;
+  r.top += insets.Top;
+  r.right = std::max(r.left, r.right - insets.Right);
+  r.bottom = std::max(r.top, r.bottom - insets.Bottom);
+  return r;
+}
+
+}  // namespace user_internal
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
   RECT r = record->Rect;
-  for (HWND p = record->Parent; WindowRecord* parent = FindWindowRecord(p); p = parent->Parent) {
-    r.left += parent->Rect.left;
-    r.right += parent->Rect.left;
-    r.top += parent->Rect.top;
-    r.bottom += parent->Rect.top;
+  // A child lies in its parent's client area.
+  if (record->Parent != nullptr && FindWindowRecord(record->Parent) != nullptr) {
+    const RECT client = ClientScreenRect(record->Parent);
+    r.left += client.left;
+    r.right += client.left;
+    r.top += client.top;
+    r.bottom += client.top;
   }
   *rect = r;
   return TRUE;
@@ -340,7 +358,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 BOOL GetClientRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
-  *rect = RECT{0, 0, record->Rect.right - record->Rect.left, record->Rect.bottom - record->Rect.top};
+  const RECT client = ClientScreenRect(window);
+  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
 
@@ -424,6 +443,9 @@ HWND SetActiveWindow(HWND window) {
   if (old == window) return old;
   const bool firstActivation = old == nullptr;
   t.Active = window;
+  // Captions and frames show which window is active.
+  if (old && IsWindow(old)) InvalidateNonClient(old);
+  if (window) InvalidateNonClient(window);
   if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
   if (window) {
     if (!(GetWindowStyle(window) & WS_CHILD)) {

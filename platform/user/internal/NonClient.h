@@ -26,5 +26,10 @@ struct NonClientInsets {
 // What a window of style (top-level or child) keeps round its client area.
 NonClientInsets InsetsOfStyle(DWORD style);
 bool HasNonClient(DWORD style);
+// Draws window's frame, border and caption (WM_NCPAINT's default).
+void PaintNonClient(HWND window);
+// Where screen point lies on window: HTCLIENT, HTCAPTION, HTSYSMENU,
+// HTBORDER, or HTNOWHERE outside it (WM_NCHITTEST's default).
+LRESULT HitTestNonClient(HWND window, POINT screen);
 
 }  // namespace user_internal

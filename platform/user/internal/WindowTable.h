@@ -51,10 +51,13 @@ void DetachFromTopLevel(HWND window);
 // top-level list: it lies under all of them).
 HWND DesktopWindow();
 void ForgetDesktop();
+// The client area of window on the screen (its rectangle less the frame,
+// border and caption).
+RECT ClientScreenRect(HWND window);
 // The screen rectangles window may draw into: its area (or its client
-// area) within its ancestors, minus what windows above it cover; nothing
-// while it or an ancestor is hidden.
-std::vector<RECT> VisibleScreenRects(HWND window);
+// area) within its ancestors' client areas, minus what windows above it
+// cover; nothing while it or an ancestor is hidden.
+std::vector<RECT> VisibleScreenRects(HWND window, bool clientArea = false);
 // Notes what every window shows before a change of placement, z-order or
 // visibility, and when it goes asks each window to repaint (with erasing)
 // what it shows now and did not show before.
