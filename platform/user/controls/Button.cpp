@@ -110,9 +110,30 @@ void PaintPush(HWND window, HDC dc, const ButtonState& s) {
   }
 }
 
+// The radio button's circle, one character a pixel: '#' its frame, '+' the
+// second frame line while held, 'o' the dot of a checked button, '.' the
+// white inside, ' ' the background outside the circle.
+void PaintRadioCircle(HDC dc, int left, int top, bool checked, bool pushed) {
+  static const char* const ROWS[CHECK_BOX_SIZE] = {
+      "    #####    ", "  ##+++++##  ", " #++.....++# ", " #+..ooo..+# ", "#+..ooooo..+#",
+      "#+.ooooooo.+#", "#+.ooooooo.+#", "#+.ooooooo.+#", "#+..ooooo..+#", " #+..ooo..+# ",
+      " #++.....++# ", "  ##+++++##  ", "    #####    ",
+  };
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  const COLORREF inside = GetSysColor(COLOR_WINDOW);
+  for (int y = 0; y < CHECK_BOX_SIZE; ++y) {
+    for (int x = 0; x < CHECK_BOX_SIZE; ++x) {
+      const char c = ROWS[y][x];
+      if (c == ' ') continue;
+      const bool dark = c == '#' || (c == '+' && pushed) || (c == 'o' && checked);
+      SetPixel(dc, left + x, top + y, dark ? frame : inside);
+    }
+  }
+}
+
 // A check box: a square with a black frame (two pixels while held) and an X
-// when checked, the caption beside it. Radio buttons are drawn the same way
-// with a dot.
+// when checked, the caption beside it; a radio button's circle takes the
+// square's place.
 void PaintCheck(HWND window, HDC dc, const ButtonState& s) {
   RECT r;
   GetClientRect(window, &r);
@@ -122,12 +143,16 @@ void PaintCheck(HWND window, HDC dc, const ButtonState& s) {
   const int boxTop = r.top + ((r.bottom - r.top) - CHECK_BOX_SIZE) / 2;
   const int boxLeft = leftText ? r.right - CHECK_BOX_SIZE : r.left;
   const RECT box{boxLeft, boxTop, boxLeft + CHECK_BOX_SIZE, boxTop + CHECK_BOX_SIZE};
-  FillColor(dc, box, COLOR_WINDOW);
-  FrameColor(dc, box, COLOR_WINDOWFRAME);
-  if (s.Pushed) FrameColor(dc, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, COLOR_WINDOWFRAME);
   const DWORD type = Type(window);
   const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-  if (s.Check == BST_CHECKED && !radio) {
+  if (radio) {
+    PaintRadioCircle(dc, box.left, box.top, s.Check == BST_CHECKED, s.Pushed);
+  } else {
+    FillColor(dc, box, COLOR_WINDOW);
+    FrameColor(dc, box, COLOR_WINDOWFRAME);
+    if (s.Pushed) FrameColor(dc, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, COLOR_WINDOWFRAME);
+  }
+  if (!radio && s.Check == BST_CHECKED) {
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
     HGDIOBJ old = SelectObject(dc, pen);
     MoveTo(dc, box.left + 1, box.top + 1);
@@ -136,9 +161,7 @@ void PaintCheck(HWND window, HDC dc, const ButtonState& s) {
     LineTo(dc, box.left, box.bottom - 1);
     SelectObject(dc, old);
     DeleteObject(pen);
-  } else if (s.Check == BST_CHECKED) {
-    FillColor(dc, RECT{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4}, COLOR_WINDOWTEXT);
-  } else if (s.Check == BST_INDETERMINATE) {
+  } else if (!radio && s.Check == BST_INDETERMINATE) {
     FillColor(dc, RECT{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, COLOR_BTNSHADOW);
   }
   RECT text = leftText ? RECT{r.left, r.top, box.left - 4, r.bottom} : RECT{box.right + 4, r.top, r.right, r.bottom};
@@ -282,13 +305,13 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_GETTEXT:
       return CopyText(GetWindowTitle(window), wParam, lParam);
-    case MSG_GETTEXTLENGTH:
+    case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(GetWindowTitle(window).size());
-    case MSG_SETFONT:
+    case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
       if (lParam) Redraw(window);
       return 0;
-    case MSG_GETFONT:
+    case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.Font);
     case WM_ENABLE:
       Redraw(window);

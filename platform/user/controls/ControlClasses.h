@@ -17,11 +17,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Messages the controls answer that the window layer does not name yet.
-constexpr UINT MSG_GETTEXTLENGTH = 0x000E;
-constexpr UINT MSG_CTLCOLOR = 0x0019;
-constexpr UINT MSG_SETFONT = 0x0030;
-constexpr UINT MSG_GETFONT = 0x0031;
+// GetKeyState's name of the left mouse button.
 constexpr int VK_LBUTTON_KEY = 0x01;
 
 // Per-window state of one class, made fresh on WM_CREATE (handles of a

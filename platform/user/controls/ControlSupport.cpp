@@ -40,7 +40,7 @@ HBRUSH ControlBrush(HWND control, HDC dc, WORD kind, int fallbackColor) {
   SetBkColor(dc, GetSysColor(onWindow ? COLOR_WINDOW : fallbackColor));
   HWND parent = GetParent(control);
   if (parent != nullptr) {
-    const LRESULT answer = SendMessage(parent, MSG_CTLCOLOR, reinterpret_cast<WPARAM>(dc), CommandLParam(control, kind));
+    const LRESULT answer = SendMessage(parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), CommandLParam(control, kind));
     HBRUSH brush = reinterpret_cast<HBRUSH>(answer);
     if (brush != nullptr && GetObjectType(brush) == OBJ_BRUSH) return brush;
     if (!onWindow) {

@@ -301,14 +301,14 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_GETTEXT:
       return CopyText(s.Text, wParam, lParam);
-    case MSG_GETTEXTLENGTH:
+    case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(s.Text.size());
-    case MSG_SETFONT:
+    case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
       KeepCaretVisible(window, s);
       if (lParam) Redraw(window);
       return 0;
-    case MSG_GETFONT:
+    case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.Font);
     case WM_ENABLE:
       Redraw(window);

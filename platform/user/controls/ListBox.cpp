@@ -329,11 +329,11 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case MSG_SETFONT:
+    case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
       if (lParam) Redraw(window);
       return 0;
-    case MSG_GETFONT:
+    case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.Font);
     case WM_SIZE:
       SetTop(window, s, s.Top);

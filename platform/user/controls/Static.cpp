@@ -125,13 +125,13 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_GETTEXT:
       return CopyText(GetWindowTitle(window), wParam, lParam);
-    case MSG_GETTEXTLENGTH:
+    case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(GetWindowTitle(window).size());
-    case MSG_SETFONT:
+    case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
       if (lParam) InvalidateRect(window, nullptr, FALSE);
       return 0;
-    case MSG_GETFONT:
+    case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.Font);
     case WM_ENABLE:
       InvalidateRect(window, nullptr, FALSE);

@@ -1,0 +1,94 @@
+#include "tests/platform/user/controls/ControlFixture.h"
+
+#include "platform/user/Resources.h"
+
+#include <gtest/gtest.h>
+
+namespace controltest {
+namespace {
+
+class StaticTest : public ControlFixture {
+ protected:
+  void TearDown() override {
+    ResetResources();
+    ControlFixture::TearDown();
+  }
+};
+
+TEST_F(StaticTest, FramesAndRectanglesInTheSystemColours) {
+  struct Case {
+    DWORD Style;
+    std::uint32_t Edge, Inside;
+  };
+  const std::uint32_t white = Screen(COLOR_WINDOW);
+  const Case cases[] = {
+      {SS_BLACKFRAME, 0x000000, white},
+      {SS_GRAYFRAME, Screen(COLOR_BTNSHADOW), white},
+      {SS_BLACKRECT, 0x000000, 0x000000},
+      {SS_GRAYRECT, Screen(COLOR_BTNSHADOW), Screen(COLOR_BTNSHADOW)},
+  };
+  for (const Case& c : cases) {
+    HWND frame = Make("STATIC", "", c.Style, 20, 20, 30, 20, -1);
+    EXPECT_EQ(Pixel(20, 20), c.Edge) << c.Style;
+    EXPECT_EQ(Pixel(49, 39), c.Edge) << c.Style;
+    EXPECT_EQ(Pixel(35, 30), c.Inside) << c.Style;
+    EXPECT_EQ(Pixel(50, 40), white) << c.Style;  // nothing outside
+    EXPECT_EQ(SendMessage(frame, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+    DestroyWindow(frame);
+    InvalidateRect(Host, nullptr, TRUE);
+    Pump();
+  }
+}
+
+TEST_F(StaticTest, IconFromTheTemplateTextOrSetLater) {
+  // A 32 by 32 icon: red, with a transparent left half.
+  std::vector<std::uint32_t> pixels(32 * 32, 0xFFFF0000);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 16; ++x) pixels[static_cast<std::size_t>(y * 32 + x)] = 0;
+  }
+  RegisterIconResource("exclaim", 32, 32, pixels);
+  HWND icon = Make("STATIC", "EXCLAIM", SS_ICON, 40, 40, 10, 10, -1);
+  RECT r;
+  GetWindowRect(icon, &r);
+  EXPECT_EQ(r, (RECT{40, 40, 72, 72}));  // sized to the icon
+  EXPECT_EQ(Pixel(60, 50), 0xFF0000u);
+  EXPECT_EQ(Pixel(45, 50), Screen(COLOR_WINDOW));
+  EXPECT_EQ(SendMessage(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(LoadIcon(nullptr, "exclaim")));
+
+  HWND later = Make("STATIC", "", SS_ICON, 100, 40, 32, 32, -1);
+  EXPECT_EQ(SendMessage(later, STM_GETICON, 0, 0), 0);
+  HICON hand = LoadIcon(nullptr, IDI_HAND);
+  EXPECT_EQ(SendMessage(later, STM_SETICON, reinterpret_cast<WPARAM>(hand), 0), 0);
+  EXPECT_EQ(SendMessage(later, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(hand));
+  Pump();
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+  ASSERT_TRUE(GetIconPixels(hand, &width, &height, &argb));
+  EXPECT_EQ(Pixel(116, 56), argb[16 * 32 + 16] & 0xFFFFFF);
+}
+
+// Text wraps at blanks inside the control; the one-line styles do not wrap.
+TEST_F(StaticTest, TextWrapsUnlessOneLineAndKeepsItsText) {
+  const char* text = "Please select a new image first.";
+  HWND wrapped = Make("STATIC", text, SS_LEFT, 10, 10, 70, 60, -1);
+  HWND single = Make("STATIC", text, SS_LEFTNOWORDWRAP, 100, 10, 70, 60, -1);
+  EXPECT_EQ(Text(wrapped), text);
+  auto inkRows = [this](int left) {
+    int rows = 0;
+    for (int y = 10; y < 70; ++y) {
+      bool ink = false;
+      for (int x = left; x < left + 70; ++x) ink |= Pixel(x, y) == 0x000000;
+      rows += ink;
+    }
+    return rows;
+  };
+  const int oneLine = inkRows(100);
+  EXPECT_GT(oneLine, 5);
+  EXPECT_GT(inkRows(10), 2 * oneLine);
+  SendMessage(single, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  Pump();
+  EXPECT_EQ(inkRows(100), 0);
+}
+
+}  // namespace
+}  // namespace controltest
