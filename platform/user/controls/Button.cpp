@@ -322,6 +322,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       s.Focused = false;
+      if (s.Tracking && GetCapture() == window) ReleaseCapture();
       s.Tracking = false;
       s.SpaceDown = false;
       SetPushed(window, s, false);
@@ -332,6 +333,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (groupBox) return 0;
       if (GetFocus() != window) SetFocus(window);
       s.Tracking = true;
+      SetCapture(window);
       SetPushed(window, s, true);
       return 0;
     case WM_MOUSEMOVE:
@@ -344,6 +346,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
       if (!s.Tracking) return 0;
       s.Tracking = false;
+      if (GetCapture() == window) ReleaseCapture();
       RECT client;
       GetClientRect(window, &client);
       const bool inside = PointIn(client, MousePoint(lParam)) && s.Pushed;

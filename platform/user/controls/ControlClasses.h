@@ -1,7 +1,7 @@
 // What the standard control classes share: their window procedures (one
 // file each), the state each keeps per window, notifying the parent, the
 // font and colours they draw with, and the Windows 3.1 drawing pieces
-// (raised faces, dotted focus rectangles, the thin border).
+// (raised faces, dotted focus rectangles).
 #pragma once
 
 #include "platform/user/Controls.h"
@@ -68,9 +68,6 @@ void FrameColor(HDC dc, const RECT& rect, int sysColor);
 void RaisedFace(HDC dc, const RECT& rect, int width);
 // The dotted focus rectangle: every other pixel of the outline inverted.
 void DrawFocusRect(HDC dc, const RECT& rect);
-// A thin black border drawn in the client area when the window layer gives
-// a WS_BORDER window no non-client border of its own. Returns the inside.
-RECT DrawThinBorder(HWND window, HDC dc, RECT client);
 // Height of the font's cell.
 int FontHeight(HDC dc);
 

@@ -105,15 +105,6 @@ void DrawFocusRect(HDC dc, const RECT& rect) {
   }
 }
 
-RECT DrawThinBorder(HWND window, HDC dc, RECT client) {
-  if (!(GetWindowStyle(window) & WS_BORDER)) return client;
-  RECT outer;
-  GetWindowRect(window, &outer);
-  if (outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom) return client;
-  FrameColor(dc, client, COLOR_WINDOWFRAME);
-  return RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
-}
-
 int FontHeight(HDC dc) {
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);

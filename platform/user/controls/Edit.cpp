@@ -71,14 +71,11 @@ int Width(HDC dc, const std::string& text, int count) {
   return size.cx;
 }
 
+// The client area less the margins (WS_BORDER's border lies outside it).
 RECT TextArea(HWND window) {
   RECT r;
   GetClientRect(window, &r);
-  RECT outer;
-  GetWindowRect(window, &outer);
-  const bool ownBorder = (GetWindowStyle(window) & WS_BORDER) && outer.right - outer.left == r.right;
-  const int inset = (ownBorder ? 1 : 0) + MARGIN;
-  return RECT{r.left + inset, r.top + (ownBorder ? 1 : 0), r.right - inset, r.bottom - (ownBorder ? 1 : 0)};
+  return RECT{r.left + MARGIN, r.top, r.right - MARGIN, r.bottom};
 }
 
 // Scrolls so that the caret is in view: by a quarter of the width at a
@@ -111,7 +108,6 @@ void Paint(HWND window, EditState& s) {
   GetClientRect(window, &client);
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_EDIT, COLOR_WINDOW);
   FillRect(dc, &client, back);
-  DrawThinBorder(window, dc, client);
   const RECT area = TextArea(window);
   const COLORREF textColor = IsWindowEnabled(window) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
   const std::string shown = Shown(s);
@@ -320,6 +316,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       s.Focused = false;
+      if (s.Tracking && GetCapture() == window) ReleaseCapture();
       s.Tracking = false;
       Redraw(window);
       Notify(window, EN_KILLFOCUS);
@@ -335,6 +332,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const bool shift = (wParam & MK_SHIFT) != 0;
       MoveCaret(window, s, IndexAt(window, s, MousePoint(lParam).x), shift);
       s.Tracking = true;
+      SetCapture(window);
       return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -348,6 +346,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (s.Tracking && (wParam & MK_LBUTTON)) MoveCaret(window, s, IndexAt(window, s, MousePoint(lParam).x), true);
       return 0;
     case WM_LBUTTONUP:
+      if (s.Tracking && GetCapture() == window) ReleaseCapture();
       s.Tracking = false;
       return 0;
     case EM_GETSEL:

@@ -63,15 +63,10 @@ int LineHeight(HWND window, const ListState& s) {
   return std::max(1, height);
 }
 
-// The inside of the border.
+// The client area (WS_BORDER's border lies outside it).
 RECT Inside(HWND window) {
   RECT r;
   GetClientRect(window, &r);
-  RECT outer;
-  GetWindowRect(window, &outer);
-  if ((GetWindowStyle(window) & WS_BORDER) && outer.right - outer.left == r.right) {
-    return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  }
   return r;
 }
 
@@ -86,14 +81,13 @@ bool HasScrollBar(HWND window, const ListState& s) {
   return (GetWindowStyle(window) & WS_VSCROLL) && Count(s) > VisibleLines(window, s);
 }
 
-// The bar lies along the right edge, its outline on the border's lines:
-// on the list box's own border, or just outside the client area when the
-// window layer draws the border.
+// The bar lies along the right edge of the client area; with a border its
+// outline lies on the border's lines (drawn there by the window layer, so
+// the bar's own outline is left outside the client area).
 ScrollBarGeometry Bar(HWND window, const ListState& s) {
   RECT client;
   GetClientRect(window, &client);
-  const bool ownBorder = Inside(window).top > client.top;
-  const int out = (GetWindowStyle(window) & WS_BORDER) && !ownBorder ? 1 : 0;
+  const int out = (GetWindowStyle(window) & WS_BORDER) ? 1 : 0;
   const RECT area{client.right + out - SCROLL_BAR_WIDTH, client.top - out, client.right + out, client.bottom + out};
   return ScrollBarGeometry(area, s.Top, MaxTop(window, s));
 }
@@ -169,7 +163,6 @@ void Paint(HWND window, ListState& s) {
   GetClientRect(window, &client);
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_LISTBOX, COLOR_WINDOW);
   FillRect(dc, &client, back);
-  DrawThinBorder(window, dc, client);
   PaintLines(window, dc, s);
   if (HasScrollBar(window, s)) {
     ScrollBarGeometry bar = Bar(window, s);
@@ -289,6 +282,7 @@ bool ScrollBarDown(HWND window, ListState& s, POINT p) {
       return true;
   }
   if (s.Tracking == Track::Arrow || s.Tracking == Track::Page) SetTimer(window, REPEAT_TIMER, REPEAT_DELAY, nullptr);
+  SetCapture(window);
   Redraw(window);
   return true;
 }
@@ -302,6 +296,7 @@ void ThumbMove(HWND window, ListState& s, POINT p) {
 
 void EndTracking(HWND window, ListState& s) {
   if (s.Tracking == Track::Arrow || s.Tracking == Track::Page) KillTimer(window, REPEAT_TIMER);
+  if (s.Tracking != Track::None && GetCapture() == window) ReleaseCapture();
   s.Tracking = Track::None;
   s.ThumbY = -1;
   Redraw(window);
@@ -348,7 +343,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       s.Focused = false;
-      Redraw(window);
+      EndTracking(window, s);
       if (Notifies(window)) Notify(window, LBN_KILLFOCUS);
       return 0;
     case WM_KEYDOWN:
@@ -369,6 +364,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (ScrollBarDown(window, s, p)) return 0;
       if (Count(s) == 0) return 0;
       s.Tracking = Track::Lines;
+      SetCapture(window);
       SelectByUser(window, s, LineAt(window, s, p));
       return 0;
     }

@@ -22,18 +22,21 @@ TEST_F(ButtonTest, ClicksWhenTheMouseIsReleasedOverIt) {
   EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
   EXPECT_EQ(CommandsOf(button), (std::vector<Command>{{7, BN_CLICKED, button}}));
 
-  // Held, dragged off (a captured mouse reports points outside) and let go
-  // there: it springs back up without a click; dragged back on, it is
-  // pushed again.
+  // Held, dragged off and let go there: it springs back up without a
+  // click; dragged back on, it is pushed again. The button has the mouse
+  // while held, so the host hears nothing of it.
   Commands.clear();
-  SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  SendMessage(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-20), 5));
+  RunFor(1000);
+  MouseDown(30, 20);
+  MouseMove(200, 150);
   EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
-  SendMessage(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(6, 6));
+  MouseMove(31, 21);
   EXPECT_TRUE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
-  SendMessage(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 6));
-  SendMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(100, 6));
+  MouseMove(200, 150);
+  MouseUp(200, 150);
+  EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
   EXPECT_TRUE(Commands.empty());
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(ButtonTest, SpaceBarPressesAndReleaseClicks) {
