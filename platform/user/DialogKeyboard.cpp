@@ -25,7 +25,12 @@ std::vector<HWND> DialogControls(HWND dialog) {
 
 namespace {
 
-bool CanTakeFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// A control's own style decides, so a dialog that is not shown yet has its
+// focus set all the same.
+bool CanTakeFocus(HWND control) {
+  const DWORD style = GetWindowStyle(control);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 // The direct child of dialog that window is or lies in; null when it is
 // not inside dialog.
