@@ -130,7 +130,11 @@ bool HandleKeyDown(HWND dialog, const MSG& msg, HWND focus, LRESULT code) {
       if (control == nullptr) return false;
       const bool back = msg.wParam == static_cast<WPARAM>(VK_LEFT) || msg.wParam == static_cast<WPARAM>(VK_UP);
       HWND next = GetNextDlgGroupItem(dialog, control, back);
-      if (next && next != control) SetDialogFocus(dialog, next);
+      if (next && next != control) {
+        SetDialogFocus(dialog, next);
+        // Moving among radio buttons chooses the one moved to.
+        if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) PressButton(next);
+      }
       return true;
     }
     case VK_RETURN:
