@@ -363,9 +363,11 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const POINT p = MousePoint(lParam);
       if (ScrollBarDown(window, s, p)) return 0;
       if (Count(s) == 0) return 0;
+      // The line follows the pointer while the button is held; the parent
+      // hears of it when the button is let go.
       s.Tracking = Track::Lines;
       SetCapture(window);
-      SelectByUser(window, s, LineAt(window, s, p));
+      Select(window, s, LineAt(window, s, p));
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -383,15 +385,21 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         const RECT area = LinesArea(window, s);
         if (p.y < area.top) ScrollBy(window, s, -1);
         if (p.y >= area.bottom) ScrollBy(window, s, 1);
-        SelectByUser(window, s, LineAt(window, s, p));
+        Select(window, s, LineAt(window, s, p));
       } else if (s.Tracking == Track::Thumb && (wParam & MK_LBUTTON)) {
         ThumbMove(window, s, p);
       }
       return 0;
     }
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+      // A click tells LBN_SELCHANGE even on the line already selected, so
+      // a parent that acts on a click (opens a dialog) hears of every one.
+      // The mouse is let go first: what the parent opens takes it.
+      const bool clicked = s.Tracking == Track::Lines;
       EndTracking(window, s);
+      if (clicked && s.Selected >= 0 && Notifies(window)) Notify(window, LBN_SELCHANGE);
       return 0;
+    }
     case WM_TIMER:
       if (wParam == REPEAT_TIMER) {
         SetTimer(window, REPEAT_TIMER, REPEAT_RATE, nullptr);

@@ -117,20 +117,30 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
 
 TEST_F(ListBoxTest, ClicksSelectTheLineUnderThePointerAndDoubleClicksAreTold) {
   HWND list = MakeList(5);
-  Click(ScreenX(20), ScreenY(LineHeight * 2 + 1));
+  MouseDown(ScreenX(20), ScreenY(LineHeight * 2 + 1));
   EXPECT_EQ(GetFocus(), list);
   EXPECT_EQ(Sel(list), 2);
+  EXPECT_EQ(CountOf(list, LBN_SELCHANGE), 0);  // told when let go
+  MouseUp(ScreenX(20), ScreenY(LineHeight * 2 + 1));
   EXPECT_EQ(CountOf(list, LBN_SELCHANGE), 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A click on the selected line is told again.
   RunFor(1000);
-  // Dragging moves the selection with the pointer.
+  Click(ScreenX(20), ScreenY(LineHeight * 2 + 1));
+  EXPECT_EQ(CountOf(list, LBN_SELCHANGE), 2);
+  RunFor(1000);
+  // Dragging moves the selection with the pointer, even past the list.
   MouseDown(ScreenX(20), ScreenY(1));
   MouseMove(ScreenX(20), ScreenY(LineHeight * 3 + 2));
-  MouseUp(ScreenX(20), ScreenY(LineHeight * 3 + 2));
   EXPECT_EQ(Sel(list), 3);
-  RunFor(1000);
-  Click(ScreenX(20), ScreenY(LineHeight * 4 + 1));
-  Click(ScreenX(20), ScreenY(LineHeight * 4 + 1));
+  MouseMove(ScreenX(300), ScreenY(LineHeight * 4 + 2));
+  MouseUp(ScreenX(300), ScreenY(LineHeight * 4 + 2));
   EXPECT_EQ(Sel(list), 4);
+  EXPECT_EQ(CountOf(list, LBN_SELCHANGE), 3);
+  RunFor(1000);
+  Click(ScreenX(20), ScreenY(LineHeight * 1 + 1));
+  Click(ScreenX(20), ScreenY(LineHeight * 1 + 1));
+  EXPECT_EQ(Sel(list), 1);
   EXPECT_EQ(CountOf(list, LBN_DBLCLK), 1);
   // Below the last line nothing is double clicked.
   RunFor(1000);
