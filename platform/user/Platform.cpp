@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/Framebuffer.h"
+#include "platform/backend/InputScript.h"
 #include "platform/user/Controls.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
@@ -12,6 +13,7 @@
 #include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Timers.h"
+#include "platform/user/WindowList.h"
 
 #include <cstdlib>
 #include <string>
@@ -61,6 +63,7 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   const Framebuffer& screen = ScreenFramebuffer();
   SetCursorPos(screen.Width() / 2, screen.Height() / 2);
   RegisterControlClasses();
+  SetWindowListWriter(DescribeWindows);
   return true;
 }
 
@@ -70,4 +73,5 @@ void ResetUser() {
   ResetMessageQueue();
   user_internal::ResetInputState();
   RegisterControlClasses();
+  SetWindowListWriter(DescribeWindows);
 }
