@@ -100,6 +100,24 @@ RECT LinesArea(HWND window, const ListState& s) {
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
+// Unless LBS_NOINTEGRALHEIGHT, a list box is made as high as a whole
+// number of lines (at least one), as Windows makes it when it is created
+// and when its font changes; the top stays where it is.
+void FitWholeLines(HWND window, const ListState& s) {
+  if (GetWindowStyle(window) & LBS_NOINTEGRALHEIGHT) return;
+  RECT outer, client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  const int line = LineHeight(window, s);
+  const int lines = std::max(1, static_cast<int>(client.bottom) / line);
+  const int frame = (outer.bottom - outer.top) - client.bottom;
+  const int height = lines * line + frame;
+  if (height == outer.bottom - outer.top) return;
+  POINT topLeft{outer.left, outer.top};
+  if (HWND parent = GetParent(window)) ScreenToClient(parent, &topLeft);
+  MoveWindow(window, topLeft.x, topLeft.y, outer.right - outer.left, height, TRUE);
+}
+
 void SetTop(HWND window, ListState& s, int top) {
   top = std::clamp(top, 0, MaxTop(window, s));
   if (top != s.Top) {
@@ -306,7 +324,7 @@ void EndTracking(HWND window, ListState& s) {
 
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    States().Make(window);
+    FitWholeLines(window, States().Make(window));
     return 0;
   }
   ListState* state = States().Find(window);
@@ -326,6 +344,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
+      FitWholeLines(window, s);
       if (lParam) Redraw(window);
       return 0;
     case WM_GETFONT:

@@ -193,6 +193,19 @@ TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
   EXPECT_EQ(Sel(list), LB_ERR);
 }
 
+TEST_F(ListBoxTest, IsMadeAsHighAsAWholeNumberOfLines) {
+  HWND fitted = MakeList(0);
+  RECT r;
+  GetWindowRect(fitted, &r);
+  EXPECT_EQ(r.top, 10);
+  EXPECT_EQ((r.bottom - r.top - 2) % LineHeight, 0);  // two border lines
+  EXPECT_GT(r.bottom - r.top, 102 - LineHeight);
+  EXPECT_LE(r.bottom - r.top, 102);
+  HWND kept = Make("LISTBOX", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 102, 103);
+  GetWindowRect(kept, &r);
+  EXPECT_EQ(r.bottom - r.top, 102);
+}
+
 // The selected line is filled with the highlight colour across the lines'
 // width, its text in the highlight text colour; the rest is the window
 // colour. With the focus, the caret line gets the dotted rectangle.
