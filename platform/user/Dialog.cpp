@@ -154,8 +154,15 @@ HWND CreateDialogParam(HINSTANCE instance, const char* templateName, HWND parent
     Report(templateName, "no such dialog template");
     return nullptr;
   }
+  return CreateDialogIndirectParam(instance, found, parent, proc, param);
+}
+
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* found, HWND parent, DLGPROC proc,
+                               LPARAM param) {
+  if (found == nullptr) return nullptr;
   // A copy: the dialog's procedure may register templates while it runs.
   const DialogTemplate dialogTemplate = *found;
+  const char* templateName = dialogTemplate.Name.c_str();
   if (std::string why = CheckTemplate(dialogTemplate); !why.empty()) {
     Report(templateName, why);
     return nullptr;
@@ -215,8 +222,18 @@ HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND parent, DLG
 }
 
 int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const DialogTemplate* found = FindDialogTemplate(templateName);
+  if (found == nullptr) {
+    Report(templateName, "no such dialog template");
+    return -1;
+  }
+  return DialogBoxIndirectParam(instance, found, parent, proc, param);
+}
+
+int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
+                           LPARAM param) {
   HWND owner = TopLevelOf(parent);
-  HWND dialog = CreateDialogParam(instance, templateName, owner, proc, param);
+  HWND dialog = CreateDialogIndirectParam(instance, dialogTemplate, owner, proc, param);
   if (dialog == nullptr) return -1;
   FindDialogState(dialog)->Modal = true;
   const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
@@ -360,7 +377,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   if (state->Proc != nullptr && GetWindowProc(dialog) == DefDlgProc) {
-    if (LRESULT handled = state->Proc(dialog, message, wParam, lParam)) return handled;
+    const LRESULT handled = state->Proc(dialog, message, wParam, lParam);
+    // WM_INITDIALOG's answer is the procedure's own: FALSE when it set the focus itself.
+    if (handled || message == WM_INITDIALOG) return handled;
     state = FindDialogState(dialog);
     if (state == nullptr) return 0;
   }

@@ -79,6 +79,11 @@ HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND parent, DLG
 // inside the loop ends the dialog and is posted again for the caller's loop.
 int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc, LPARAM param);
 int DialogBox(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc);
+// The same from a template that is not registered (one made at run time).
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialog, HWND parent, DLGPROC proc,
+                               LPARAM param);
+int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialog, HWND parent, DLGPROC proc,
+                           LPARAM param);
 
 // Ends a modal dialog with result (its loop returns it), or hides a
 // modeless one (the caller destroys it).
