@@ -1,12 +1,14 @@
 // EDIT, one line: typing inserts at the caret or replaces the selection,
 // Backspace and Delete, the caret keys with Shift extending the selection,
 // the mouse placing the caret and dragging a selection, a length limit, a
-// password style that shows one mask character a character, and automatic
-// horizontal scrolling that keeps the caret in view. No clipboard.
+// password style that shows one mask character a character, automatic
+// horizontal scrolling that keeps the caret in view, and a blinking caret.
+// No clipboard.
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Input.h"
 #include "platform/user/Paint.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/controls/ControlClasses.h"
 
@@ -17,6 +19,8 @@ namespace controls {
 namespace {
 
 constexpr int DEFAULT_LIMIT = 30000;
+constexpr UINT CARET_TIMER = 1;
+constexpr UINT CARET_BLINK_MS = 530;  // Windows' default blink time
 constexpr int MARGIN = 2;  // pixels between the border and the text
 
 struct EditState {
@@ -27,6 +31,7 @@ struct EditState {
   int Limit = DEFAULT_LIMIT;
   char PasswordChar = 0;
   bool Focused = false;
+  bool CaretShown = true;  // the blinking caret's phase
   bool Tracking = false;
   bool Modified = false;
   HFONT Font = nullptr;
@@ -98,7 +103,15 @@ void KeepCaretVisible(HWND window, EditState& s) {
   if (caretX < s.Scroll) s.Scroll = caretX;
 }
 
-void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+// Every change shows the caret at once and starts its blinking afresh.
+void Redraw(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  EditState* s = States().Find(window);
+  if (s && s->Focused) {
+    s->CaretShown = true;
+    SetTimer(window, CARET_TIMER, CARET_BLINK_MS, nullptr);
+  }
+}
 
 void Paint(HWND window, EditState& s) {
   PAINTSTRUCT paint;
@@ -127,7 +140,7 @@ void Paint(HWND window, EditState& s) {
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     TextOut(dc, left, top, shown.c_str() + s.SelMin(), s.SelMax() - s.SelMin());
   }
-  if (s.Focused) {
+  if (s.Focused && s.CaretShown) {
     const int caretX = x0 + Width(dc, shown, s.Caret);
     FillColor(dc, RECT{caretX, top, caretX + 1, top + height}, COLOR_WINDOWTEXT);
   }
@@ -314,7 +327,14 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(window);
       Notify(window, EN_SETFOCUS);
       return 0;
+    case WM_TIMER:
+      if (wParam == CARET_TIMER && s.Focused) {
+        s.CaretShown = !s.CaretShown;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
     case WM_KILLFOCUS:
+      KillTimer(window, CARET_TIMER);
       s.Focused = false;
       if (s.Tracking && GetCapture() == window) ReleaseCapture();
       s.Tracking = false;

@@ -194,6 +194,31 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   EXPECT_EQ(Selection(edit), std::make_pair(0, 6));
 }
 
+// The caret is a line at the text's start in an empty edit; it blinks
+// while the edit has the focus, and any change shows it at once.
+TEST_F(EditTest, CaretBlinksWhileFocused) {
+  HWND edit = MakeEdit("");
+  RECT client;
+  GetClientRect(edit, &client);
+  POINT caret{2, client.bottom / 2};
+  ClientToScreen(edit, &caret);
+  const std::uint32_t black = 0x000000, white = 0xFFFFFF;
+  EXPECT_EQ(Pixel(caret.x, caret.y), black);
+  RunFor(600);
+  EXPECT_EQ(Pixel(caret.x, caret.y), white);
+  RunFor(550);
+  EXPECT_EQ(Pixel(caret.x, caret.y), black);
+  RunFor(550);
+  EXPECT_EQ(Pixel(caret.x, caret.y), white);
+  Key(VK_END);
+  EXPECT_EQ(Pixel(caret.x, caret.y), black);
+  SetFocus(Host);
+  Pump();
+  EXPECT_EQ(Pixel(caret.x, caret.y), white);
+  RunFor(1200);
+  EXPECT_EQ(Pixel(caret.x, caret.y), white);
+}
+
 TEST_F(EditTest, FocusIsToldToTheParent) {
   HWND edit = MakeEdit("");
   SetFocus(Host);
