@@ -353,7 +353,15 @@ LRESULT DialogDefault(HWND dialog, DialogState* state, UINT message, WPARAM wPar
         return DefWindowProc(dialog, message, wParam, lParam);
       }
       DefWindowProc(dialog, message, wParam, lParam);
-      if (IsWindow(state->LastFocus) && GetParent(state->LastFocus) == dialog) SetDialogFocus(dialog, state->LastFocus);
+      // An active dialog has the focus: on the control that had it last,
+      // else (through WM_SETFOCUS) on its first tab stop.
+      HWND focus = GetFocus();
+      if (focus == dialog || (focus != nullptr && GetParent(focus) == dialog)) return 0;
+      if (IsWindow(state->LastFocus) && GetParent(state->LastFocus) == dialog) {
+        SetDialogFocus(dialog, state->LastFocus);
+      } else {
+        SetFocus(dialog);
+      }
       return 0;
     }
     case WM_SETFONT:

@@ -199,7 +199,8 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       s.Down[static_cast<std::size_t>(vk)] = down;
       const bool alt = event.AltDown || s.Down[VK_MENU];
       const bool system = alt && !s.Down[VK_CONTROL];
-      msg.hwnd = KeyboardTarget();
+      // The key goes to the focus it finds when it is taken from the queue.
+      msg.hwnd = nullptr;
       msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
       msg.wParam = static_cast<WPARAM>(vk);
       // Repeat count 1; the scan-code byte carries the character the key
@@ -224,7 +225,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.lParam = 0;
       break;
     case InputEvent::Kind::Char:
-      msg.hwnd = KeyboardTarget();
+      msg.hwnd = nullptr;
       msg.message = WM_CHAR;
       msg.wParam = static_cast<unsigned char>(event.Character);
       msg.lParam = 1;
@@ -268,11 +269,25 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     }
   }
   msg.pt = s.Cursor;
+  if (IsKeyboardMessage(msg.message)) {
+    inputQueue.push_back(msg);
+    return;
+  }
+  if (msg.hwnd != nullptr && (msg.message == WM_SYSCOMMAND || TakesInput(msg.hwnd))) inputQueue.push_back(msg);
+}
+
+bool IsKeyboardMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
+
+bool TakesInput(HWND window) {
   // A disabled window (a window whose modal box is up) takes no input.
-  HWND top = msg.hwnd;
+  HWND top = window;
   while (top != nullptr && (GetWindowStyle(top) & WS_CHILD)) top = GetParent(top);
-  if (msg.hwnd != nullptr && msg.message != WM_SYSCOMMAND && top != nullptr && !IsWindowEnabled(top)) return;
-  if (msg.hwnd != nullptr) inputQueue.push_back(msg);
+  return top != nullptr && IsWindowEnabled(top);
+}
+
+bool AimKeyboardMessage(MSG* msg) {
+  msg->hwnd = KeyboardTarget();
+  return msg->hwnd != nullptr && TakesInput(msg->hwnd);
 }
 
 void ResetInputState() { S() = InputState{}; }

@@ -226,13 +226,36 @@ BOOL DestroyWindow(HWND window) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
   Tables& t = T();
   if (t.Focus == window) t.Focus = nullptr;
-  if (t.Active == window) t.Active = nullptr;
+  const bool wasActive = t.Active == window;
+  if (wasActive) t.Active = nullptr;
+  const HWND owner = record->Owner;
   const std::uintptr_t slot = (HandleNumber(window) & ((1u << SLOT_BITS) - 1)) - 1;
   t.Slots[slot].reset();
+  // The activation passes on, as when a dialog closes over its owner.
+  if (wasActive && GetActiveWindow() == nullptr) {
+    if (HWND next = NextToActivate(owner)) SetActiveWindow(next);
+  }
   return TRUE;
 }
 
 BOOL IsWindow(HWND window) { return FindWindowRecord(window) != nullptr; }
+
+namespace {
+
+bool CanBeActive(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+}  // namespace
+
+// The window that becomes active when the active one goes: its owner, else
+// the top-level window highest in the z-order that is shown and enabled.
+HWND user_internal::NextToActivate(HWND owner) {
+  if (owner != nullptr && CanBeActive(owner)) return owner;
+  const std::vector<HWND>& top = T().TopLevel;
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    if (CanBeActive(*it)) return *it;
+  }
+  return nullptr;
+}
 
 HWND GetParent(HWND window) {
   WindowRecord* record = FindWindowRecord(window);

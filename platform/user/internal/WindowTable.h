@@ -36,6 +36,9 @@ WindowRecord* FindWindowRecord(HWND window);
 const WindowClassRecord* FindClass(const std::string& name);
 // Top-level windows, bottom of the z-order first.
 const std::vector<HWND>& TopLevelWindows();
+// The window that becomes active when the active window goes: its owner
+// when shown and enabled, else the highest such top-level window.
+HWND NextToActivate(HWND owner);
 // Forgets every window and class (tests).
 void ResetWindows();
 

@@ -108,6 +108,17 @@ TEST_F(DialogKeyboardTest, ArrowsMoveWithinAGroupOnly) {
   EXPECT_EQ(FocusId(), CHECK);
 }
 
+TEST_F(DialogKeyboardTest, KeysTypedAtOnceEachGoToTheFocusOfTheirTurn) {
+  SetFocus(GetDlgItem(dialog, CHECK));
+  // Tab moves to the radio group, and the Down that came with it moves within it.
+  Press(10, VK_TAB);
+  Press(10, VK_DOWN);
+  Press(10, 'X');
+  RunUntil(10);
+  EXPECT_EQ(FocusId(), RADIO2);
+  EXPECT_EQ(GetDlgItemString(dialog, NAME), "");
+}
+
 TEST_F(DialogKeyboardTest, MnemonicsFocusOrPressTheirControl) {
   struct Step {
     int Key;

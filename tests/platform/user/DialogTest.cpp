@@ -294,4 +294,35 @@ TEST_F(ModalTest, NestedDialogBoxesEachReturnTheirOwnResult) {
   EXPECT_EQ(CountTopLevelWindows(), 1);
 }
 
+HWND shownDialog = nullptr;
+bool dialogEnabledUnderBox = true;
+
+TEST_F(ModalTest, AfterABoxTheOwnerDialogIsActiveWithItsFocusBack) {
+  shownDialog = CreateDialog(nullptr, "Modal", owner, EndOnCommand);
+  ShowWindow(shownDialog, SW_SHOW);
+  HWND cancel = GetDlgItem(shownDialog, IDCANCEL);
+  SetFocus(cancel);
+  // The box's owner is the control: the dialog it lies in is disabled.
+  SetTimer(owner, 5, 50, [](HWND window, UINT, UINT id, DWORD) {
+    KillTimer(window, id);
+    dialogEnabledUnderBox = IsWindowEnabled(shownDialog) != 0;
+  });
+  Press(100, VK_RETURN);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBox(cancel, "Text", "Caption", MB_OK), IDOK);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(dialogEnabledUnderBox);
+  EXPECT_TRUE(IsWindowEnabled(shownDialog));
+  EXPECT_EQ(GetActiveWindow(), shownDialog);
+  EXPECT_EQ(GetFocus(), cancel);
+  // Keys reach the dialog again.
+  Press(200, VK_ESCAPE);
+  MSG msg;
+  while (IsWindowVisible(shownDialog) && GetMessage(&msg, nullptr, 0, 0)) {
+    if (!IsDialogMessage(shownDialog, &msg)) DispatchMessage(&msg);
+  }
+  EXPECT_FALSE(IsWindowVisible(shownDialog));  // EndDialog hid the modeless dialog
+  DestroyWindow(shownDialog);
+}
+
 }  // namespace

@@ -200,4 +200,15 @@ TEST_F(MessageBoxTest, AControlAsOwnerDisablesItsWindowAndAQuitEndsTheBox) {
   EXPECT_EQ(msg.wParam, 9u);
 }
 
+TEST_F(MessageBoxTest, ABoxWithoutOwnerGivesTheActivationBackWhenItGoes) {
+  HWND other = CreateWindow("Owner", "", WS_POPUP, 10, 10, 50, 50, nullptr, 0, nullptr, nullptr);
+  ShowWindow(other, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), other);
+  Fake->Add(100, Key(VK_RETURN));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBox(nullptr, "Text", "Caption", MB_OK), IDOK);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GetActiveWindow(), other);
+}
+
 }  // namespace
