@@ -76,7 +76,8 @@ int FirstDefaultButtonId(HWND dialog) {
 HWND MakeControls(HWND dialog, const DialogTemplate& dialogTemplate, HINSTANCE instance, const DialogState& state) {
   for (const DialogItemTemplate& item : dialogTemplate.Items) {
     const RECT r = UnitsToPixels(state.BaseUnits, item.X, item.Y, item.Cx, item.Cy);
-    HWND control = CreateWindow(item.ClassName.c_str(), item.Text.c_str(), item.Style | WS_CHILD | WS_VISIBLE,
+    const DWORD style = (item.Style | WS_CHILD | (item.Hidden ? 0 : WS_VISIBLE)) & ~(item.Hidden ? WS_VISIBLE : 0);
+    HWND control = CreateWindow(item.ClassName.c_str(), item.Text.c_str(), style,
                                 r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, item.Id, instance,
                                 nullptr);
     if (control == nullptr) {

@@ -25,6 +25,7 @@ struct DialogItemTemplate {
   DWORD Style = 0;            // WS_CHILD | WS_VISIBLE are added by the dialog manager
   std::string Text;
   int X = 0, Y = 0, Cx = 0, Cy = 0;  // dialog units
+  bool Hidden = false;        // made without WS_VISIBLE (a control the program shows later, or never)
 };
 
 struct DialogTemplate {
@@ -94,8 +95,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 // Dialog units to pixels with the dialog's base units.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
-// Dialog base units of a font: its average character width and its height
-// as Windows 3.1 computed them. fontName null or empty: the System font.
+// Dialog base units of a font: the average width of its letters A to Z and
+// a to z, rounded, and its height (tmHeight). fontName null or empty: the
+// System font.
 SIZE DialogBaseUnits(const char* fontName, int points);
 
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);

@@ -87,7 +87,8 @@ HFONT DialogFont(const std::string& name, int points) {
   if (strcasecmp(face, "System") == 0) return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   FontKey key{face, points};
   auto it = Fonts().find(key);
-  if (it != Fonts().end()) return it->second;
+  // A font of the cache outlives a reset of the gdi's tables only as a stale handle.
+  if (it != Fonts().end() && GetObjectType(it->second) == OBJ_FONT) return it->second;
   // Points to a character height in pixels (negative: without the leading).
   const int pixels = (std::max(points, 1) * LOGICAL_DPI + 36) / 72;
   HFONT font = CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
@@ -97,14 +98,22 @@ HFONT DialogFont(const std::string& name, int points) {
   return font;
 }
 
+// The height is the font's tmHeight. The width is the average extent of the
+// 52 letters, rounded, rather than tmAveCharWidth: the faces we draw with
+// are wider than the bitmap faces the program's templates were laid out
+// for, and only the letters' own width leaves their texts room to fit.
 SIZE FontBaseUnits(HFONT font) {
+  static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
+  SIZE letters{};
+  GetTextExtentPoint(dc, LETTERS, 52, &letters);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return SIZE{std::max(1, tm.tmAveCharWidth), std::max(1, tm.tmHeight)};
+  const int width = static_cast<int>((letters.cx / 26 + 1) / 2);
+  return SIZE{std::max(1, width), std::max(1, tm.tmHeight)};
 }
 
 }  // namespace user_internal

@@ -39,7 +39,7 @@ void ShowFocusDefault(HWND dialog, HWND focus);
 const char* DialogFace(const std::string& name);
 // The shared font of a template's font name and size; null for an unknown name.
 HFONT DialogFont(const std::string& name, int points);
-// (tmAveCharWidth, tmHeight) of font.
+// The base units of font: its letters' average width and its tmHeight.
 SIZE FontBaseUnits(HFONT font);
 
 }  // namespace user_internal

@@ -12,18 +12,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using testsupport::DialogFixture;
 
+// The base units by their definition: the letters' rounded average width
+// and the cell height.
 SIZE MetricsOf(HFONT font) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
+  SIZE letters;
+  GetTextExtentPoint(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return SIZE{tm.tmAveCharWidth, tm.tmHeight};
+  const int average = static_cast<int>(letters.cx / 52);
+  const int remainder = static_cast<int>(letters.cx % 52);
+  return SIZE{average + (remainder >= 26 ? 1 : 0), tm.tmHeight};
+}
+
+int TextWidth(HFONT font, const char* text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size;
+  GetTextExtentPoint(dc, text, static_cast<int>(std::strlen(text)), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return static_cast<int>(size.cx);
 }
 
 class DialogTest : public DialogFixture {};
@@ -45,6 +63,13 @@ TEST_F(DialogTest, BaseUnitsAreTheDialogFontsAverageWidthAndHeight) {
   const SIZE sans12 = DialogBaseUnits("Arial", 12);
   EXPECT_GT(sans12.cy, sans8.cy);
   EXPECT_GT(sans12.cx, sans8.cx);
+
+  // The program's texts fit the widths its templates give them.
+  HFONT sans10 = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+  const SIZE base10 = DialogBaseUnits("s", 10);
+  EXPECT_LE(TextWidth(sans10, "Save as New Screensaver"), 93 * base10.cx / 4);
+  EXPECT_LE(TextWidth(sans10, "<Click here to add an image to the list>"), 144 * base10.cx / 4);
+  DeleteObject(sans10);
 }
 
 TEST_F(DialogTest, TemplateUnitsBecomePixelsOfTheDialogsFont) {
