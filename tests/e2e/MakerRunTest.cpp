@@ -239,6 +239,18 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   EXPECT_EQ(std::filesystem::last_write_time(saver), before);
 }
 
+TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
+  ListTwoImages();
+  // Every key a millisecond after the one before: each dialog opens while
+  // the next keys already wait.
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "",
+                "at 300 key Alt+S\nat 301 type quick\nat 302 key Return\nat 303 type Fast One\n"
+                "at 304 key Return\nat 305 key Return\nat 306 key Escape\nat 2000 stop\n"),
+            0);
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("QUICK.SCR")));
+  EXPECT_NE(ControlIni().find("SaverDesc=Fast One"), std::string::npos);
+}
+
 TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
   ListTwoImages();
   ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "pictures", "Two Pictures") +
