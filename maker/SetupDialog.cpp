@@ -122,8 +122,6 @@ void SetupDialog::SetupWindow() {
     }
     setPassword_->Enable(passwordProtected_->GetCheck() == TCheckBox::BF_CHECKED);
     SetDlgItemText(HWindow, DESCRIPTION, Startup.OwnDescription.c_str());
-    // The template's Cancel button is there for Esc only and is never seen.
-    ShowWindow(GetDlgItem(HWindow, IDCANCEL), SW_HIDE);
   }
   if (Startup.SingleEntryTest) SetTimer(HWindow, REOPEN_TIMER, REOPEN_DELAY_MS, nullptr);
 }

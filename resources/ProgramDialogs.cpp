@@ -78,7 +78,9 @@ DialogTemplate SaverSetupDialog() {
                             "Screen Saver Setup", 67, 77, 175, 77);
   d.FontName = "Arial";
   d.FontPoints = 10;
+  // Cancel for Esc only, never seen.
   DialogItemTemplate hidden = Button(IDCANCEL, BS_DEFPUSHBUTTON, "Hidden", 9, 58, 48, 17);
+  hidden.Hidden = true;
   d.Items = {
       Button(IDOK, BS_DEFPUSHBUTTON | TAB, "&OK", 62, 57, 48, 17),
       Button(602, BS_PUSHBUTTON | WS_DISABLED | TAB, "&Set Password...", 101, 34, 58, 14),
