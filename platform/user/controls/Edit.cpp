@@ -218,15 +218,39 @@ void DeleteRange(HWND window, EditState& s, int from, int to) {
 
 bool ReadOnly(HWND window) { return (GetWindowStyle(window) & ES_READONLY) != 0; }
 
+bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+
+// With Ctrl the caret keys move by words: to the start of the word before
+// or after the caret (a password is one word).
+int WordLeft(const EditState& s) {
+  if (s.PasswordChar) return 0;
+  int i = s.Caret;
+  while (i > 0 && !IsWordChar(s.Text[static_cast<std::size_t>(i - 1)])) --i;
+  while (i > 0 && IsWordChar(s.Text[static_cast<std::size_t>(i - 1)])) --i;
+  return i;
+}
+
+int WordRight(const EditState& s) {
+  const int length = static_cast<int>(s.Text.size());
+  if (s.PasswordChar) return length;
+  int i = s.Caret;
+  while (i < length && IsWordChar(s.Text[static_cast<std::size_t>(i)])) ++i;
+  while (i < length && !IsWordChar(s.Text[static_cast<std::size_t>(i)])) ++i;
+  return i;
+}
+
 void KeyDown(HWND window, EditState& s, int key) {
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   switch (key) {
     case VK_LEFT:
-      if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMin(), false);
+      if (control) MoveCaret(window, s, WordLeft(s), shift);
+      else if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMin(), false);
       else MoveCaret(window, s, s.Caret - 1, shift);
       break;
     case VK_RIGHT:
-      if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMax(), false);
+      if (control) MoveCaret(window, s, WordRight(s), shift);
+      else if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMax(), false);
       else MoveCaret(window, s, s.Caret + 1, shift);
       break;
     case VK_HOME:

@@ -8,6 +8,8 @@ namespace controltest {
 namespace {
 
 ControlFixture* current = nullptr;
+HBRUSH* ctlColorAnswer = nullptr;
+std::vector<WORD>* ctlColorKinds = nullptr;
 std::vector<Command>* commands = nullptr;
 std::vector<DrawItem>* drawItems = nullptr;
 
@@ -15,6 +17,10 @@ LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && commands) {
     commands->push_back({static_cast<int>(wParam), CommandCode(lParam), CommandControl(lParam)});
     return 0;
+  }
+  if (message == WM_CTLCOLOR && ctlColorKinds) {
+    ctlColorKinds->push_back(CommandCode(lParam));
+    if (*ctlColorAnswer) return reinterpret_cast<LRESULT>(*ctlColorAnswer);
   }
   if (message == WM_DRAWITEM && drawItems) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -36,6 +42,8 @@ void ControlFixture::SetUp() {
   current = this;
   commands = &Commands;
   drawItems = &DrawItems;
+  ctlColorAnswer = &CtlColorAnswer;
+  ctlColorKinds = &CtlColorKinds;
   WNDCLASS wc;
   wc.lpfnWndProc = HostProc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
@@ -50,6 +58,8 @@ void ControlFixture::SetUp() {
 void ControlFixture::TearDown() {
   commands = nullptr;
   drawItems = nullptr;
+  ctlColorAnswer = nullptr;
+  ctlColorKinds = nullptr;
   current = nullptr;
   PlatformFixture::TearDown();
 }

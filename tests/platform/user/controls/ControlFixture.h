@@ -60,6 +60,10 @@ class ControlFixture : public testsupport::PlatformFixture {
   HWND Host = nullptr;
   std::vector<Command> Commands;
   std::vector<DrawItem> DrawItems;
+  // The host answers WM_CTLCOLOR with this brush (null: the default) and
+  // notes the kinds asked for.
+  HBRUSH CtlColorAnswer = nullptr;
+  std::vector<WORD> CtlColorKinds;
   // Moves the virtual clock on (and what it makes due: timers, input).
   void RunFor(std::uint64_t milliseconds);
 

@@ -49,11 +49,13 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifiesEachChange) {
   EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
-// Each case starts from "abcdef" with the caret at 3 (between c and d).
+// Each case starts from its text ("abcdef" unless given) with the caret
+// at 3.
 TEST_F(EditTest, KeysMoveSelectAndDelete) {
   struct Step {
     int Key;
     bool Shift;
+    bool Control = false;
   };
   struct Case {
     const char* Name;
@@ -61,6 +63,7 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
     const char* Typed;
     const char* Text;
     int SelStart, SelEnd;
+    const char* Initial = "abcdef";
   };
   const Case cases[] = {
       {"left", {{VK_LEFT, false}}, "", "abcdef", 2, 2},
@@ -74,13 +77,18 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
       {"left ends a selection at its start", {{VK_RIGHT, true}, {VK_RIGHT, true}, {VK_LEFT, false}}, "", "abcdef", 3, 3},
       {"backspace at the start", {{VK_HOME, false}, {VK_BACK, false}}, "", "abcdef", 0, 0},
       {"delete at the end", {{VK_END, false}, {VK_DELETE, false}}, "", "abcdef", 6, 6},
+      {"ctrl right: the next word", {{VK_RIGHT, false, true}}, "", "ab cd ef", 6, 6, "ab cd ef"},
+      {"ctrl left: the word before", {{VK_LEFT, false, true}}, "", "ab cd ef", 0, 0, "ab cd ef"},
+      {"ctrl shift right selects a word", {{VK_RIGHT, true, true}}, "X", "ab Xef", 4, 4, "ab cd ef"},
   };
   for (const Case& c : cases) {
-    HWND edit = MakeEdit("abcdef");
+    HWND edit = MakeEdit(c.Initial);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
     for (const Step& step : c.Keys) {
       if (step.Shift) Press(VK_SHIFT);
+      if (step.Control) Press(VK_CONTROL);
       Key(step.Key, step.Key == VK_BACK ? '\b' : 0);
+      if (step.Control) Release(VK_CONTROL);
       if (step.Shift) Release(VK_SHIFT);
     }
     Type(c.Typed);

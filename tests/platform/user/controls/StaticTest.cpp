@@ -1,5 +1,6 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/gdi/Brush.h"
 #include "platform/user/Resources.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,35 @@ TEST_F(StaticTest, IconFromTheTemplateTextOrSetLater) {
   std::vector<std::uint32_t> argb;
   ASSERT_TRUE(GetIconPixels(hand, &width, &height, &argb));
   EXPECT_EQ(Pixel(116, 56), argb[16 * 32 + 16] & 0xFFFFFF);
+}
+
+// Each control asks its parent for its background with WM_CTLCOLOR; a
+// brush in answer is what it paints with.
+TEST_F(StaticTest, ControlsPaintOnTheBrushTheirParentGives) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  CtlColorAnswer = red;
+  struct Case {
+    const char* Class;
+    DWORD Style;
+    WORD Kind;
+  };
+  const Case cases[] = {{"STATIC", SS_LEFT, CTLCOLOR_STATIC},
+                        {"BUTTON", BS_AUTOCHECKBOX, CTLCOLOR_BTN},
+                        {"EDIT", WS_BORDER, CTLCOLOR_EDIT},
+                        {"LISTBOX", WS_BORDER, CTLCOLOR_LISTBOX}};
+  for (const Case& c : cases) {
+    CtlColorKinds.clear();
+    HWND control = Make(c.Class, "", c.Style, 100, 100, 60, 40, 1);
+    EXPECT_EQ(Pixel(155, 135), 0xFF0000u) << c.Class;
+    EXPECT_FALSE(CtlColorKinds.empty()) << c.Class;
+    if (!CtlColorKinds.empty()) EXPECT_EQ(CtlColorKinds.back(), c.Kind) << c.Class;
+    DestroyWindow(control);
+  }
+  CtlColorAnswer = nullptr;
+  HWND plain = Make("STATIC", "", SS_LEFT, 100, 100, 60, 40, 1);
+  EXPECT_EQ(Pixel(155, 135), Screen(COLOR_WINDOW));  // the host's class background
+  DestroyWindow(plain);
+  DeleteObject(red);
 }
 
 // Text wraps at blanks inside the control; the one-line styles do not wrap.
