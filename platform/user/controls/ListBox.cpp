@@ -43,6 +43,8 @@ struct ListState {
   int TrackDirection = 0;   // -1 up, +1 down, for arrows and pages
   int ThumbGrab = 0;        // where in the thumb it was taken
   int ThumbY = -1;          // the dragged thumb's top while dragging
+  int AskedHeight = 0;      // the window height it was made or moved to, before fitting
+  bool Fitting = false;     // its own resize is under way
 };
 
 StateTable<ListState>& States() {
@@ -101,21 +103,24 @@ RECT LinesArea(HWND window, const ListState& s) {
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // Unless LBS_NOINTEGRALHEIGHT, a list box is made as high as a whole
-// number of lines (at least one), as Windows makes it when it is created
-// and when its font changes; the top stays where it is.
-void FitWholeLines(HWND window, const ListState& s) {
+// number of lines (at least one) of the height it was asked for, as
+// Windows makes it when it is created, moved or given another font; the
+// top stays where it is.
+void FitWholeLines(HWND window, ListState& s) {
   if (GetWindowStyle(window) & LBS_NOINTEGRALHEIGHT) return;
   RECT outer, client;
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
-  const int line = LineHeight(window, s);
-  const int lines = std::max(1, static_cast<int>(client.bottom) / line);
   const int frame = (outer.bottom - outer.top) - client.bottom;
+  const int line = LineHeight(window, s);
+  const int lines = std::max(1, (s.AskedHeight - frame) / line);
   const int height = lines * line + frame;
   if (height == outer.bottom - outer.top) return;
   POINT topLeft{outer.left, outer.top};
   if (HWND parent = GetParent(window)) ScreenToClient(parent, &topLeft);
+  s.Fitting = true;
   MoveWindow(window, topLeft.x, topLeft.y, outer.right - outer.left, height, TRUE);
+  s.Fitting = false;
 }
 
 void SetTop(HWND window, ListState& s, int top) {
@@ -324,7 +329,9 @@ void EndTracking(HWND window, ListState& s) {
 
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    FitWholeLines(window, States().Make(window));
+    ListState& s = States().Make(window);
+    s.AskedHeight = reinterpret_cast<const CREATESTRUCT*>(lParam)->cy;
+    FitWholeLines(window, s);
     return 0;
   }
   ListState* state = States().Find(window);
@@ -350,6 +357,12 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s.Font);
     case WM_SIZE:
+      if (!s.Fitting) {
+        RECT outer;
+        GetWindowRect(window, &outer);
+        s.AskedHeight = outer.bottom - outer.top;
+        FitWholeLines(window, s);
+      }
       SetTop(window, s, s.Top);
       return 0;
     case WM_ENABLE:

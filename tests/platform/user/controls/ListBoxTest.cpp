@@ -1,5 +1,6 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/gdi/Font.h"
 #include "platform/user/Input.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,19 @@ TEST_F(ListBoxTest, IsMadeAsHighAsAWholeNumberOfLines) {
   EXPECT_EQ((r.bottom - r.top - 2) % LineHeight, 0);  // two border lines
   EXPECT_GT(r.bottom - r.top, 102 - LineHeight);
   EXPECT_LE(r.bottom - r.top, 102);
+  // Another font fits again from the height asked for, not the fitted one.
+  const int fittedHeight = r.bottom - r.top;
+  HFONT big = CreateFont(-37, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SendMessage(fitted, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+  GetWindowRect(fitted, &r);
+  EXPECT_LT(r.bottom - r.top, fittedHeight);
+  SendMessage(fitted, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+  DeleteObject(big);
+  GetWindowRect(fitted, &r);
+  EXPECT_EQ(r.bottom - r.top, fittedHeight);
+  MoveWindow(fitted, 10, 10, 150, 2 * LineHeight + 2 + LineHeight / 2, TRUE);
+  GetWindowRect(fitted, &r);
+  EXPECT_EQ(r.bottom - r.top, 2 * LineHeight + 2);
   HWND kept = Make("LISTBOX", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 102, 103);
   GetWindowRect(kept, &r);
   EXPECT_EQ(r.bottom - r.top, 102);
