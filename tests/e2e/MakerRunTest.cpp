@@ -239,6 +239,45 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   EXPECT_EQ(std::filesystem::last_write_time(saver), before);
 }
 
+TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheNewSaversNameAndDescription) {
+  ListTwoImages();
+  WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
+  // A maker of its own in a directory without the setup program.
+  std::filesystem::create_directories(dir_.File("maker"));
+  const std::string maker = dir_.File("maker/glimmer");
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, maker);
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
+                               "at 1500 windows missing.txt\nat 1600 key Return\nat 1900 windows notice.txt\n"
+                               "at 2000 key Return\nat 2200 stop\n"),
+            0);
+  const auto missing = Windows("missing.txt");
+  const WindowLine* box = TopLevel(missing, "Error");  // an empty caption shows "Error"
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " was not found - Setup was not created"),
+            std::string::npos)
+      << Errors;
+  const auto notice = Windows("notice.txt");
+  const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(Control(notice, *saved, 101)->Text.find("setup"), std::string::npos);
+
+  // With a setup program there, its two fields are written, padded with blanks.
+  testsupport::WriteBytes(dir_.File("maker/GMSETUP.EXE"), std::vector<std::uint8_t>(28000, 'x'));
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "second", "Second") +
+                               "at 1500 windows patched.txt\nat 1600 key Return\nat 2200 stop\n"),
+            0);
+  const auto setup = testsupport::ReadBytes(dir_.File("maker/GMSETUP.EXE"));
+  ASSERT_EQ(setup.size(), 28000u);
+  EXPECT_EQ(std::string(setup.begin() + 27528, setup.begin() + 27540), "SECOND.SCR  ");
+  EXPECT_EQ(std::string(setup.begin() + 27363, setup.begin() + 27415), "Second" + std::string(46, ' '));
+  EXPECT_EQ(setup[27362], 'x');
+  EXPECT_EQ(setup[27540], 'x');
+  const auto patched = Windows("patched.txt");
+  saved = TopLevel(patched, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(Control(patched, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified"), std::string::npos);
+}
+
 TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
   ListTwoImages();
   // Every key a millisecond after the one before: each dialog opens while
