@@ -33,15 +33,10 @@ constexpr std::array<COLORREF, BASIC_COLOR_COUNT> BASIC_COLORS = {
 
 constexpr int SWATCH_COUNT = BASIC_COLOR_COUNT + CUSTOM_COLOR_COUNT;
 
-// Posted at the end of WM_INITDIALOG: puts the focus on the selected
-// swatch once the dialog manager has given it to the first tab stop.
-constexpr UINT FOCUS_SELECTED = WM_USER + 100;
-
 struct ColorDialogState {
   CHOOSECOLOR* Cc = nullptr;
   COLORREF Initial = 0;
   int Selected = -1;  // swatch index: basic colours first, then custom ones
-  bool FocusPlaced = false;  // from then on the selection follows the focus
 };
 
 std::map<HWND, ColorDialogState*>& States() {
@@ -127,8 +122,9 @@ BOOL ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       }
     }
     CallHook(dialog, s, message, wParam, reinterpret_cast<LPARAM>(s.Cc));
-    PostMessage(dialog, FOCUS_SELECTED, 0, 0);
-    return TRUE;
+    // The focus starts on the selected swatch, else on OK.
+    SetFocus(GetDlgItem(dialog, s.Selected >= 0 ? SwatchId(s.Selected) : IDOK));
+    return FALSE;
   }
   auto found = States().find(dialog);
   if (found == States().end()) return FALSE;
@@ -139,16 +135,11 @@ BOOL ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (CallHook(dialog, s, message, wParam, lParam)) return TRUE;
   switch (message) {
-    case FOCUS_SELECTED:
-      // The focus starts on the selected swatch, else on OK.
-      SetFocus(GetDlgItem(dialog, s.Selected >= 0 ? SwatchId(s.Selected) : IDOK));
-      s.FocusPlaced = true;
-      return TRUE;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (SwatchIndex(static_cast<int>(item.CtlID)) < 0) return FALSE;
       // The keyboard's focus moving onto a swatch selects it.
-      if (s.FocusPlaced && (item.itemState & ODS_FOCUS) && SwatchIndex(static_cast<int>(item.CtlID)) != s.Selected) {
+      if ((item.itemState & ODS_FOCUS) && SwatchIndex(static_cast<int>(item.CtlID)) != s.Selected) {
         Select(dialog, s, SwatchIndex(static_cast<int>(item.CtlID)));
       }
       DrawSwatch(dialog, s, item);

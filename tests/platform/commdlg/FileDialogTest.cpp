@@ -165,10 +165,11 @@ TEST_F(FileDialogTest, ProblemsAreToldAndTheDialogStaysOpen) {
       EXPECT_TRUE(IsWindow(dialogSeen));
       Key(VK_RETURN);
     });
-    Then([&](HWND) {
-      // The box is gone and the dialog takes input again.
+    Then([&](HWND dialog) {
+      // The box is gone and the dialog is active again.
+      EXPECT_EQ(dialog, dialogSeen);
       EXPECT_TRUE(IsWindowEnabled(dialogSeen));
-      PostMessage(dialogSeen, WM_COMMAND, IDCANCEL, 0);
+      Key(VK_ESCAPE);
     });
     EXPECT_FALSE(Run(Dir + "/*.bmp", false, c.BufferSize));
     EXPECT_EQ(StepsRun(), 3) << text;
