@@ -128,6 +128,13 @@ void SaveAsNewSaver(TWindow* parent) {
   if (description.size() > DESCRIPTION_MAX_LENGTH) description.resize(DESCRIPTION_MAX_LENGTH);
   const SaveResult result =
       WriteSaverFile(Startup.ProgramPath, newPath, description, TheImageList, Startup.StoreBitmaps);
+  // A read or write that fails once the files are open is fatal, as every
+  // such I/O error of the program is; what could not be opened or made is
+  // said in a message box and ends the command.
+  if (result.Status == SaveStatus::IoError) {
+    const int error = result.Error ? result.Error : ERROR_DISK_WRITE;
+    RunTimeError(error, "writing the new saver " + newPath + " (" + std::strerror(error) + ")");
+  }
   if (result.Status != SaveStatus::Saved) {
     ReportFailedSave(result, newPath);
     return;

@@ -136,13 +136,12 @@ void SetupDialog::FillImageList() {
   }
 }
 
-void SetupDialog::Ok(TMessage& msg) {
+void SetupDialog::Ok(TMessage&) {
   if (!isMaker_) {
     const bool on = passwordProtected_->GetCheck() == TCheckBox::BF_CHECKED;
     WritePrivateProfileString(Startup.SaverSection.c_str(), "PWProtected", on ? "1" : "0", CONTROL_INI);
     WritePrivateProfileString(nullptr, nullptr, nullptr, CONTROL_INI);
   }
-  (void)msg;
   EndDlg(IDOK);
 }
 
