@@ -39,7 +39,8 @@ struct DialogTemplate {
   std::vector<DialogItemTemplate> Items;  // in template order (= tab order)
 };
 
-// Replaces a template of the same name.
+// Replaces a template of the same name. A font no dialog may use is
+// reported on standard error at once (a class, when the dialog is made).
 void RegisterDialogTemplate(DialogTemplate dialog);
 // Null when no template has the name.
 const DialogTemplate* FindDialogTemplate(const char* name);

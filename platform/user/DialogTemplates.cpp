@@ -8,6 +8,7 @@
 #include "platform/user/internal/NonClient.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <strings.h>
@@ -59,6 +60,11 @@ std::map<FontKey, HFONT>& Fonts() {
 }  // namespace
 
 void RegisterDialogTemplate(DialogTemplate dialog) {
+  // A font no dialog may use is known at once; classes may still be
+  // registered later, so those are checked when the dialog is made.
+  if (user_internal::DialogFace(dialog.FontName) == nullptr) {
+    std::fprintf(stderr, "dialog \"%s\": unknown font \"%s\"\n", dialog.Name.c_str(), dialog.FontName.c_str());
+  }
   std::string name = dialog.Name;
   Templates()[name] = std::move(dialog);
 }

@@ -152,7 +152,11 @@ TEST_F(DialogTest, TemplatesThatCannotMakeADialogAreReportedAndMakeNone) {
       t.ClassName = c.DialogClass;
       t.FontName = c.Font;
       t.FontPoints = 8;
+      // An unknown font is reported as soon as the template is registered.
+      testing::internal::CaptureStderr();
       RegisterDialogTemplate(t);
+      const std::string atStart = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(atStart.find("unknown font") != std::string::npos, std::string(c.Font) != "") << atStart;
     }
     const int windowsBefore = CountTopLevelWindows();
     testing::internal::CaptureStderr();
