@@ -6,6 +6,7 @@
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TDlgWindow.h"
 #include "platform/owl/TEdit.h"
+#include "platform/owl/TFileDialog.h"
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TStatic.h"
 
@@ -16,6 +17,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Timers.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,32 @@ TEST_F(DialogTest, ADialogWindowIsTheMainWindowWithOrWithoutAClassOfItsOwn) {
   ASSERT_TRUE(GetClassInfo(nullptr, "MainDialogClass", &wc));
   EXPECT_EQ(wc.cbWndExtra, DLGWINDOWEXTRA);
   EXPECT_TRUE(wc.style & CS_SAVEBITS);
+}
+
+class ProbeFileDialog : public TFileDialog {
+ public:
+  ProbeFileDialog(Variant variant, std::string* path) : TFileDialog(nullptr, variant, path) {}
+  void SetupWindow() override {
+    TFileDialog::SetupWindow();
+    events.push_back(GetWindowTitle(HWindow) + " lists " +
+                     std::to_string(SendDlgItemMessage(HWindow, FILE_LIST_ID, LB_GETCOUNT, 0, 0)));
+  }
+  static constexpr int FILE_LIST_ID = 102;
+};
+
+TEST_F(DialogTest, TheFileDialogIsSetUpWithItsListsFilledAndGivesThePathOnlyOnOk) {
+  testsupport::TempDir dir;
+  testsupport::WriteText(dir.File("LAKE.BMP"), "x");
+  testsupport::WriteText(dir.File("notes.txt"), "x");
+  std::string path = dir.File("*.bmp");
+  Key(300, VK_ESCAPE);
+  EXPECT_EQ(ProbeFileDialog(TFileDialog::OPEN, &path).Execute(), IDCANCEL);
+  EXPECT_EQ(path, dir.File("*.bmp"));
+  path = dir.File("LAKE.BMP");
+  Key(600, VK_RETURN);
+  EXPECT_EQ(ProbeFileDialog(TFileDialog::SAVE, &path).Execute(), IDOK);
+  EXPECT_EQ(path, dir.File("LAKE.BMP"));
+  EXPECT_EQ(events, (std::vector<std::string>{"File Open lists 1", "File Save As lists 1"}));
 }
 
 TEST_F(DialogTest, AMissingTemplateMakesNoDialog) {
