@@ -1,5 +1,7 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/kernel/Clock.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/Input.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +227,40 @@ TEST_F(EditTest, CaretBlinksWhileFocused) {
   EXPECT_EQ(Pixel(caret.x, caret.y), white);
   RunFor(1200);
   EXPECT_EQ(Pixel(caret.x, caret.y), white);
+}
+
+// In a dialog, Tab to an edit selects all its text, so typing replaces it.
+TEST_F(EditTest, TabbingInFromTheDialogManagerSelectsAll) {
+  DialogTemplate d;
+  d.Name = "TwoEdits";
+  d.Style = WS_POPUP | WS_VISIBLE;
+  d.Cx = 100;
+  d.Cy = 40;
+  d.Items = {{100, "EDIT", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "first", 4, 4, 80, 12},
+             {101, "EDIT", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "second", 4, 20, 80, 12}};
+  RegisterDialogTemplate(d);
+  HWND dialog = CreateDialog(nullptr, "TwoEdits", nullptr, [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
+  ASSERT_NE(dialog, nullptr);
+  HWND second = GetDlgItem(dialog, 101);
+  MSG msg;
+  auto run = [&] {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+      if (!IsDialogMessage(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  };
+  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::KeyDown, VK_TAB, false, '\t'});
+  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::KeyUp, VK_TAB});
+  run();
+  EXPECT_EQ(GetFocus(), second);
+  EXPECT_EQ(Selection(second), std::make_pair(0, 6));
+  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::Char, 0, false, 'x'});
+  run();
+  EXPECT_EQ(Text(second), "x");
+  DestroyWindow(dialog);
+  ResetDialogTemplates();
 }
 
 TEST_F(EditTest, FocusIsToldToTheParent) {
