@@ -2,6 +2,9 @@
 // small dialog, written when the script reaches it.
 #include "platform/backend/InputScript.h"
 
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+
 #include "platform/user/Controls.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageQueue.h"
@@ -127,6 +130,37 @@ TEST_F(WindowListTest, AListThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
   EXPECT_NE(report.find("s.txt:1: cannot write the window list \"" + file + "\""), std::string::npos)
       << report;
   EXPECT_EQ(out.size(), 2u);
+}
+
+TEST_F(WindowListTest, BothBackendsWriteTheListWhenTheScriptSaysSo) {
+  testsupport::TempDir dir;
+  const std::string headlessFile = dir.File("headless.txt");
+  const std::string sdlFile = dir.File("sdl.txt");
+  SetWindowListWriter([] { return std::string("the list\n"); });
+  const auto script = [](const std::string& file) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParseInputScript("at 10 windows " + file, "s.txt", &steps, &error)) << error;
+    return InputScript("s.txt", std::move(steps));
+  };
+  std::vector<InputEvent> events;
+  auto headless = MakeHeadlessBackend(script(headlessFile));
+  headless->Wait(std::nullopt);  // to the script's time
+  headless->PumpInput(events);
+  EXPECT_EQ(testsupport::ReadText(headlessFile), "the list\n");
+
+  testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+  SdlBackendOptions options;
+  options.Size = ScreenSize{320, 200};
+  options.Script = script(sdlFile);
+  Framebuffer screen(20, 20);
+  std::string error;
+  auto sdl = MakeSdlBackend(std::move(options), screen, &error);
+  ASSERT_NE(sdl, nullptr) << error;
+  sdl->Wait(std::nullopt);
+  sdl->PumpInput(events);
+  EXPECT_EQ(testsupport::ReadText(sdlFile), "the list\n");
+  SetWindowListWriter(DescribeWindows);
 }
 
 }  // namespace
