@@ -2,26 +2,12 @@
 // line of the image list does with the image settings hook, the reopening
 // after a single-entry test (timer 99), Test, and what the dialog leaves
 // when it goes.
-#include "maker/MakerState.h"
 #include "maker/SetupDialog.h"
 
 #include "movie/MovieState.h"
-#include "platform/backend/Framebuffer.h"
-#include "platform/gdi/Objects.h"
-#include "platform/kernel/WindowsDirectory.h"
-#include "platform/owl/TApplication.h"
 #include "platform/owl/TListBox.h"
 #include "platform/user/Controls.h"
-#include "platform/user/Dialog.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Resources.h"
-#include "platform/user/internal/TimerTable.h"
-#include "resources/ProgramResources.h"
-#include "saverfile/ImageList.h"
-#include "saverfile/ShowSettings.h"
-#include "saverfile/StartupValues.h"
-#include "tests/support/PlatformFixture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,37 +29,14 @@ struct HookCall {
   bool ParentIsDialog;
 };
 
-class SetupDialogTest : public testsupport::PlatformFixture {
+class SetupDialogTest : public testsupport::MakerFixture {
  protected:
   void SetUp() override {
-    PlatformFixture::SetUp();
-    ResetGdi();
-    ResetResources();
-    ResetDialogTemplates();
-    ScreenFramebuffer().Resize(640, 480);
-    windir_.emplace("GLIMMER_WINDIR", dir_.Path().string());
-    ResetWindowsDirectory();
-    RegisterProgramResources();
-    ResetMakerState();
-    Startup = StartupValues{};
-    Startup.RunMode = RUN_CONFIGURE;
-    Startup.SaverSection = "Screen Saver.Glimmer";
-    Startup.StoreBitmaps = true;
-    TheImageList = ImageList{};
-    TheShowSettings = ShowSettings{};
+    MakerFixture::SetUp();
     for (const char* entry : {"/p/a.bmp,0,0,0,1,1", "/p/b.bmp,0,0,0,1,1", "/p/c.bmp,0,0,0,1,1"}) {
       TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = entry;
     }
     calls.clear();
-    CmdShow = SW_HIDE;
-  }
-  void TearDown() override {
-    SetMakerDialogHooks({});
-    windir_.reset();
-    ResetWindowsDirectory();
-    ResetDialogTemplates();
-    ResetResources();
-    PlatformFixture::TearDown();
   }
   // The hook records how it was called and then does what the test asks.
   void Hook(std::function<int()> then) {
@@ -84,24 +47,7 @@ class SetupDialogTest : public testsupport::PlatformFixture {
                          },
                          nullptr});
   }
-  // Dispatches until the virtual clock reaches end or the application quits.
-  bool PumpUntil(std::uint64_t end) {
-    while (PlatformClock().Now() < end) {
-      MSG msg;
-      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-        if (msg.message == WM_QUIT) return true;
-        if (!app->ProcessAppMsg(msg)) {
-          TranslateMessage(&msg);
-          DispatchMessage(&msg);
-        }
-        continue;
-      }
-      std::uint64_t next = end;
-      if (auto due = user_internal::NextTimerDue(); due && *due < next) next = *due;
-      PlatformClock().WaitUntil(next);
-    }
-    return false;
-  }
+  bool PumpUntil(std::uint64_t end) { return MakerFixture::PumpUntil(end, &*app); }
   void Select(int index) {
     HWND dialog = app->MainWindow->HWindow;
     HWND list = GetDlgItem(dialog, 501);
@@ -118,10 +64,6 @@ class SetupDialogTest : public testsupport::PlatformFixture {
 
   std::optional<DialogApplication> app;
   std::vector<HookCall> calls;
-
- private:
-  testsupport::TempDir dir_;
-  std::optional<testsupport::ScopedEnv> windir_;
 };
 
 TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsForThatEntryAndRefillsTheListWhenItChanged) {
@@ -199,7 +141,7 @@ TEST_F(SetupDialogTest, TestAsksForTheWholeListAndTheDialogLeavesItsOptionsAndNo
   EXPECT_EQ(TheMakerState.GrayPen, nullptr);
   EXPECT_EQ(TheMakerState.ImageListBox, nullptr);
   EXPECT_EQ(GdiLiveObjectCount(), objectsBefore);
-  const std::string ini = testsupport::ReadText(WindowsDirectory() + "CONTROL.INI");
+  const std::string ini = ControlIni();
   EXPECT_NE(ini.find("MakeSetup=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("StoreBitmaps=1"), std::string::npos) << ini;
 }
