@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace controltest {
 namespace {
 
@@ -118,6 +120,34 @@ TEST_F(StaticTest, TextWrapsUnlessOneLineAndKeepsItsText) {
   SendMessage(single, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   Pump();
   EXPECT_EQ(inkRows(100), 0);
+}
+
+// "&" underlines the letter after it, below the text's baseline, unless
+// SS_NOPREFIX, which shows the "&" itself.
+TEST_F(StaticTest, PrefixUnderlinesTheLetterAfterIt) {
+  Make("STATIC", "Underlined", SS_LEFT, 10, 10, 150, 30, -1);
+  Make("STATIC", "&Underlined", SS_LEFT, 10, 50, 150, 30, -1);
+  Make("STATIC", "&Underlined", SS_LEFT | SS_NOPREFIX, 10, 90, 150, 30, -1);
+  struct Ink {
+    int Left = 1000, Right = -1, Bottom = -1;
+  };
+  auto ink = [this](int top) {
+    Ink i;
+    for (int y = top; y < top + 30; ++y) {
+      for (int x = 10; x < 160; ++x) {
+        if (Pixel(x, y) != 0x000000) continue;
+        i.Left = std::min(i.Left, x);
+        i.Right = std::max(i.Right, x);
+        i.Bottom = std::max(i.Bottom, y - top);
+      }
+    }
+    return i;
+  };
+  const Ink plain = ink(10), prefixed = ink(50), shown = ink(90);
+  EXPECT_GT(prefixed.Bottom, plain.Bottom);  // the underline
+  EXPECT_EQ(prefixed.Right, plain.Right);    // the "&" takes no room
+  EXPECT_GT(shown.Right, plain.Right);       // the "&" drawn
+  EXPECT_EQ(shown.Bottom, plain.Bottom);
 }
 
 }  // namespace
