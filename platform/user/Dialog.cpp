@@ -9,6 +9,7 @@
 #include "platform/user/SystemColors.h"
 #include "platform/user/internal/DialogInternal.h"
 #include "platform/user/internal/NonClient.h"
+#include "platform/user/internal/WindowTable.h"
 
 #include <cstdio>
 #include <map>
@@ -106,6 +107,11 @@ HWND TopLevelOf(HWND window) {
 }  // namespace
 
 namespace user_internal {
+
+void ResetDialogs() {
+  States().clear();
+  Pending().reset();
+}
 
 DialogState* FindDialogState(HWND dialog) {
   auto it = States().find(dialog);
@@ -280,7 +286,14 @@ BOOL EndDialog(HWND dialog, int result) {
   if (state == nullptr || !IsWindow(dialog)) return FALSE;
   state->Ended = true;
   state->Result = result;
-  if (!state->Modal) ShowWindow(dialog, SW_HIDE);
+  if (!state->Modal) {
+    // A modeless dialog is hidden, and its owner (or the next window) is active again.
+    const bool wasActive = GetActiveWindow() == dialog;
+    ShowWindow(dialog, SW_HIDE);
+    if (wasActive && GetActiveWindow() == dialog) {
+      if (HWND next = NextToActivate(GetParent(dialog))) SetActiveWindow(next);
+    }
+  }
   return TRUE;
 }
 

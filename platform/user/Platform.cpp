@@ -6,6 +6,7 @@
 #include "platform/user/Controls.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/internal/DialogInternal.h"
 #include "platform/user/internal/InputQueue.h"
 #include "platform/user/internal/WindowTable.h"
 #include "platform/backend/BackendFactory.h"
@@ -69,6 +70,7 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
 
 void ResetUser() {
   user_internal::ResetWindows();
+  user_internal::ResetDialogs();
   user_internal::ForgetDesktop();
   ResetMessageQueue();
   user_internal::ResetInputState();

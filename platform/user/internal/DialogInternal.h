@@ -26,6 +26,8 @@ struct DialogState {
 // The state of a dialog window, or null for any other window. The first
 // window that asks while a dialog is being made takes the state made for it.
 DialogState* FindDialogState(HWND dialog);
+// Forgets the state of every dialog (the window table was reset).
+void ResetDialogs();
 
 // The dialog's controls in template order (the z-order from the bottom).
 std::vector<HWND> DialogControls(HWND dialog);

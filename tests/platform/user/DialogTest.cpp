@@ -351,6 +351,7 @@ TEST_F(ModalTest, AfterABoxTheOwnerDialogIsActiveWithItsFocusBack) {
     if (!IsDialogMessage(shownDialog, &msg)) DispatchMessage(&msg);
   }
   EXPECT_FALSE(IsWindowVisible(shownDialog));  // EndDialog hid the modeless dialog
+  EXPECT_EQ(GetActiveWindow(), owner);         // and its owner is active again
   DestroyWindow(shownDialog);
 }
 
