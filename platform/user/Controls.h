@@ -8,6 +8,11 @@
 // the system colours, and notifies its parent with WM_COMMAND: wParam is
 // the control's id, lParam carries the control and the notification code
 // (CommandLParam below, the one packing of the whole platform).
+//
+// Named for completeness but not done: ES_MULTILINE, ES_CENTER and ES_RIGHT
+// (an edit is one left-aligned line), LBS_MULTIPLESEL, LBS_OWNERDRAWFIXED
+// and LBS_USETABSTOPS (a list box holds strings with one selection),
+// BS_USERBUTTON (drawn as a push button), LB_DIR.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
