@@ -111,6 +111,20 @@ bool DoMnemonic(HWND dialog, HWND focus, char letter) {
   return false;
 }
 
+// Tabbing into a group of radio buttons lands on the one that is chosen.
+HWND CheckedRadioOfGroup(HWND dialog, HWND control) {
+  if (!(SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) return control;
+  if (SendMessage(control, BM_GETCHECK, 0, 0) == BST_CHECKED) return control;
+  for (HWND other = GetNextDlgGroupItem(dialog, control, FALSE); other && other != control;
+       other = GetNextDlgGroupItem(dialog, other, FALSE)) {
+    if ((SendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+        SendMessage(other, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      return other;
+    }
+  }
+  return control;
+}
+
 bool HandleKeyDown(HWND dialog, const MSG& msg, HWND focus, LRESULT code) {
   if (code & DLGC_WANTALLKEYS) return false;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -118,7 +132,7 @@ bool HandleKeyDown(HWND dialog, const MSG& msg, HWND focus, LRESULT code) {
     case VK_TAB: {
       if (code & DLGC_WANTTAB) return false;
       HWND next = GetNextDlgTabItem(dialog, ControlOf(dialog, focus), shift);
-      if (next) SetDialogFocus(dialog, next);
+      if (next) SetDialogFocus(dialog, CheckedRadioOfGroup(dialog, next));
       return true;
     }
     case VK_LEFT:

@@ -106,6 +106,10 @@ TEST_F(DialogKeyboardTest, ArrowsMoveWithinAGroupOnly) {
   Press(at += 10, VK_DOWN);
   RunUntil(at);
   EXPECT_EQ(FocusId(), CHECK);
+  // Tab into the group lands on its chosen button.
+  Press(at += 10, VK_TAB);
+  RunUntil(at);
+  EXPECT_EQ(FocusId(), RADIO2);
 }
 
 TEST_F(DialogKeyboardTest, KeysTypedAtOnceEachGoToTheFocusOfTheirTurn) {
