@@ -115,6 +115,27 @@ TEST_F(EditTest, SetSelSelectsAllAsTheDialogManagerAsksAndTypingReplacesIt) {
   EXPECT_EQ(Changes(edit), 1);
 }
 
+TEST_F(EditTest, SetSelOrdersAndClampsItsEnds) {
+  struct Case {
+    WORD Start, End;
+    int SelStart, SelEnd;
+    const char* AfterReplace;  // EM_REPLACESEL "X"
+  };
+  const Case cases[] = {
+      {1, 3, 1, 3, "aXdef"},     {5, 2, 2, 5, "abXf"},     {4, 4, 4, 4, "abcdXef"},
+      {0, 0xFFFF, 0, 6, "X"},    {9, 12, 6, 6, "abcdefX"}, {0xFFFF, 0xFFFF, 6, 6, "abcdefX"},
+  };
+  for (const Case& c : cases) {
+    HWND edit = MakeEdit("abcdef");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(c.Start, c.End));
+    EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Start << "," << c.End;
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("X"));
+    EXPECT_EQ(Text(edit), c.AfterReplace) << c.Start << "," << c.End;
+    EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
+    DestroyWindow(edit);
+  }
+}
+
 TEST_F(EditTest, LimitStopsTypingAndSays) {
   HWND edit = MakeEdit("");
   SendMessage(edit, EM_LIMITTEXT, 3, 0);
