@@ -296,7 +296,8 @@ TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
                                             "at 1800 key Return\nat 2000 stop\n"),
             0);
   ASSERT_EQ(Run(dir_.File("PICTURES.SCR"), "/c",
-                "at 300 windows setup.txt\nat 400 key Alt+P\nat 600 windows checked.txt\nat 700 key Return\n"
+                "at 300 windows setup.txt\nat 310 snapshot setup.png\nat 400 key Alt+P\nat 600 windows checked.txt\n"
+                "at 700 key Return\n"
                 "at 1500 windows late.txt\n"),
             0);
   const auto setup = Windows("setup.txt");
@@ -306,6 +307,13 @@ TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
   EXPECT_FALSE(Control(setup, *dialog, 601)->Checked);
   EXPECT_FALSE(Control(setup, *dialog, 602)->Enabled);
   EXPECT_FALSE(Control(setup, *dialog, 2)->Visible);
+  // The check box inside the group box is drawn: its square has black in it.
+  const WindowLine* box = Control(setup, *dialog, 601);
+  int black = 0;
+  for (int y = 0; y < box->Height; ++y) {
+    for (int x = 0; x < 14; ++x) black += Pixel("setup.png", box->X + x, box->Y + y) == 0x000000u;
+  }
+  EXPECT_GT(black, 10);
   const auto checked = Windows("checked.txt");
   dialog = TopLevel(checked, "Screen Saver Setup");
   ASSERT_NE(dialog, nullptr);
