@@ -110,13 +110,13 @@ void ShowDirectory(HWND dialog, const std::string& directory) {
   SetWindowText(label, shown.c_str());
 }
 
-// Lists directory into the two lists; false (and a message) when it
-// cannot be read, leaving the lists as they were.
-bool Fill(HWND dialog, FileDialogState& s, const std::string& directory) {
+// Lists directory into the two lists; false (and, unless quiet, a
+// message) when it cannot be read, leaving the lists as they were.
+bool Fill(HWND dialog, FileDialogState& s, const std::string& directory, bool quiet = false) {
   std::error_code ec;
   fs::directory_iterator it(directory, fs::directory_options::none, ec);
   if (ec) {
-    Complain(dialog, directory + "\nThis directory cannot be read: " + ec.message() + ".");
+    if (!quiet) Complain(dialog, directory + "\nThis directory cannot be read: " + ec.message() + ".");
     return false;
   }
   const bool hiddenAsked = !s.Mask.empty() && s.Mask[0] == '.';
@@ -310,7 +310,13 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     CentreOnScreen(dialog);
     std::string name;
     Start(s, &name);
-    if (!Fill(dialog, s, s.Directory)) SetDlgItemText(dialog, FILE_DIRECTORY, s.Directory.c_str());
+    // A starting directory that cannot be read is said, and the nearest
+    // directory above it that can be is shown instead.
+    std::string directory = s.Directory;
+    for (bool quiet = false; !Fill(dialog, s, directory, quiet) && directory != "/"; quiet = true) {
+      directory = ParentOf(directory);
+      while (directory != "/" && !IsDirectory(directory)) directory = ParentOf(directory);
+    }
     SetDlgItemText(dialog, FILE_NAME_EDIT, HasWildcards(name) || name.empty() ? s.Mask.c_str() : name.c_str());
     SendDlgItemMessage(dialog, FILE_NAME_EDIT, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     CallHook(dialog, s, message, wParam, reinterpret_cast<LPARAM>(s.Ofn));

@@ -176,6 +176,25 @@ TEST_F(FileDialogTest, ProblemsAreToldAndTheDialogStaysOpen) {
   }
 }
 
+// A starting directory that is gone (a remembered one, say) is said once,
+// and the dialog shows the nearest directory above it.
+TEST_F(FileDialogTest, AStartingDirectoryThatIsGoneFallsBackToTheOneAbove) {
+  HWND dialogSeen = nullptr;
+  Then([&](HWND box) {
+    EXPECT_EQ(GetWindowString(box), "Save As");  // the box, with the dialog's caption
+    Key(VK_RETURN);
+  });
+  Then([&](HWND dialog) {
+    dialogSeen = dialog;
+    EXPECT_EQ(Lines(GetDlgItem(dialog, FILE_DIRECTORY_LIST)), (std::vector<std::string>{"[..]", "[Sub]"}));
+    Type("saver");
+    Key(VK_RETURN);
+  });
+  EXPECT_TRUE(Run(Dir + "/gone/deeper/gmtest.scr", true));
+  EXPECT_NE(dialogSeen, nullptr);
+  EXPECT_EQ(Path, Dir + "/saver.scr");
+}
+
 TEST_F(FileDialogTest, HookSeesTheDialogAfterItsListsAreFilled) {
   static int filesAtInit = -1;
   static LPARAM dataAtInit = 0;
