@@ -65,6 +65,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                      static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
       return user_internal::HitTestNonClient(window, at);
     }
+    case WM_NCLBUTTONDOWN:
+      // The caption drags its window.
+      if (wParam == static_cast<WPARAM>(HTCAPTION)) {
+        SetActiveWindow(window);
+        user_internal::DragByCaption(window);
+      }
+      return 0;
     case WM_NCLBUTTONDBLCLK:
       // A double click on the system-menu box is its Close command.
       if (wParam == static_cast<WPARAM>(HTSYSMENU)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam);

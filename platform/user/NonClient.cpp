@@ -4,6 +4,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/Window.h"
+#include "platform/user/Input.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/internal/WindowTable.h"
 
@@ -132,6 +134,34 @@ void PaintNonClient(HWND window) {
   }
   if (p.HasCaption) PaintCaption(window, dc, p, active);
   ReleaseDC(window, dc);
+}
+
+void DragByCaption(HWND window) {
+  RECT start;
+  GetWindowRect(window, &start);
+  POINT anchor;
+  GetCursorPos(&anchor);
+  const auto moveTo = [window, &start](int dx, int dy) {
+    MoveWindow(window, start.left + dx, start.top + dy, start.right - start.left, start.bottom - start.top, TRUE);
+  };
+  SetCapture(window);
+  MSG msg;
+  while (IsWindow(window) && GetCapture() == window) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+      moveTo(msg.pt.x - anchor.x, msg.pt.y - anchor.y);
+      if (msg.message == WM_LBUTTONUP) break;
+    } else if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+      moveTo(0, 0);
+      break;
+    } else if (msg.message < WM_KEYDOWN || msg.message > WM_SYSCHAR) {
+      DispatchMessage(&msg);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
 }
 
 LRESULT HitTestNonClient(HWND window, POINT screen) {

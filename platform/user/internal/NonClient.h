@@ -31,5 +31,8 @@ void PaintNonClient(HWND window);
 // Where screen point lies on window: HTCLIENT, HTCAPTION, HTSYSMENU,
 // HTBORDER, or HTNOWHERE outside it (WM_NCHITTEST's default).
 LRESULT HitTestNonClient(HWND window, POINT screen);
+// Moves window with the pointer until the left button comes up (Esc puts
+// it back), running the message loop meanwhile.
+void DragByCaption(HWND window);
 
 }  // namespace user_internal

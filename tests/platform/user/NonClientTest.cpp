@@ -184,6 +184,37 @@ TEST_F(NonClientTest, AltF4AndADoubleClickOnTheSystemBoxClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(NonClientTest, TheCaptionDragsItsWindowAndEscPutsItBack) {
+  HWND window = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  Settle();
+  const auto mouse = [this](std::uint64_t at, InputEvent::Kind kind, int x, int y) {
+    InputEvent e;
+    e.Type = kind;
+    e.X = x;
+    e.Y = y;
+    Fake->Add(at, e);
+  };
+  mouse(100, InputEvent::Kind::ButtonDown, 200, 56);
+  mouse(110, InputEvent::Kind::MouseMove, 230, 76);
+  mouse(120, InputEvent::Kind::MouseMove, 250, 96);
+  mouse(130, InputEvent::Kind::ButtonUp, 250, 96);
+  RunTo(200);
+  RECT r;
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r, (RECT{150, 90, 350, 210}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // The window shows where it went, caption and all.
+  EXPECT_EQ(Pixel(340, 100), Colour(COLOR_ACTIVECAPTION));
+
+  mouse(300, InputEvent::Kind::ButtonDown, 250, 96);
+  mouse(310, InputEvent::Kind::MouseMove, 100, 96);
+  Press(320, VK_ESCAPE);
+  RunTo(400);
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r, (RECT{150, 90, 350, 210}));
+  EXPECT_EQ(closes, 0);
+}
+
 TEST_F(NonClientTest, DoubleClicksReachOnlyClassesThatAskForThem) {
   static int doubles = 0;
   static int presses = 0;
