@@ -7,6 +7,7 @@
 #include "movie/MovieState.h"
 #include "platform/owl/TListBox.h"
 #include "platform/user/Controls.h"
+#include "platform/kernel/Profile.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,11 @@ namespace {
 
 class DialogApplication : public TApplication {
  public:
-  DialogApplication() : TApplication("Glimmer") {}
-  void InitMainWindow() override { MainWindow = new SetupDialog(nullptr, "ConfigDialog"); }
+  explicit DialogApplication(const char* resource = "ConfigDialog") : TApplication("Glimmer"), resource_(resource) {}
+  void InitMainWindow() override { MainWindow = new SetupDialog(nullptr, resource_); }
+
+ private:
+  const char* resource_;
 };
 
 struct HookCall {
@@ -144,6 +148,42 @@ TEST_F(SetupDialogTest, TestAsksForTheWholeListAndTheDialogLeavesItsOptionsAndNo
   const std::string ini = ControlIni();
   EXPECT_NE(ini.find("MakeSetup=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("StoreBitmaps=1"), std::string::npos) << ini;
+}
+
+TEST_F(SetupDialogTest, AMadeSaversSetupShowsTheStoredStateAndOnlyOkWritesIt) {
+  Startup.IsMadeSaver = true;
+  Startup.OwnDescription = "Lakes";
+  Startup.SaverSection = "Screen Saver.Lakes";
+  WritePrivateProfileString("Screen Saver.Lakes", "PWProtected", "1", "CONTROL.INI");
+  struct Case {
+    int EndKey;
+    const char* Written;
+  };
+  // Alt+P unchecks "Password Protected"; Esc leaves the file as it was,
+  // Enter (OK) writes the new state.
+  const Case cases[] = {{VK_ESCAPE, "PWProtected=1"}, {VK_RETURN, "PWProtected=0"}};
+  std::uint64_t at = 0;
+  for (const Case& c : cases) {
+    app.emplace("SaverSetupDialog");
+    ASSERT_TRUE(app->Start());
+    HWND dialog = app->MainWindow->HWindow;
+    EXPECT_EQ(GetDlgItemString(dialog, 105), "Lakes");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_CHECKED);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 602)));
+    at = PlatformClock().Now();
+    InputEvent altP;
+    altP.VirtualKey = 'P';
+    altP.AltDown = true;
+    Fake->Add(at + 100, altP);
+    Key(at + 400, c.EndKey);
+    EXPECT_FALSE(PumpUntil(at + 300));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_UNCHECKED);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 602)));  // follows the check box at once
+    EXPECT_TRUE(PumpUntil(at + 1000)) << c.EndKey;
+    app->Done();
+    app.reset();
+    EXPECT_NE(ControlIni().find(c.Written), std::string::npos) << c.EndKey;
+  }
 }
 
 }  // namespace
