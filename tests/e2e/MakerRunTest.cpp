@@ -332,6 +332,19 @@ TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
   EXPECT_NE(TopLevel(Windows("failed.txt"), "Unable to create new saver"), nullptr);
   EXPECT_NE(Errors.find("/proc/PICTURES.SCR"), std::string::npos) << Errors;
   EXPECT_FALSE(std::filesystem::exists("/proc/PICTURES.SCR"));
+
+  // A listed picture that is gone: the save names it and writes nothing.
+  std::filesystem::remove(dir_.File("two.bmp"));
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, dir_.File("pictures"), "Gone") +
+                                            "at 1700 windows gone.txt\nat 1800 key Return\nat 2000 stop\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("gone.txt"), "Unable to create new saver"), nullptr);
+  EXPECT_NE(Errors.find("The file " + dir_.File("two.bmp") + " of image 2 cannot be read"), std::string::npos)
+      << Errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("PICTURES.SCR")));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".gm", 0), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace
