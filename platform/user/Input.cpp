@@ -46,13 +46,19 @@ HWND ChildFromPoint(HWND window, POINT screen) {
   if (record == nullptr) return window;
   // Children lie in the client area; a point on the frame is the window's own.
   if (!Contains(user_internal::ClientScreenRect(window), screen)) return window;
+  HWND seeThrough = nullptr;
   for (auto it = record->Children.rbegin(); it != record->Children.rend(); ++it) {
     RECT r;
     if (IsWindowVisible(*it) && GetWindowRect(*it, &r) && Contains(r, screen)) {
+      // A group box takes the click only where no other control lies.
+      if (user_internal::IsSeeThrough(*it)) {
+        if (seeThrough == nullptr) seeThrough = *it;
+        continue;
+      }
       return ChildFromPoint(*it, screen);
     }
   }
-  return window;
+  return seeThrough ? seeThrough : window;
 }
 
 WPARAM MouseKeyState() {

@@ -1,6 +1,7 @@
 #include "platform/user/WindowPlacement.h"
 
 #include "platform/backend/Framebuffer.h"
+#include "platform/user/Controls.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Region.h"
@@ -26,6 +27,16 @@ LRESULT DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// Cuts what each sibling in [first, last) covers out of area, but for
+// see-through windows.
+void CutSiblings(std::vector<HWND>::const_iterator first, std::vector<HWND>::const_iterator last,
+                 std::vector<RECT>& area) {
+  for (auto it = first; it != last; ++it) {
+    RECT r;
+    if (IsWindowVisible(*it) && !IsSeeThrough(*it) && GetWindowRect(*it, &r)) SubtractRect(area, r);
+  }
+}
+
 // The windows above window, each with its screen rectangle: later
 // siblings of it and of each of its ancestors, and the top-level windows
 // above its top-level ancestor.
@@ -45,10 +56,9 @@ void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
     }
     auto it = std::find(siblings->begin(), siblings->end(), w);
     if (it != siblings->end()) {
-      for (++it; it != siblings->end(); ++it) {
-        RECT r;
-        if (IsWindowVisible(*it) && GetWindowRect(*it, &r)) SubtractRect(area, r);
-      }
+      CutSiblings(it + 1, siblings->end(), area);
+      // A see-through window draws only where no sibling lies, below it too.
+      if (w == window && IsSeeThrough(w)) CutSiblings(siblings->begin(), it, area);
     }
     if (record->Parent == nullptr) return;
     w = record->Parent;
@@ -58,6 +68,11 @@ void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
 }  // namespace
 
 namespace user_internal {
+
+bool IsSeeThrough(HWND window) {
+  const DWORD style = GetWindowStyle(window);
+  return (style & WS_CHILD) && (style & BS_TYPEMASK) == BS_GROUPBOX && GetWindowClassName(window) == "BUTTON";
+}
 
 HWND DesktopWindow() {
   HWND& desktop = Desktop();

@@ -54,6 +54,9 @@ void DetachFromTopLevel(HWND window);
 // top-level list: it lies under all of them).
 HWND DesktopWindow();
 void ForgetDesktop();
+// A group box: it frames the controls that lie in it without hiding them,
+// so it neither covers the siblings under it nor takes their clicks.
+bool IsSeeThrough(HWND window);
 // The client area of window on the screen (its rectangle less the frame,
 // border and caption).
 RECT ClientScreenRect(HWND window);

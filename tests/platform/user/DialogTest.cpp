@@ -236,6 +236,35 @@ TEST_F(DialogTest, ItemHelpersReachControlsById) {
   DestroyWindow(dialog);
 }
 
+TEST_F(DialogTest, AGroupBoxAfterItsControlsNeitherHidesThemNorTakesTheirClicks) {
+  RegisterDialogTemplate(Template("Group", WS_POPUP | WS_VISIBLE,
+                                  {{101, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, "&Password", 10, 12, 70, 12},
+                                   {-1, "BUTTON", BS_GROUPBOX, "Options", 4, 2, 100, 30}}));
+  HWND dialog = CreateDialog(nullptr, "Group", nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessage(&msg);
+  RECT box;
+  GetWindowRect(GetDlgItem(dialog, 101), &box);
+  int black = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.left + 14; ++x) black += ScreenFramebuffer().Pixel(x, y) == 0;
+  }
+  EXPECT_GT(black, 10) << "the check box's square is drawn";
+  const POINT inBox{box.left + 5, (box.top + box.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(inBox), GetDlgItem(dialog, 101));
+  RECT group;
+  GetWindowRect(GetDlgItem(dialog, -1), &group);
+  EXPECT_EQ(WindowFromPoint(POINT{group.right - 3, group.bottom - 3}), GetDlgItem(dialog, -1));
+  Click(100, inBox.x, inBox.y);
+  Fake->Add(200, InputEvent{});  // a key that nobody needs, to end the loop at a time
+  while (PlatformClock().Now() < 200 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (!IsDialogMessage(dialog, &msg)) DispatchMessage(&msg);
+  }
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 101), BST_CHECKED);
+  DestroyWindow(dialog);
+}
+
 // The modal loop: an owner whose timer runs on while the dialog is up.
 HWND owner = nullptr;
 int ownerTicks = 0;
