@@ -1,8 +1,9 @@
-// ChooseColor: the 48 basic colours and the 16 custom colours as swatches
-// (owner-drawn buttons) to click or reach with Tab and the arrow keys; the
-// selected one has a thick black frame. OK gives the selected colour (or,
+// ChooseColor: the 48 basic colours and the 16 custom colours in two
+// swatch grids (ColorGrid) to click, or to reach with Tab and move about
+// with the arrow keys; one colour of the two is selected. OK gives it (or,
 // with none selected, the initial one). There is no "Define Custom
 // Colors" part: the custom colours are shown as the caller gave them.
+#include "platform/commdlg/ColorGrid.h"
 #include "platform/commdlg/CommonDialog.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Controls.h"
@@ -31,12 +32,9 @@ constexpr std::array<COLORREF, BASIC_COLOR_COUNT> BASIC_COLORS = {
     RGB(64, 128, 128),  RGB(192, 192, 192), RGB(64, 0, 64),     RGB(255, 255, 255),
 };
 
-constexpr int SWATCH_COUNT = BASIC_COLOR_COUNT + CUSTOM_COLOR_COUNT;
-
 struct ColorDialogState {
   CHOOSECOLOR* Cc = nullptr;
   COLORREF Initial = 0;
-  int Selected = -1;  // swatch index: basic colours first, then custom ones
 };
 
 std::map<HWND, ColorDialogState*>& States() {
@@ -44,65 +42,41 @@ std::map<HWND, ColorDialogState*>& States() {
   return states;
 }
 
-int SwatchId(int index) {
-  return index < BASIC_COLOR_COUNT ? FIRST_BASIC_COLOR_ID + index
-                                   : FIRST_CUSTOM_COLOR_ID + index - BASIC_COLOR_COUNT;
-}
-
-int SwatchIndex(int id) {
-  if (id >= FIRST_BASIC_COLOR_ID && id < FIRST_BASIC_COLOR_ID + BASIC_COLOR_COUNT) return id - FIRST_BASIC_COLOR_ID;
-  if (id >= FIRST_CUSTOM_COLOR_ID && id < FIRST_CUSTOM_COLOR_ID + CUSTOM_COLOR_COUNT) {
-    return BASIC_COLOR_COUNT + id - FIRST_CUSTOM_COLOR_ID;
+std::array<COLORREF, CUSTOM_COLOR_COUNT> CustomColors(const CHOOSECOLOR& cc) {
+  std::array<COLORREF, CUSTOM_COLOR_COUNT> colors;
+  for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) {
+    colors[static_cast<std::size_t>(i)] = cc.lpCustColors ? cc.lpCustColors[i] & 0x00FFFFFF : RGB(255, 255, 255);
   }
-  return -1;
+  return colors;
 }
 
-COLORREF SwatchColor(const ColorDialogState& s, int index) {
-  if (index < BASIC_COLOR_COUNT) return BASIC_COLORS[static_cast<std::size_t>(index)];
-  return s.Cc->lpCustColors ? s.Cc->lpCustColors[index - BASIC_COLOR_COUNT] & 0x00FFFFFF : RGB(255, 255, 255);
-}
-
-void DottedFrame(HDC dc, const RECT& r) {
-  for (int x = r.left; x < r.right; x += 2) {
-    SetPixel(dc, x, r.top, 0);
-    SetPixel(dc, x, r.bottom - 1, 0);
+// The grid and cell of a colour, basic colours first; false when none has it.
+bool Find(const CHOOSECOLOR& cc, COLORREF color, int* grid, int* cell) {
+  color &= 0x00FFFFFF;
+  for (int i = 0; i < BASIC_COLOR_COUNT; ++i) {
+    if (BASIC_COLORS[static_cast<std::size_t>(i)] == color) {
+      *grid = BASIC_COLORS_ID;
+      *cell = i;
+      return true;
+    }
   }
-  for (int y = r.top; y < r.bottom; y += 2) {
-    SetPixel(dc, r.left, y, 0);
-    SetPixel(dc, r.right - 1, y, 0);
+  const auto custom = CustomColors(cc);
+  for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) {
+    if (custom[static_cast<std::size_t>(i)] == color) {
+      *grid = CUSTOM_COLORS_ID;
+      *cell = i;
+      return true;
+    }
   }
+  return false;
 }
 
-// A swatch: the colour in a thin black frame, three pixels in; the
-// selected one framed two pixels thick round it, the focused one dotted.
-void DrawSwatch(HWND dialog, const ColorDialogState& s, const DRAWITEMSTRUCT& item) {
-  const int index = SwatchIndex(static_cast<int>(item.CtlID));
-  HDC dc = item.hDC;
-  const RECT r = item.rcItem;
-  HBRUSH back = reinterpret_cast<HBRUSH>(
-      SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), CommandLParam(item.hwndItem, CTLCOLOR_BTN)));
-  FillRect(dc, &r, back ? back : GetSysColorBrush(COLOR_WINDOW));
-  const RECT swatch{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-  FrameRect(dc, &swatch, GetSysColorBrush(COLOR_WINDOWFRAME));
-  HBRUSH fill = CreateSolidBrush(SwatchColor(s, index));
-  const RECT inside{swatch.left + 1, swatch.top + 1, swatch.right - 1, swatch.bottom - 1};
-  FillRect(dc, &inside, fill);
-  DeleteObject(fill);
-  if (index == s.Selected) {
-    const RECT outer{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    FrameRect(dc, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
-    const RECT second{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-    FrameRect(dc, &second, GetSysColorBrush(COLOR_WINDOWFRAME));
-  }
-  if (item.itemState & ODS_FOCUS) DottedFrame(dc, r);
-}
-
-void Select(HWND dialog, ColorDialogState& s, int index) {
-  if (index == s.Selected) return;
-  const int old = s.Selected;
-  s.Selected = index;
-  if (old >= 0) InvalidateRect(GetDlgItem(dialog, SwatchId(old)), nullptr, FALSE);
-  if (index >= 0) InvalidateRect(GetDlgItem(dialog, SwatchId(index)), nullptr, FALSE);
+COLORREF Chosen(HWND dialog, const ColorDialogState& s) {
+  const LRESULT basic = SendDlgItemMessage(dialog, BASIC_COLORS_ID, COLOR_GRID_GETSEL, 0, 0);
+  if (basic >= 0) return BASIC_COLORS[static_cast<std::size_t>(basic)];
+  const LRESULT custom = SendDlgItemMessage(dialog, CUSTOM_COLORS_ID, COLOR_GRID_GETSEL, 0, 0);
+  if (custom >= 0) return CustomColors(*s.Cc)[static_cast<std::size_t>(custom)];
+  return s.Initial;
 }
 
 UINT CallHook(HWND dialog, const ColorDialogState& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,15 +89,17 @@ BOOL ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     ColorDialogState& s = *reinterpret_cast<ColorDialogState*>(lParam);
     States()[dialog] = &s;
     CentreOnScreen(dialog);
-    for (int i = 0; i < SWATCH_COUNT && (s.Cc->Flags & CC_RGBINIT); ++i) {
-      if (SwatchColor(s, i) == (s.Initial & 0x00FFFFFF)) {
-        s.Selected = i;
-        break;
-      }
-    }
+    const auto custom = CustomColors(*s.Cc);
+    SendDlgItemMessage(dialog, BASIC_COLORS_ID, COLOR_GRID_SETCOLORS, BASIC_COLOR_COUNT,
+                       reinterpret_cast<LPARAM>(BASIC_COLORS.data()));
+    SendDlgItemMessage(dialog, CUSTOM_COLORS_ID, COLOR_GRID_SETCOLORS, CUSTOM_COLOR_COUNT,
+                       reinterpret_cast<LPARAM>(custom.data()));
+    int grid = 0, cell = 0;
+    const bool found = (s.Cc->Flags & CC_RGBINIT) && Find(*s.Cc, s.Initial, &grid, &cell);
+    if (found) SendDlgItemMessage(dialog, grid, COLOR_GRID_SETSEL, static_cast<WPARAM>(cell), 0);
     CallHook(dialog, s, message, wParam, reinterpret_cast<LPARAM>(s.Cc));
-    // The focus starts on the selected swatch, else on OK.
-    SetFocus(GetDlgItem(dialog, s.Selected >= 0 ? SwatchId(s.Selected) : IDOK));
+    // The focus starts on the grid of the selected colour, else on OK.
+    SetFocus(GetDlgItem(dialog, found ? grid : IDOK));
     return FALSE;
   }
   auto found = States().find(dialog);
@@ -134,34 +110,24 @@ BOOL ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   if (CallHook(dialog, s, message, wParam, lParam)) return TRUE;
-  switch (message) {
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (SwatchIndex(static_cast<int>(item.CtlID)) < 0) return FALSE;
-      // The keyboard's focus moving onto a swatch selects it.
-      if ((item.itemState & ODS_FOCUS) && SwatchIndex(static_cast<int>(item.CtlID)) != s.Selected) {
-        Select(dialog, s, SwatchIndex(static_cast<int>(item.CtlID)));
+  if (message != WM_COMMAND) return FALSE;
+  const int id = static_cast<int>(LOWORD(wParam));
+  switch (id) {
+    case BASIC_COLORS_ID:
+    case CUSTOM_COLORS_ID:
+      // One colour of the two grids is selected.
+      if (CommandCode(lParam) == COLOR_GRID_SELCHANGE) {
+        const int other = id == BASIC_COLORS_ID ? CUSTOM_COLORS_ID : BASIC_COLORS_ID;
+        SendDlgItemMessage(dialog, other, COLOR_GRID_SETSEL, static_cast<WPARAM>(-1), 0);
       }
-      DrawSwatch(dialog, s, item);
       return TRUE;
-    }
-    case WM_COMMAND: {
-      const int id = static_cast<int>(LOWORD(wParam));
-      if (SwatchIndex(id) >= 0) {
-        Select(dialog, s, SwatchIndex(id));
-        return TRUE;
-      }
-      if (id == IDOK) {
-        s.Cc->rgbResult = s.Selected >= 0 ? SwatchColor(s, s.Selected) : s.Initial;
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    }
+    case IDOK:
+      s.Cc->rgbResult = Chosen(dialog, s);
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
     default:
       return FALSE;
   }
@@ -178,21 +144,14 @@ void RegisterColorDialogTemplate() {
   d.FontPoints = 8;
   d.Cx = 152;
   d.Cy = 168;
-  constexpr int CELL_WIDTH = 18, CELL_HEIGHT = 14;
-  d.Items.push_back({-1, "STATIC", SS_LEFT, "&Basic Colors:", 4, 4, 144, 9});
-  for (int i = 0; i < BASIC_COLOR_COUNT; ++i) {
-    const DWORD first = i == 0 ? WS_TABSTOP | WS_GROUP : 0;
-    d.Items.push_back({FIRST_BASIC_COLOR_ID + i, "BUTTON", BS_OWNERDRAW | first, "", 4 + (i % 8) * CELL_WIDTH,
-                       14 + (i / 8) * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT});
-  }
-  d.Items.push_back({-1, "STATIC", SS_LEFT | WS_GROUP, "&Custom Colors:", 4, 102, 144, 9});
-  for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) {
-    const DWORD first = i == 0 ? WS_TABSTOP | WS_GROUP : 0;
-    d.Items.push_back({FIRST_CUSTOM_COLOR_ID + i, "BUTTON", BS_OWNERDRAW | first, "", 4 + (i % 8) * CELL_WIDTH,
-                       112 + (i / 8) * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT});
-  }
-  d.Items.push_back({IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, "OK", 4, 148, 44, 14});
-  d.Items.push_back({IDCANCEL, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, "Cancel", 54, 148, 44, 14});
+  d.Items = {
+      {-1, "STATIC", SS_LEFT, "&Basic Colors:", 4, 4, 144, 9},
+      {BASIC_COLORS_ID, COLOR_GRID_CLASS, WS_TABSTOP | WS_GROUP, "", 4, 14, 144, 84},
+      {-1, "STATIC", SS_LEFT | WS_GROUP, "&Custom Colors:", 4, 102, 144, 9},
+      {CUSTOM_COLORS_ID, COLOR_GRID_CLASS, WS_TABSTOP | WS_GROUP, "", 4, 112, 144, 28},
+      {IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, "OK", 4, 148, 44, 14},
+      {IDCANCEL, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, "Cancel", 54, 148, 44, 14},
+  };
   RegisterDialogTemplate(d);
 }
 
@@ -205,6 +164,7 @@ COLORREF BasicColor(int index) {
 BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (cc == nullptr) return FALSE;
   commdlg::EnsureTemplates();
+  commdlg::RegisterColorGridClass();
   commdlg::ColorDialogState state;
   state.Cc = cc;
   state.Initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : RGB(0, 0, 0);

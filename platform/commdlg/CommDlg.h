@@ -88,9 +88,10 @@ constexpr DWORD CC_ENABLETEMPLATE = 0x00000020;
 
 constexpr int BASIC_COLOR_COUNT = 48;
 constexpr int CUSTOM_COLOR_COUNT = 16;
-// Control ids of the swatches in the "ChooseColor" template.
-constexpr int FIRST_BASIC_COLOR_ID = 0x0300;
-constexpr int FIRST_CUSTOM_COLOR_ID = 0x0340;
+// Control ids of the two swatch grids in the "ChooseColor" template (eight
+// cells a row; the basic colours in six rows, the custom ones in two).
+constexpr int BASIC_COLORS_ID = 0x02D0;
+constexpr int CUSTOM_COLORS_ID = 0x02D1;
 
 struct CHOOSECOLOR {
   DWORD lStructSize = sizeof(CHOOSECOLOR);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace commdlgtest {
 namespace {
@@ -23,12 +24,13 @@ class ChooseColorTest : public DialogFixture {
     StartSteps();
     return ChooseColor(&Cc);
   }
-  void ClickSwatch(HWND dialog, int id) {
-    HWND swatch = GetDlgItem(dialog, id);
-    ASSERT_NE(swatch, nullptr);
+  // Clicks the middle of a cell of a grid (eight cells a row).
+  void ClickSwatch(HWND dialog, int grid, int cell, int rows) {
+    HWND control = GetDlgItem(dialog, grid);
+    ASSERT_NE(control, nullptr);
     RECT r;
-    GetClientRect(swatch, &r);
-    Click(swatch, r.right / 2, r.bottom / 2);
+    GetClientRect(control, &r);
+    Click(control, r.right * (2 * (cell % 8) + 1) / 16, r.bottom * (2 * (cell / 8) + 1) / (2 * rows));
   }
   CHOOSECOLOR Cc;
   std::array<COLORREF, CUSTOM_COLOR_COUNT> Custom{};
@@ -46,27 +48,42 @@ TEST_F(ChooseColorTest, OkGivesTheInitialColourBackWhenNothingElseIsPicked) {
 }
 
 TEST_F(ChooseColorTest, ClickedBasicOrCustomColourIsTheAnswer) {
-  Then([&](HWND dialog) { ClickSwatch(dialog, FIRST_BASIC_COLOR_ID + 19); });
+  Then([&](HWND dialog) { ClickSwatch(dialog, BASIC_COLORS_ID, 19, 6); });
   Then([&](HWND) { Key(VK_RETURN); });
   EXPECT_TRUE(Run(RGB(255, 0, 0)));
   EXPECT_EQ(Cc.rgbResult, BasicColor(19));
   EXPECT_EQ(BasicColor(19), RGB(0, 128, 128));
 
-  Then([&](HWND dialog) { ClickSwatch(dialog, FIRST_CUSTOM_COLOR_ID + 3); });
+  Then([&](HWND dialog) { ClickSwatch(dialog, CUSTOM_COLORS_ID, 11, 2); });
   Then([&](HWND) { Key(VK_RETURN); });
   EXPECT_TRUE(Run(RGB(255, 0, 0)));
-  EXPECT_EQ(Cc.rgbResult, Custom[3]);
+  EXPECT_EQ(Cc.rgbResult, Custom[11]);
 }
 
+// The arrows move the selection about the grid from the initial colour:
+// across a row, and up and down by rows.
 TEST_F(ChooseColorTest, ArrowKeysMoveTheSelectionFromTheInitialColour) {
+  struct Case {
+    std::vector<int> Keys;
+    int Chosen;
+  };
+  const Case cases[] = {{{VK_RIGHT}, 9},          {{VK_DOWN}, 16},         {{VK_DOWN, VK_DOWN, VK_LEFT}, 23},
+                        {{VK_UP}, 0},             {{VK_UP, VK_UP}, 0},     {{VK_LEFT}, 7}};
+  for (const Case& c : cases) {
+    for (int key : c.Keys) Then([this, key](HWND) { Key(key); });
+    Then([&](HWND) { Key(VK_RETURN); });
+    EXPECT_TRUE(Run(BasicColor(8)));
+    EXPECT_EQ(Cc.rgbResult, BasicColor(c.Chosen));
+  }
+  // From a custom colour, the selection moves among the custom ones.
   Then([&](HWND) { Key(VK_RIGHT); });
   Then([&](HWND) { Key(VK_RETURN); });
-  EXPECT_TRUE(Run(BasicColor(8)));
-  EXPECT_EQ(Cc.rgbResult, BasicColor(9));
+  EXPECT_TRUE(Run(RGB(0, 0, 1)));  // custom colour 0 of Run's table
+  EXPECT_EQ(Cc.rgbResult, RGB(1, 2, 4));
 }
 
 TEST_F(ChooseColorTest, CancelKeepsTheColour) {
-  Then([&](HWND dialog) { ClickSwatch(dialog, FIRST_BASIC_COLOR_ID + 3); });
+  Then([&](HWND dialog) { ClickSwatch(dialog, BASIC_COLORS_ID, 3, 6); });
   Then([&](HWND) { Key(VK_ESCAPE); });
   EXPECT_FALSE(Run(RGB(10, 20, 30)));
   EXPECT_EQ(Cc.rgbResult, RGB(10, 20, 30));
