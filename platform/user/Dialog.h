@@ -97,7 +97,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg);
 // Dialog units to pixels with the dialog's base units.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 // Dialog base units of a font: the average width of its letters A to Z and
-// a to z, rounded, and its height (tmHeight). fontName null or empty: the
+// a to z, rounded up, and its height (tmHeight). fontName null or empty: the
 // System font.
 SIZE DialogBaseUnits(const char* fontName, int points);
 

@@ -105,9 +105,9 @@ HFONT DialogFont(const std::string& name, int points) {
 }
 
 // The height is the font's tmHeight. The width is the average extent of the
-// 52 letters, rounded, rather than tmAveCharWidth: the faces we draw with
-// are wider than the bitmap faces the program's templates were laid out
-// for, and only the letters' own width leaves their texts room to fit.
+// 52 letters, rounded up, rather than tmAveCharWidth: the faces we draw
+// with are wider than the bitmap faces the program's templates were laid
+// out for, and only the letters' own width leaves their texts room to fit.
 SIZE FontBaseUnits(HFONT font) {
   static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC dc = CreateCompatibleDC(nullptr);
@@ -118,7 +118,7 @@ SIZE FontBaseUnits(HFONT font) {
   GetTextExtentPoint(dc, LETTERS, 52, &letters);
   SelectObject(dc, old);
   DeleteDC(dc);
-  const int width = static_cast<int>((letters.cx / 26 + 1) / 2);
+  const int width = static_cast<int>((letters.cx + 51) / 52);
   return SIZE{std::max(1, width), std::max(1, tm.tmHeight)};
 }
 

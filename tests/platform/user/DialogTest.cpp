@@ -18,8 +18,8 @@ namespace {
 
 using testsupport::DialogFixture;
 
-// The base units by their definition: the letters' rounded average width
-// and the cell height.
+// The base units by their definition: the letters' average width, rounded
+// up, and the cell height.
 SIZE MetricsOf(HFONT font) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
@@ -31,7 +31,7 @@ SIZE MetricsOf(HFONT font) {
   DeleteDC(dc);
   const int average = static_cast<int>(letters.cx / 52);
   const int remainder = static_cast<int>(letters.cx % 52);
-  return SIZE{average + (remainder >= 26 ? 1 : 0), tm.tmHeight};
+  return SIZE{average + (remainder > 0 ? 1 : 0), tm.tmHeight};
 }
 
 int TextWidth(HFONT font, const char* text) {
@@ -70,6 +70,10 @@ TEST_F(DialogTest, BaseUnitsAreTheDialogFontsAverageWidthAndHeight) {
   EXPECT_LE(TextWidth(sans10, "Save as New Screensaver"), 93 * base10.cx / 4);
   EXPECT_LE(TextWidth(sans10, "<Click here to add an image to the list>"), 144 * base10.cx / 4);
   DeleteObject(sans10);
+  // A check box's label beside its 12-pixel square.
+  HFONT sans8font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Helv");
+  EXPECT_LE(TextWidth(sans8font, "Password Protected") + 16, 74 * DialogBaseUnits("Helv", 8).cx / 4);
+  DeleteObject(sans8font);
 }
 
 TEST_F(DialogTest, TemplateUnitsBecomePixelsOfTheDialogsFont) {
