@@ -92,11 +92,18 @@ HWND MakeControls(HWND dialog, const DialogTemplate& dialogTemplate, HINSTANCE i
 }
 
 // Where a dialog goes: its template position is relative to the owner's
-// client area, as the dialog manager of Windows 3.1 placed popups.
-POINT DialogOrigin(HWND parent, POINT position) {
-  if (parent == nullptr) return position;
+// (or parent's) client area, as the dialog manager of Windows 3.1 placed them.
+POINT DialogOrigin(HWND parent, DWORD style, POINT position) {
+  if (parent == nullptr || (style & WS_CHILD)) return position;
   ClientToScreen(parent, &position);
   return position;
+}
+
+// Set while DialogBox makes its dialog, so that EndDialog called from
+// WM_INITDIALOG already knows the dialog is modal.
+bool& MakingModal() {
+  static bool modal = false;
+  return modal;
 }
 
 HWND TopLevelOf(HWND window) {
@@ -178,10 +185,14 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* found, 
     Report(templateName, "the owner window is not a window");
     return nullptr;
   }
+  // An owner is a top-level window: a control's dialog owns a dialog made for it.
+  if (!(dialogTemplate.Style & WS_CHILD)) parent = TopLevelOf(parent);
   EnsureDialogClass();
 
   auto state = std::make_unique<DialogState>();
   state->Proc = proc;
+  state->Modal = MakingModal();
+  MakingModal() = false;  // dialogs made while this one starts are not
   state->Font = DialogFont(dialogTemplate.FontName, dialogTemplate.FontPoints);
   state->BaseUnits = FontBaseUnits(state->Font);
 
@@ -189,7 +200,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* found, 
   const RECT client = UnitsToPixels(state->BaseUnits, dialogTemplate.X, dialogTemplate.Y, dialogTemplate.Cx,
                                     dialogTemplate.Cy);
   const NonClientInsets insets = InsetsOfStyle(style);
-  const POINT origin = DialogOrigin(parent, POINT{client.left, client.top});
+  const POINT origin = DialogOrigin(parent, style, POINT{client.left, client.top});
   const int width = client.right - client.left + insets.Left + insets.Right;
   const int height = client.bottom - client.top + insets.Top + insets.Bottom;
   const char* className = dialogTemplate.ClassName.empty() ? DIALOG_CLASS_NAME : dialogTemplate.ClassName.c_str();
@@ -240,9 +251,10 @@ int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND parent, DL
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
                            LPARAM param) {
   HWND owner = TopLevelOf(parent);
+  MakingModal() = true;
   HWND dialog = CreateDialogIndirectParam(instance, dialogTemplate, owner, proc, param);
+  MakingModal() = false;
   if (dialog == nullptr) return -1;
-  FindDialogState(dialog)->Modal = true;
   const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);

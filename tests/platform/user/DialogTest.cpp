@@ -338,6 +338,19 @@ TEST_F(ModalTest, QuitInsideTheLoopEndsTheDialogAndReachesTheCallersLoop) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+TEST_F(ModalTest, EndDialogFromInitDialogEndsTheBoxAtOnce) {
+  const std::uint64_t start = PlatformClock().Now();
+  EXPECT_EQ(DialogBox(nullptr, "Modal", owner,
+                      [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+                        if (message == WM_INITDIALOG) EndDialog(dialog, 5);
+                        return FALSE;
+                      }),
+            5);
+  EXPECT_EQ(PlatformClock().Now(), start);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(CountTopLevelWindows(), 1);
+}
+
 // A dialog box opened from inside another one's loop returns first.
 BOOL OpenNested(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
