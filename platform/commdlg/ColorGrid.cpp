@@ -26,17 +26,22 @@ std::map<HWND, GridState>& States() {
   return states;
 }
 
+// Eight cells a row; fewer colours make one row of as many cells.
+int Columns(const GridState& s) {
+  return std::clamp(static_cast<int>(s.Colors.size()), 1, COLOR_GRID_COLUMNS);
+}
+
 int Rows(const GridState& s) {
-  return std::max(1, (static_cast<int>(s.Colors.size()) + COLOR_GRID_COLUMNS - 1) / COLOR_GRID_COLUMNS);
+  return std::max(1, (static_cast<int>(s.Colors.size()) + Columns(s) - 1) / Columns(s));
 }
 
 RECT CellRect(HWND window, const GridState& s, int index) {
   RECT client;
   GetClientRect(window, &client);
-  const int column = index % COLOR_GRID_COLUMNS, row = index / COLOR_GRID_COLUMNS;
-  const int rows = Rows(s);
-  return RECT{client.right * column / COLOR_GRID_COLUMNS, client.bottom * row / rows,
-              client.right * (column + 1) / COLOR_GRID_COLUMNS, client.bottom * (row + 1) / rows};
+  const int columns = Columns(s), rows = Rows(s);
+  const int column = index % columns, row = index / columns;
+  return RECT{client.right * column / columns, client.bottom * row / rows, client.right * (column + 1) / columns,
+              client.bottom * (row + 1) / rows};
 }
 
 int CellAt(HWND window, const GridState& s, POINT p) {
@@ -107,8 +112,8 @@ void Key(HWND window, GridState& s, int key) {
   switch (key) {
     case VK_LEFT: to = from - 1; break;
     case VK_RIGHT: to = from + 1; break;
-    case VK_UP: to = from - COLOR_GRID_COLUMNS; break;
-    case VK_DOWN: to = from + COLOR_GRID_COLUMNS; break;
+    case VK_UP: to = from - Columns(s); break;
+    case VK_DOWN: to = from + Columns(s); break;
     case VK_HOME: to = 0; break;
     case VK_END: to = count - 1; break;
     default: return;

@@ -1,5 +1,6 @@
 // The colour dialog's swatch grids: one control shows a table of colours
-// in rows of eight cells, one of which may be selected (a thick black
+// in rows of eight cells (fewer colours: one row of as many), one of which
+// may be selected (a thick black
 // frame). A click or the arrow keys (up and down by rows) select a cell
 // and tell the parent with WM_COMMAND, code COLOR_GRID_SELCHANGE.
 #pragma once

@@ -92,6 +92,18 @@ constexpr int CUSTOM_COLOR_COUNT = 16;
 // cells a row; the basic colours in six rows, the custom ones in two).
 constexpr int BASIC_COLORS_ID = 0x02D0;
 constexpr int CUSTOM_COLORS_ID = 0x02D1;
+// Its colour part: the sample, the red, green and blue edits (0 to 255)
+// and their labels, "Define Custom Colors..." and "Add to Custom Colors".
+constexpr int COLOR_SAMPLE_ID = 0x02D2;
+constexpr int COLOR_RED_ID = 0x02C2;
+constexpr int COLOR_GREEN_ID = 0x02C3;
+constexpr int COLOR_BLUE_ID = 0x02C4;
+constexpr int COLOR_DEFINE_ID = 0x02CF;
+constexpr int COLOR_ADD_ID = 0x02C8;
+constexpr int COLOR_SAMPLE_LABEL_ID = 0x02DA;
+constexpr int COLOR_RED_LABEL_ID = 0x02DB;
+constexpr int COLOR_GREEN_LABEL_ID = 0x02DC;
+constexpr int COLOR_BLUE_LABEL_ID = 0x02DD;
 
 struct CHOOSECOLOR {
   DWORD lStructSize = sizeof(CHOOSECOLOR);
@@ -108,7 +120,9 @@ struct CHOOSECOLOR {
 // The 48 basic colours, 8 a row, in the dialog's order.
 COLORREF BasicColor(int index);
 
-// TRUE with rgbResult set when the user chose OK; FALSE on Cancel.
-// CC_FULLOPEN and CC_PREVENTFULLOPEN are accepted; the dialog has no
-// "Define Custom Colors" part, so it is always the short form.
+// TRUE with rgbResult set (and lpCustColors written back) when the user
+// chose OK; FALSE on Cancel. CC_FULLOPEN opens with the colour part shown,
+// CC_PREVENTFULLOPEN disables "Define Custom Colors...". The colour part
+// takes red, green and blue values; it has no hue, saturation and
+// luminance spectrum.
 BOOL ChooseColor(CHOOSECOLOR* cc);

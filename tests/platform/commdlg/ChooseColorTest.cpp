@@ -90,6 +90,85 @@ TEST_F(ChooseColorTest, CancelKeepsTheColour) {
   EXPECT_EQ(StepsRun(), 2);
 }
 
+// "Define Custom Colors..." widens the dialog to its colour part, whose red,
+// green and blue edits make any colour; OK gives it.
+TEST_F(ChooseColorTest, DefinedColourFromTypedValues) {
+  int shortWidth = 0;
+  Then([&](HWND dialog) {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    shortWidth = r.right - r.left;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, COLOR_RED_ID)));
+    HWND define = GetDlgItem(dialog, COLOR_DEFINE_ID);
+    RECT b;
+    GetClientRect(define, &b);
+    Click(define, b.right / 2, b.bottom / 2);
+  });
+  Then([&](HWND dialog) {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_GT(r.right - r.left, shortWidth + 100);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, COLOR_RED_ID)));
+    // The values of the initial colour, the red one selected to type over.
+    EXPECT_EQ(GetDlgItemInt(dialog, COLOR_GREEN_ID, nullptr, FALSE), 128u);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, COLOR_RED_ID));
+    Type("37");
+    Key(VK_TAB);
+  });
+  Then([&](HWND) {
+    Type("300");  // more than 255 counts as 255
+    Key(VK_RETURN);
+  });
+  EXPECT_TRUE(Run(BasicColor(19)));  // RGB(0, 128, 128)
+  EXPECT_EQ(Cc.rgbResult, RGB(37, 255, 128));
+}
+
+// "Add to Custom Colors" puts the colour into the selected custom cell, or
+// else into the next one from the first; OK writes the table back, Cancel
+// does not.
+TEST_F(ChooseColorTest, AddToCustomColorsFillsTheCustomTable) {
+  auto add = [this](HWND dialog) {
+    HWND button = GetDlgItem(dialog, COLOR_ADD_ID);
+    RECT b;
+    GetClientRect(button, &b);
+    Click(button, b.right / 2, b.bottom / 2);
+  };
+  for (bool ok : {false, true}) {
+    Then([&](HWND dialog) {
+      EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, COLOR_RED_ID)));  // CC_FULLOPEN
+      SetDlgItemText(dialog, COLOR_BLUE_ID, "200");
+      add(dialog);
+    });
+    Then([&](HWND dialog) { ClickSwatch(dialog, CUSTOM_COLORS_ID, 5, 2); });
+    Then([&](HWND dialog) {
+      SetDlgItemText(dialog, COLOR_RED_ID, "9");
+      add(dialog);
+    });
+    // Enter would press Add again, which has the focus: click OK.
+    Then([&, ok](HWND dialog) {
+      if (!ok) return Key(VK_ESCAPE);
+      HWND button = GetDlgItem(dialog, IDOK);
+      RECT b;
+      GetClientRect(button, &b);
+      Click(button, b.right / 2, b.bottom / 2);
+    });
+    EXPECT_EQ(Run(RGB(10, 20, 30), CC_RGBINIT | CC_FULLOPEN), ok ? TRUE : FALSE);
+    EXPECT_EQ(Custom[0], ok ? RGB(10, 20, 200) : RGB(0, 0, 1));
+    EXPECT_EQ(Custom[5], ok ? RGB(9, 10, 16) : RGB(5, 10, 16));  // custom 5 was RGB(5, 10, 16)
+    EXPECT_EQ(Custom[1], RGB(1, 2, 4));  // the rest as given
+  }
+  EXPECT_EQ(Cc.rgbResult, RGB(9, 10, 16));
+}
+
+TEST_F(ChooseColorTest, PreventFullOpenDisablesDefine) {
+  Then([&](HWND dialog) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, COLOR_DEFINE_ID)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, COLOR_RED_ID)));
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(Run(RGB(1, 2, 3), CC_RGBINIT | CC_FULLOPEN | CC_PREVENTFULLOPEN));
+}
+
 TEST_F(ChooseColorTest, TheFortyEightBasicColours) {
   // A few of the table, its corners and the greys.
   EXPECT_EQ(BasicColor(0), RGB(255, 128, 128));
