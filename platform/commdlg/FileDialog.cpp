@@ -188,8 +188,9 @@ void Choose(HWND dialog, FileDialogState& s, std::string path) {
     return;
   }
   const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-  const bool mustExist = (ofn.Flags & OFN_PATHMUSTEXIST) || !(ofn.Flags & OFN_NOVALIDATE);
-  if (mustExist && !IsDirectory(directory)) {
+  // The directory must exist (as OFN_PATHMUSTEXIST asks; always, short of
+  // OFN_NOVALIDATE, since a file there could be neither read nor made).
+  if (!(ofn.Flags & OFN_NOVALIDATE) && !IsDirectory(directory)) {
     Complain(dialog, directory + "\nPath not found. Please check that the right directory was given.");
     return;
   }
