@@ -26,12 +26,12 @@ constexpr int BUTTON_WIDTH = 40;   // dialog units
 constexpr int BUTTON_HEIGHT = 14;  // dialog units
 constexpr int BUTTON_GAP = 6;      // dialog units between buttons
 
-struct ButtonSpec {
+struct BoxButton {
   const char* Label;
   int Id;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT flags) {
+std::vector<BoxButton> ButtonsOf(UINT flags) {
   switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
     case MB_ABORTRETRYIGNORE: return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
@@ -54,12 +54,12 @@ const char* IconOf(UINT flags) {
 
 // What the box's procedure needs to know.
 struct Box {
-  std::vector<ButtonSpec> Buttons;
+  std::vector<BoxButton> Buttons;
   HICON Icon = nullptr;
 };
 
 bool HasButton(const Box& box, int id) {
-  return std::any_of(box.Buttons.begin(), box.Buttons.end(), [id](const ButtonSpec& b) { return b.Id == id; });
+  return std::any_of(box.Buttons.begin(), box.Buttons.end(), [id](const BoxButton& b) { return b.Id == id; });
 }
 
 void CentreOnScreen(HWND dialog) {
