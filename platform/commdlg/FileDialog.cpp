@@ -263,8 +263,9 @@ void Start(FileDialogState& s, std::string* name) {
   const OPENFILENAME& ofn = *s.Ofn;
   std::string initial = ofn.lpstrFile ? Trim(ofn.lpstrFile) : "";
   std::error_code ec;
-  std::string base = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ofn.lpstrInitialDir : fs::current_path(ec).string();
-  base = Resolve("/", base);
+  const std::string working = Resolve("/", fs::current_path(ec).string());
+  const std::string base =
+      ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? Resolve(working, ofn.lpstrInitialDir) : working;
   std::string directory = base;
   std::string rest = initial;
   const std::size_t slash = initial.rfind('/');

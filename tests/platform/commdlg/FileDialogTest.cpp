@@ -195,6 +195,36 @@ TEST_F(FileDialogTest, AStartingDirectoryThatIsGoneFallsBackToTheOneAbove) {
   EXPECT_EQ(Path, Dir + "/saver.scr");
 }
 
+// Without a directory in the initial text the dialog starts in
+// lpstrInitialDir; without a mask there, the filter's chosen mask is used.
+TEST_F(FileDialogTest, InitialDirectoryAndFilter) {
+  static const char FILTER[] = "Text\0*.txt\0Bitmaps\0*.BMP\0";
+  struct Case {
+    const char* Initial;
+    const char* Filter;
+    DWORD Index;
+    std::vector<std::string> Files;
+    const char* Edit;
+  };
+  const Case cases[] = {
+      {"*.txt", nullptr, 0, {"notes.txt"}, "*.txt"},
+      {"", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "*.BMP"},
+      {"", FILTER, 0, {"notes.txt"}, "*.txt"},  // 0 takes the first
+      {"picture", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "picture"},
+  };
+  for (const Case& c : cases) {
+    Ofn.lpstrInitialDir = Dir.c_str();
+    Ofn.lpstrFilter = c.Filter;
+    Ofn.nFilterIndex = c.Index;
+    Then([&](HWND dialog) {
+      EXPECT_EQ(Lines(Item(dialog, FILE_LIST)), c.Files) << c.Initial;
+      EXPECT_EQ(GetDlgItemString(dialog, FILE_NAME_EDIT), c.Edit);
+      Key(VK_ESCAPE);
+    });
+    EXPECT_FALSE(Run(c.Initial));
+  }
+}
+
 TEST_F(FileDialogTest, HookSeesTheDialogAfterItsListsAreFilled) {
   static int filesAtInit = -1;
   static LPARAM dataAtInit = 0;
