@@ -379,13 +379,24 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCapture(window);
       return 0;
     }
-    case WM_LBUTTONDBLCLK:
-      // A double click selects the whole line (there are no words to a
-      // password, and file names seldom hold blanks).
+    case WM_LBUTTONDBLCLK: {
+      // A double click selects the word under the pointer (a password is
+      // one word).
       if (GetFocus() != window) SetFocus(window);
-      s.Anchor = 0;
-      MoveCaret(window, s, static_cast<int>(s.Text.size()), true);
+      const int at = IndexAt(window, s, MousePoint(lParam).x);
+      int start = at, end = at;
+      const int length = static_cast<int>(s.Text.size());
+      if (s.PasswordChar) {
+        start = 0;
+        end = length;
+      } else {
+        while (start > 0 && IsWordChar(s.Text[static_cast<std::size_t>(start - 1)])) --start;
+        while (end < length && IsWordChar(s.Text[static_cast<std::size_t>(end)])) ++end;
+      }
+      s.Anchor = start;
+      MoveCaret(window, s, end, true);
       return 0;
+    }
     case WM_MOUSEMOVE:
       if (s.Tracking && (wParam & MK_LBUTTON)) MoveCaret(window, s, IndexAt(window, s, MousePoint(lParam).x), true);
       return 0;

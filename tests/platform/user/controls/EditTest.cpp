@@ -214,7 +214,7 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   EXPECT_EQ(Selection(edit), std::make_pair(0, 6));
   // A click (not a double click: some time later) gives the focus and
   // places the caret, keeping none of the selection; a double click selects
-  // the whole text.
+  // the word under the pointer.
   SetFocus(Host);
   RunFor(1000);
   MouseDown(origin.x, y);
@@ -223,6 +223,11 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   EXPECT_EQ(Selection(edit), std::make_pair(0, 0));
   Click(origin.x, y);
   EXPECT_EQ(Selection(edit), std::make_pair(0, 6));
+  SetWindowText(edit, "my lake.bmp");
+  RunFor(1000);
+  Click(origin.x + client.right - 4, y);
+  Click(origin.x + client.right - 4, y);
+  EXPECT_EQ(Selection(edit), std::make_pair(3, 11));
 }
 
 // The caret is a line at the text's start in an empty edit; it blinks
