@@ -1,6 +1,10 @@
 #include "resources/ProgramResources.h"
 
 #include "platform/user/Cursor.h"
+#include "platform/user/Resources.h"
+#include "resources/ProgramDialogs.h"
+#include "resources/logo/LogoPicture.h"
+#include "resources/logo/ProgramIcons.h"
 
 #include <array>
 #include <cstdint>
@@ -13,4 +17,9 @@ void RegisterProgramResources() {
   andMask.fill(0xFF);
   xorMask.fill(0x00);
   RegisterCursorResource("cursor_1", CreateCursor(nullptr, 0, 0, 32, 32, andMask.data(), xorMask.data()));
+
+  RegisterBitmapResource("LogoBitmap", MakeLogoBitmapFile());
+  RegisterIconResource("A", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawApplicationIcon());
+  RegisterIconResource("exclaim", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawExclaimIcon());
+  RegisterProgramDialogs();
 }

@@ -17,6 +17,7 @@
 #include "startup/SaverApplication.h"
 #include "resources/ProgramResources.h"
 #include "saver/SlideShowWindow.h"
+#include "maker/SetupDialog.h"
 
 #include <cstdio>
 #include <string>
@@ -91,7 +92,10 @@ int ProgramEntry(int argc, const char* const* argv) {
   }
   GiveStartValues();
   RegisterProgramResources();
-  SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
+  SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); },
+                       [](bool madeSaver) -> TWindow* {
+                         return new SetupDialog(nullptr, madeSaver ? "SaverSetupDialog" : "ConfigDialog");
+                       }});
   LoadSettings();
   return RunPasses();
 }

@@ -15,6 +15,23 @@ namespace {
 
 constexpr unsigned SC_SCREENSAVE_COMMAND = 0xF140;
 
+WindowListWriter& ListWriter() {
+  static WindowListWriter writer;
+  return writer;
+}
+
+// Writes the window layer's list to path, replacing what was there.
+bool WriteWindowList(const std::string& path, std::string* error) {
+  const std::string text = ListWriter() ? ListWriter()() : std::string();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text;
+  if (!out) {
+    *error = "cannot write the window list \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view Trim(std::string_view text) {
@@ -58,7 +75,8 @@ class LineParser {
     if (command == "type") return Type(rest);
     if (command == "move") return Move(rest);
     if (command == "click") return Click(rest);
-    if (command == "snapshot") return Snapshot(rest);
+    if (command == "snapshot") return FileStep(rest, ScriptStep::Kind::Snapshot, "snapshot screen.png");
+    if (command == "windows") return FileStep(rest, ScriptStep::Kind::Windows, "windows list.txt");
     if (command == "screensave") return ScreenSave(rest);
     if (command == "deactivate" || command == "activate") return Activation(command, rest);
     if (command == "stop") return Stop(rest);
@@ -185,13 +203,17 @@ class LineParser {
     return true;
   }
 
-  bool Snapshot(std::string_view rest) {
+  // A command whose argument is the file it writes (the rest of the line).
+  bool FileStep(std::string_view rest, ScriptStep::Kind kind, const char* example) {
     const std::string_view file = Trim(rest);
-    if (file.empty()) return Fail("snapshot needs a file name, e.g. 'snapshot screen.png'");
+    if (file.empty()) {
+      const std::string command(example, std::strchr(example, ' '));
+      return Fail(command + " needs a file name, e.g. '" + example + "'");
+    }
     ScriptStep step;
     step.Time = time_;
     step.Line = line_;
-    step.Type = ScriptStep::Kind::Snapshot;
+    step.Type = kind;
     step.File = std::string(file);
     steps_.push_back(step);
     return true;
@@ -232,6 +254,8 @@ class LineParser {
 };
 
 }  // namespace
+
+void SetWindowListWriter(WindowListWriter writer) { ListWriter() = std::move(writer); }
 
 bool ParseInputScript(const std::string& text, const std::string& name,
                       std::vector<ScriptStep>* steps, std::string* error) {
@@ -302,6 +326,13 @@ void InputScript::Run(std::uint64_t now, const Framebuffer& screen, std::vector<
         // finds it missing, and the reason is on standard error.
         std::string error;
         if (!WriteScreenPng(screen, step.File, &error)) {
+          std::fprintf(stderr, "glimmer: %s:%d: %s\n", name_.c_str(), step.Line, error.c_str());
+        }
+        break;
+      }
+      case ScriptStep::Kind::Windows: {
+        std::string error;
+        if (!WriteWindowList(step.File, &error)) {
           std::fprintf(stderr, "glimmer: %s:%d: %s\n", name_.c_str(), step.Line, error.c_str());
         }
         break;

@@ -7,6 +7,7 @@
 //   at 700 move 10 20           the mouse, in screen coordinates
 //   at 800 click 10 20 right    move, press, release (left when not named)
 //   at 900 snapshot shot.png    the whole screen as a PNG file
+//   at 920 windows list.txt     every window, one a line (what the window layer describes)
 //   at 950 screensave           the system asks for a screen saver
 //   at 1000 stop                the program ends at once, exit status 0
 //
@@ -18,20 +19,27 @@
 #include "platform/backend/Framebuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 // One thing the script does at a time: hand an input event over, write
-// a snapshot, or stop the program.
+// a snapshot or the window list, or stop the program.
 struct ScriptStep {
-  enum class Kind { Input, Snapshot, Stop };
+  enum class Kind { Input, Snapshot, Windows, Stop };
   std::uint64_t Time = 0;
   Kind Type = Kind::Input;
   InputEvent Event;  // Input
-  std::string File;  // Snapshot
+  std::string File;  // Snapshot, Windows
   int Line = 0;      // the script line it came from
 };
+
+// The backend knows no windows: the window layer installs what writes the
+// text of the `windows` command (its window list). Without one the file
+// is written empty.
+using WindowListWriter = std::function<std::string()>;
+void SetWindowListWriter(WindowListWriter writer);
 
 // Turns script text into steps in time order. name is what error texts
 // call the script ("script.txt:3: unknown command 'kye'"). Returns false

@@ -28,8 +28,10 @@ std::vector<Line> SplitLines(const char* text, int count, UINT format) {
   for (int i = 0; i < count; ++i) {
     char c = text[i];
     Line& line = lines.back();
+    // A line ends at CR, LF or CR LF (one break for the pair).
     if (c == '\r' || c == '\n') {
-      if (!single && c == '\n') lines.emplace_back();
+      if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
+      if (!single) lines.emplace_back();
       continue;
     }
     if (c == '&' && !(format & DT_NOPREFIX)) {

@@ -1,6 +1,8 @@
 #include "platform/owl/TApplication.h"
 
 #include "platform/kernel/ProgramEnd.h"
+#include "platform/owl/TDialog.h"
+#include "platform/user/Dialog.h"
 
 int CmdShow = SW_SHOWNORMAL;
 TApplication* Application = nullptr;
@@ -58,7 +60,13 @@ void TApplication::MessageLoop() {
   Status = static_cast<int>(msg.wParam);
 }
 
-bool TApplication::ProcessAppMsg(MSG&) { return false; }
+bool TApplication::ProcessAppMsg(MSG& msg) {
+  // A dialog as the main window gets the dialog keyboard interface.
+  if (dynamic_cast<TDialog*>(MainWindow) != nullptr && MainWindow->HWindow != nullptr) {
+    return IsDialogMessage(MainWindow->HWindow, &msg) != FALSE;
+  }
+  return false;
+}
 
 bool TApplication::CanClose() { return MainWindow == nullptr || MainWindow->CanClose(); }
 

@@ -25,6 +25,8 @@ TWindow::TWindow(TWindow* parent, const char* title) : Parent(parent), Title(tit
 }
 
 TWindow::~TWindow() {
+  for (TWindow* control : boundControls_) delete control;
+  boundControls_.clear();
   if (HWindow) {
     // The descendant's part of the object is gone already: the window's
     // last messages get default processing only.
@@ -98,6 +100,22 @@ void TWindow::OnMessage(UINT message, Response response) {
 
 void TWindow::OnCommand(int id, Response response) { commandResponses_[id] = std::move(response); }
 
+void TWindow::RemoveResponse(UINT message) { messageResponses_.erase(message); }
+
+void TWindow::AdoptControl(TWindow* control) {
+  if (control) boundControls_.push_back(control);
+}
+
+void TWindow::Attach(HWND window) {
+  HWindow = window;
+  if (window) Objects()[window] = this;
+}
+
+void TWindow::Detach() {
+  if (HWindow) Objects().erase(HWindow);
+  HWindow = nullptr;
+}
+
 void TWindow::WMCreate(TMessage& msg) {
   SetupWindow();
   DefWndProc(msg);
@@ -137,10 +155,7 @@ LRESULT TWindow::StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARA
   if (object == nullptr && message == WM_CREATE && lParam != 0) {
     // The object arrives with its window's first message.
     object = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
-    if (object) {
-      object->HWindow = window;
-      Objects()[window] = object;
-    }
+    if (object) object->Attach(window);
   }
   if (object == nullptr) return DefWindowProc(window, message, wParam, lParam);
   TMessage msg{window, message, wParam, lParam, 0};

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class TWindow {
  public:
@@ -33,8 +34,8 @@ class TWindow {
 
   // Registers the class when needed and makes the platform window; the
   // object's SetupWindow runs while the window is created. False when the
-  // window could not be made.
-  bool Create();
+  // window could not be made. Dialogs make theirs from a template instead.
+  virtual bool Create();
 
   virtual const char* GetClassName();
   virtual void GetWindowClass(WNDCLASS& windowClass);
@@ -55,6 +56,11 @@ class TWindow {
   // The object of a platform window, or null.
   static TWindow* FromHandle(HWND window);
 
+  // Takes ownership of a control object bound to one of this window's
+  // controls (TControl's constructor calls it). Bound controls are deleted
+  // with the window object and bound to their controls by dialogs.
+  void AdoptControl(TWindow* control);
+
   HWND HWindow = nullptr;
   TWindow* Parent = nullptr;
   std::string Title;
@@ -64,6 +70,8 @@ class TWindow {
   using Response = std::function<void(TMessage&)>;
   void OnMessage(UINT message, Response response);
   void OnCommand(int id, Response response);
+  // Drops the response for message, so it gets DefWndProc.
+  void RemoveResponse(UINT message);
   template <class T>
   void OnMessage(UINT message, void (T::*member)(TMessage&)) {
     T* self = static_cast<T*>(this);
@@ -75,6 +83,12 @@ class TWindow {
     OnCommand(id, [self, member](TMessage& m) { (self->*member)(m); });
   }
 
+  // Makes window the object's platform window and lets messages for it
+  // reach the object; Detach undoes it.
+  void Attach(HWND window);
+  void Detach();
+  const std::vector<TWindow*>& BoundControls() const { return boundControls_; }
+
   // The framework's own responses.
   void WMCreate(TMessage& msg);
   void WMClose(TMessage& msg);
@@ -83,8 +97,13 @@ class TWindow {
   void WMPaint(TMessage& msg);
   void WMCommand(TMessage& msg);
 
- private:
+  // The window procedure of the framework's classes: finds the object of
+  // the window (attaching it on WM_CREATE from lpCreateParams) and runs
+  // the message through its table.
   static LRESULT StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
   std::map<UINT, Response> messageResponses_;
   std::map<int, Response> commandResponses_;
+  std::vector<TWindow*> boundControls_;
 };

@@ -4,16 +4,32 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
 #include "internal/InputQueue.h"
+#include "internal/NonClient.h"
 #include "internal/WindowTable.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
+constexpr UINT DOUBLE_CLICK_TIME = 500;  // ms, as Windows 3.1 set it
+constexpr int DOUBLE_CLICK_DISTANCE = 2;  // pixels the pointer may move between the clicks
+
+// The last left press, so the next one can be told a double click.
+struct LastPress {
+  HWND Window = nullptr;
+  LRESULT Hit = HTNOWHERE;
+  POINT At;
+  std::uint64_t Time = 0;
+  bool Valid = false;
+};
+
 struct InputState {
   POINT Cursor;
   std::array<bool, 256> Down{};
+  HWND Capture = nullptr;
+  LastPress Press;
 };
 
 InputState& S() {
@@ -28,13 +44,21 @@ bool Contains(const RECT& r, POINT p) {
 HWND ChildFromPoint(HWND window, POINT screen) {
   user_internal::WindowRecord* record = user_internal::FindWindowRecord(window);
   if (record == nullptr) return window;
+  // Children lie in the client area; a point on the frame is the window's own.
+  if (!Contains(user_internal::ClientScreenRect(window), screen)) return window;
+  HWND seeThrough = nullptr;
   for (auto it = record->Children.rbegin(); it != record->Children.rend(); ++it) {
     RECT r;
     if (IsWindowVisible(*it) && GetWindowRect(*it, &r) && Contains(r, screen)) {
+      // A group box takes the click only where no other control lies.
+      if (user_internal::IsSeeThrough(*it)) {
+        if (seeThrough == nullptr) seeThrough = *it;
+        continue;
+      }
       return ChildFromPoint(*it, screen);
     }
   }
-  return window;
+  return seeThrough ? seeThrough : window;
 }
 
 WPARAM MouseKeyState() {
@@ -65,6 +89,38 @@ UINT ButtonMessage(InputEvent::Button b, bool down) {
     case InputEvent::Button::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
   }
   return WM_LBUTTONDOWN;
+}
+
+// What part of window a screen point is on; windows without a frame or
+// caption are client area all over, as they were before frames existed.
+LRESULT HitTest(HWND window, POINT screen) {
+  if (window == nullptr || !user_internal::HasNonClient(GetWindowStyle(window))) return HTCLIENT;
+  const LRESULT hit = SendMessage(window, WM_NCHITTEST, 0,
+                                  MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+  return hit == HTNOWHERE ? HTCLIENT : hit;
+}
+
+bool WantsDoubleClicks(HWND window) {
+  WNDCLASS wc;
+  return GetWindowClass(window, &wc) && (wc.style & CS_DBLCLKS);
+}
+
+// A left press is a double click when it follows another on the same window
+// and part within the double-click time, close to where that one was. The
+// press after a double click starts afresh.
+bool IsDoubleClick(HWND window, LRESULT hit, DWORD time) {
+  InputState& s = S();
+  LastPress& last = s.Press;
+  const bool isDouble = last.Valid && last.Window == window && last.Hit == hit &&
+                        time - last.Time <= DOUBLE_CLICK_TIME &&
+                        std::abs(s.Cursor.x - last.At.x) <= DOUBLE_CLICK_DISTANCE &&
+                        std::abs(s.Cursor.y - last.At.y) <= DOUBLE_CLICK_DISTANCE;
+  if (isDouble) {
+    last.Valid = false;
+  } else {
+    last = LastPress{window, hit, s.Cursor, time, true};
+  }
+  return isDouble;
 }
 
 HWND KeyboardTarget() {
@@ -104,20 +160,35 @@ HWND WindowFromPoint(POINT point) {
 }
 
 BOOL ScreenToClient(HWND window, POINT* point) {
-  RECT r;
-  if (point == nullptr || !GetWindowRect(window, &r)) return FALSE;
+  if (point == nullptr || !IsWindow(window)) return FALSE;
+  const RECT r = user_internal::ClientScreenRect(window);
   point->x -= r.left;
   point->y -= r.top;
   return TRUE;
 }
 
 BOOL ClientToScreen(HWND window, POINT* point) {
-  RECT r;
-  if (point == nullptr || !GetWindowRect(window, &r)) return FALSE;
+  if (point == nullptr || !IsWindow(window)) return FALSE;
+  const RECT r = user_internal::ClientScreenRect(window);
   point->x += r.left;
   point->y += r.top;
   return TRUE;
 }
+
+HWND SetCapture(HWND window) {
+  HWND old = S().Capture;
+  S().Capture = IsWindow(window) ? window : nullptr;
+  return IsWindow(old) ? old : nullptr;
+}
+
+BOOL ReleaseCapture() {
+  S().Capture = nullptr;
+  return TRUE;
+}
+
+HWND GetCapture() { return IsWindow(S().Capture) ? S().Capture : nullptr; }
+
+UINT GetDoubleClickTime() { return DOUBLE_CLICK_TIME; }
 
 namespace user_internal {
 
@@ -134,7 +205,8 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       s.Down[static_cast<std::size_t>(vk)] = down;
       const bool alt = event.AltDown || s.Down[VK_MENU];
       const bool system = alt && !s.Down[VK_CONTROL];
-      msg.hwnd = KeyboardTarget();
+      // The key goes to the focus it finds when it is taken from the queue.
+      msg.hwnd = nullptr;
       msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
       msg.wParam = static_cast<WPARAM>(vk);
       // Repeat count 1; the scan-code byte carries the character the key
@@ -159,7 +231,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.lParam = 0;
       break;
     case InputEvent::Kind::Char:
-      msg.hwnd = KeyboardTarget();
+      msg.hwnd = nullptr;
       msg.message = WM_CHAR;
       msg.wParam = static_cast<unsigned char>(event.Character);
       msg.lParam = 1;
@@ -172,23 +244,56 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
         s.Down[static_cast<std::size_t>(ButtonKey(event.Which))] =
             event.Type == InputEvent::Kind::ButtonDown;
       }
-      msg.hwnd = WindowFromPoint(s.Cursor);
       msg.message = event.Type == InputEvent::Kind::MouseMove
                         ? WM_MOUSEMOVE
                         : ButtonMessage(event.Which, event.Type == InputEvent::Kind::ButtonDown);
+      msg.wParam = MouseKeyState();
+      if (HWND capture = GetCapture()) {
+        msg.hwnd = capture;
+      } else {
+        msg.hwnd = WindowFromPoint(s.Cursor);
+        // On a frame, caption or system-menu box the window gets the
+        // non-client message, with the part in wParam and the point on the screen.
+        const LRESULT hit = HitTest(msg.hwnd, s.Cursor);
+        if (hit != HTCLIENT) {
+          msg.message = msg.message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+          msg.wParam = static_cast<WPARAM>(hit);
+          msg.lParam = MAKELPARAM(static_cast<WORD>(s.Cursor.x), static_cast<WORD>(s.Cursor.y));
+          if (msg.message == WM_NCLBUTTONDOWN && IsDoubleClick(msg.hwnd, hit, msg.time)) {
+            msg.message = WM_NCLBUTTONDBLCLK;
+          }
+          break;
+        }
+      }
       POINT client = s.Cursor;
       ScreenToClient(msg.hwnd, &client);
-      msg.wParam = MouseKeyState();
       msg.lParam = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+      if (msg.message == WM_LBUTTONDOWN && IsDoubleClick(msg.hwnd, HTCLIENT, msg.time) && WantsDoubleClicks(msg.hwnd)) {
+        msg.message = WM_LBUTTONDBLCLK;
+      }
       break;
     }
   }
   msg.pt = s.Cursor;
+  if (IsKeyboardMessage(msg.message)) {
+    inputQueue.push_back(msg);
+    return;
+  }
+  if (msg.hwnd != nullptr && (msg.message == WM_SYSCOMMAND || TakesInput(msg.hwnd))) inputQueue.push_back(msg);
+}
+
+bool IsKeyboardMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
+
+bool TakesInput(HWND window) {
   // A disabled window (a window whose modal box is up) takes no input.
-  HWND top = msg.hwnd;
+  HWND top = window;
   while (top != nullptr && (GetWindowStyle(top) & WS_CHILD)) top = GetParent(top);
-  if (msg.hwnd != nullptr && msg.message != WM_SYSCOMMAND && top != nullptr && !IsWindowEnabled(top)) return;
-  if (msg.hwnd != nullptr) inputQueue.push_back(msg);
+  return top != nullptr && IsWindowEnabled(top);
+}
+
+bool AimKeyboardMessage(MSG* msg) {
+  msg->hwnd = KeyboardTarget();
+  return msg->hwnd != nullptr && TakesInput(msg->hwnd);
 }
 
 void ResetInputState() { S() = InputState{}; }

@@ -12,5 +12,17 @@ short GetKeyState(int virtualKey);
 // The visible, enabled-or-not window at a screen point, topmost first,
 // descending into children.
 HWND WindowFromPoint(POINT point);
+// Client coordinates: from the top-left corner of the client area, inside
+// any frame and caption.
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
+// While a window has the capture, every mouse message goes to it (in its
+// client coordinates), wherever the pointer is. SetCapture returns the
+// window that had it.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+// Two left presses this close in time on one window make the second a
+// WM_LBUTTONDBLCLK for a class with CS_DBLCLKS (always WM_NCLBUTTONDBLCLK
+// on a frame or caption).
+UINT GetDoubleClickTime();

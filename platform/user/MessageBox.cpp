@@ -1,184 +1,205 @@
+// The message box: a dialog template made for each call and run by the
+// dialog manager.
 #include "platform/user/MessageBox.h"
 
 #include "platform/backend/Framebuffer.h"
-#include "platform/gdi/Brush.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/Objects.h"
-#include "platform/gdi/Pen.h"
-#include "platform/gdi/Text.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/Controls.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/MessageQueue.h"
-#include "platform/user/Paint.h"
-#include "platform/user/SystemColors.h"
-#include "platform/user/Window.h"
+#include "platform/user/Resources.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char CLASS_NAME[] = "GlimmerMessageBox";
-constexpr int MARGIN = 16;
-constexpr int CAPTION_HEIGHT = 20;
-constexpr int BUTTON_WIDTH = 72;
-constexpr int BUTTON_HEIGHT = 26;
-constexpr int BUTTON_GAP = 12;
+constexpr int ICON_ID = 20;
+constexpr int TEXT_ID = 21;
+constexpr int MARGIN = 12;         // pixels round the icon, the text and the buttons
+constexpr int BUTTON_WIDTH = 40;   // dialog units
+constexpr int BUTTON_HEIGHT = 14;  // dialog units
+constexpr int BUTTON_GAP = 6;      // dialog units between buttons
 
-struct Button {
+struct BoxButton {
   const char* Label;
-  int Result;
-  RECT Area;
+  int Id;
 };
 
+std::vector<BoxButton> ButtonsOf(UINT flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
+    case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+    case MB_YESNO: return {{"&Yes", IDYES}, {"&No", IDNO}};
+    case MB_RETRYCANCEL: return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+    default: return {{"OK", IDOK}};
+  }
+}
+
+const char* IconOf(UINT flags) {
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+  }
+}
+
+// What the box's procedure needs to know.
 struct Box {
-  std::string Text;
-  std::string Caption;
-  std::vector<Button> Buttons;
-  RECT TextArea;
-  int Result = 0;
-  bool Done = false;
+  std::vector<BoxButton> Buttons;
+  HICON Icon = nullptr;
 };
 
-Box* current = nullptr;
-
-void Choose(int result) {
-  if (current == nullptr || current->Done) return;
-  current->Result = result;
-  current->Done = true;
+bool HasButton(const Box& box, int id) {
+  return std::any_of(box.Buttons.begin(), box.Buttons.end(), [id](const BoxButton& b) { return b.Id == id; });
 }
 
-void DrawBox(HWND window, HDC dc) {
-  const Box& box = *current;
-  RECT client;
-  GetClientRect(window, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, 0, 0, client.right, client.bottom);
-  RECT caption{1, 1, client.right - 1, CAPTION_HEIGHT};
-  FillRect(dc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-  SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  DrawText(dc, box.Caption.c_str(), -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  RECT text = box.TextArea;
-  DrawText(dc, box.Text.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  for (std::size_t i = 0; i < box.Buttons.size(); ++i) {
-    RECT r = box.Buttons[i].Area;
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    // The default button (the first) has the thicker frame.
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    if (i == 0) Rectangle(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    DrawText(dc, box.Buttons[i].Label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
+void CentreOnScreen(HWND dialog) {
+  RECT r;
+  GetWindowRect(dialog, &r);
+  const Framebuffer& screen = ScreenFramebuffer();
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  SetWindowPos(dialog, HWND_TOPMOST, (screen.Width() - width) / 2, (screen.Height() - height) / 2, width, height, 0);
 }
 
-LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (current == nullptr) return DefWindowProc(window, message, wParam, lParam);
+// The box each message box dialog shows (boxes may open over boxes).
+std::map<HWND, const Box*>& Boxes() {
+  static std::map<HWND, const Box*> boxes;
+  return boxes;
+}
+
+const Box* BoxOf(HWND dialog) {
+  auto it = Boxes().find(dialog);
+  return it == Boxes().end() ? nullptr : it->second;
+}
+
+BOOL BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      if (dc) DrawBox(window, dc);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      if (wParam == static_cast<WPARAM>(VK_RETURN) || wParam == static_cast<WPARAM>(VK_SPACE)) {
-        Choose(current->Buttons.front().Result);
-      } else if (wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-        Choose(current->Buttons.back().Result);
+    case WM_INITDIALOG: {
+      const Box* box = reinterpret_cast<const Box*>(lParam);
+      Boxes()[dialog] = box;
+      if (box->Icon) SendDlgItemMessage(dialog, ICON_ID, STM_SETICON, reinterpret_cast<WPARAM>(box->Icon), 0);
+      CentreOnScreen(dialog);
+      // The default button has the focus.
+      const LRESULT defId = SendMessage(dialog, DM_GETDEFID, 0, 0);
+      if (HWND button = GetDlgItem(dialog, LOWORD(static_cast<std::uintptr_t>(defId)))) {
+        SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
       }
-      return 0;
-    case WM_LBUTTONUP: {
-      const POINT at{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
-      for (const Button& b : current->Buttons) {
-        if (at.x >= b.Area.left && at.x < b.Area.right && at.y >= b.Area.top && at.y < b.Area.bottom) {
-          Choose(b.Result);
-        }
-      }
-      return 0;
+      return FALSE;  // the focus is set
     }
-    case WM_CLOSE:
-      Choose(current->Buttons.back().Result);
-      return 0;
+    case WM_DESTROY:
+      Boxes().erase(dialog);
+      return FALSE;
+    case WM_COMMAND: {
+      const Box* box = BoxOf(dialog);
+      if (box == nullptr) return FALSE;
+      int id = LOWORD(wParam);
+      // Esc (and closing) in a box of one button chooses that button.
+      if (id == IDCANCEL && !HasButton(*box, IDCANCEL) && box->Buttons.size() == 1) id = box->Buttons.front().Id;
+      if (HasButton(*box, id)) EndDialog(dialog, id);
+      return TRUE;
+    }
     default:
-      return DefWindowProc(window, message, wParam, lParam);
+      return FALSE;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels to dialog units, rounded up so the pixels come back whole.
+int UnitsX(int pixels, SIZE base) { return (pixels * 4 + base.cx - 1) / base.cx; }
+int UnitsY(int pixels, SIZE base) { return (pixels * 8 + base.cy - 1) / base.cy; }
+
+DialogItemTemplate Item(int id, const char* className, DWORD style, std::string text, int x, int y, int cx, int cy) {
+  DialogItemTemplate item;
+  item.Id = id;
+  item.ClassName = className;
+  item.Style = style;
+  item.Text = std::move(text);
+  item.X = x;
+  item.Y = y;
+  item.Cx = cx;
+  item.Cy = cy;
+  return item;
+}
+
+// The box's template: the icon at the top left, the text beside it
+// (wrapped at about half the screen), the buttons centred under both.
+DialogTemplate Layout(const std::string& text, const std::string& caption, const Box& box, UINT flags) {
+  const SIZE base = DialogBaseUnits(nullptr, 0);
+  const Framebuffer& screen = ScreenFramebuffer();
+  HDC measure = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(measure, GetStockObject(SYSTEM_FONT));
+  RECT textArea{0, 0, std::min(480, std::max(160, screen.Width() / 2)), 0};
+  DrawText(measure, text.c_str(), -1, &textArea, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  SIZE captionSize{};
+  GetTextExtentPoint(measure, caption.c_str(), static_cast<int>(caption.size()), &captionSize);
+  SelectObject(measure, old);
+  ReleaseDC(nullptr, measure);
+
+  const int iconSize = box.Icon ? ICON_SIZE : 0;
+  const int textLeft = MARGIN + (box.Icon ? ICON_SIZE + MARGIN : 0);
+  const int textWidth = std::max<int>(textArea.right, 1);
+  const int textHeight = std::max<int>(textArea.bottom, base.cy);
+  const int top = std::max(iconSize, textHeight);
+  const int textTop = MARGIN + (top - textHeight) / 2;
+
+  const int count = static_cast<int>(box.Buttons.size());
+  const int buttonsUnits = count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
+  const int buttonsPixels = buttonsUnits * base.cx / 4;
+  // Room for the caption too, beside the system-menu box.
+  const int widthPixels = std::max({textLeft + textWidth + MARGIN, buttonsPixels + 2 * MARGIN,
+                                    static_cast<int>(captionSize.cx) + 2 * MARGIN + 20});
+  DialogTemplate t;
+  t.Name = "MessageBox";
+  t.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.Caption = caption;
+  t.Cx = UnitsX(widthPixels, base);
+  const int buttonsTop = UnitsY(MARGIN + top + MARGIN, base);
+  t.Cy = buttonsTop + BUTTON_HEIGHT + UnitsY(MARGIN, base);
+  if (box.Icon) {
+    t.Items.push_back(Item(ICON_ID, "STATIC", SS_ICON, "", UnitsX(MARGIN, base), UnitsY(MARGIN, base),
+                           UnitsX(ICON_SIZE, base), UnitsY(ICON_SIZE, base)));
+  }
+  t.Items.push_back(Item(TEXT_ID, "STATIC", SS_LEFT | SS_NOPREFIX, text, UnitsX(textLeft, base), UnitsY(textTop, base),
+                         UnitsX(textWidth, base), UnitsY(textHeight, base)));
+  int defaultIndex = static_cast<int>((flags & MB_DEFMASK) >> 8);
+  if (defaultIndex >= count) defaultIndex = 0;
+  int x = (t.Cx - buttonsUnits) / 2;
+  for (int i = 0; i < count; ++i) {
+    const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    t.Items.push_back(Item(box.Buttons[static_cast<std::size_t>(i)].Id, "BUTTON", kind | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
+                           box.Buttons[static_cast<std::size_t>(i)].Label, x, buttonsTop, BUTTON_WIDTH, BUTTON_HEIGHT));
+    x += BUTTON_WIDTH + BUTTON_GAP;
+  }
+  return t;
 }
 
 }  // namespace
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
-  WNDCLASS wc;
-  if (!GetClassInfo(nullptr, CLASS_NAME, &wc)) {
-    wc = WNDCLASS{};
-    wc.lpfnWndProc = BoxProc;
-    wc.lpszClassName = CLASS_NAME;
-    RegisterClass(wc);
-  }
   Box box;
-  box.Text = text ? text : "";
-  box.Caption = caption ? caption : "";
-  box.Buttons.push_back({"OK", IDOK, {}});
-  if ((flags & MB_TYPEMASK) == MB_OKCANCEL) box.Buttons.push_back({"Cancel", IDCANCEL, {}});
-
-  // Size the box to its text, wrapped at about half the screen.
-  const Framebuffer& screen = ScreenFramebuffer();
-  HDC measure = GetDC(nullptr);
-  SelectObject(measure, GetStockObject(SYSTEM_FONT));
-  const int buttonsWidth = static_cast<int>(box.Buttons.size()) * (BUTTON_WIDTH + BUTTON_GAP) - BUTTON_GAP;
-  RECT textArea{0, 0, std::max(buttonsWidth, std::min(480, screen.Width() / 2)), 0};
-  DrawText(measure, box.Text.c_str(), -1, &textArea, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-  SIZE captionSize{};
-  GetTextExtentPoint(measure, box.Caption.c_str(), static_cast<int>(box.Caption.size()), &captionSize);
-  ReleaseDC(nullptr, measure);
-  const int width = std::max({textArea.right, buttonsWidth, captionSize.cx + 2 * MARGIN, 160}) + 2 * MARGIN;
-  const int textHeight = std::max(textArea.bottom, 16);
-  const int height = CAPTION_HEIGHT + MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
-  box.TextArea = RECT{MARGIN, CAPTION_HEIGHT + MARGIN, width - MARGIN, CAPTION_HEIGHT + MARGIN + textHeight};
-  int x = (width - buttonsWidth) / 2;
-  for (Button& b : box.Buttons) {
-    b.Area = RECT{x, height - MARGIN - BUTTON_HEIGHT, x + BUTTON_WIDTH, height - MARGIN};
-    x += BUTTON_WIDTH + BUTTON_GAP;
-  }
-
-  Box* outer = current;
-  current = &box;
-  HWND window = CreateWindow(CLASS_NAME, box.Caption.c_str(), WS_POPUP, (screen.Width() - width) / 2,
-                             (screen.Height() - height) / 2, width, height, owner, 0, nullptr, nullptr);
-  if (window == nullptr) {
-    current = outer;
-    return IDOK;
-  }
-  const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
-  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  box.Buttons = ButtonsOf(flags);
+  if (const char* icon = IconOf(flags)) box.Icon = LoadIcon(nullptr, icon);
+  const std::string shownCaption = caption && *caption ? caption : "Error";
+  const DialogTemplate t = Layout(text ? text : "", shownCaption, box, flags);
   HWND oldFocus = GetFocus();
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ShowWindow(window, SW_SHOW);
-  SetFocus(window);
-
-  // The box's own message loop; every window's messages go on meanwhile.
-  MSG msg;
-  while (!box.Done && IsWindow(window)) {
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
-  DestroyWindow(window);
+  const int result = DialogBoxIndirectParam(nullptr, &t, IsWindow(owner) ? owner : nullptr, BoxProc,
+                                            reinterpret_cast<LPARAM>(&box));
   if (IsWindow(oldFocus)) SetFocus(oldFocus);
-  current = outer;
-  return box.Result != 0 ? box.Result : box.Buttons.back().Result;
+  if (result == -1) return IDOK;
+  // A box ended otherwise (WM_QUIT) answers as its last button, Cancel where it has one.
+  return HasButton(box, result) ? result : box.Buttons.back().Id;
 }

@@ -12,8 +12,10 @@ bool PumpMessagesUntil(std::uint64_t end, const PumpOptions& options) {
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
       if (options.Watch) options.Watch(msg);
       if (msg.message == WM_QUIT) return true;
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
+      if (!options.Handle || !options.Handle(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
       if (options.Done && options.Done()) return false;
       continue;
     }

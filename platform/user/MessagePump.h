@@ -13,6 +13,10 @@
 struct PumpOptions {
   // Sees every message before it is dispatched (WM_QUIT included).
   std::function<void(const MSG&)> Watch;
+  // Offered every message but WM_QUIT before it is translated and
+  // dispatched; true when it handled it (as an application's
+  // ProcessAppMsg does for its dialogs).
+  std::function<bool(MSG&)> Handle;
   // Asked after each message and before each wait: true ends the run.
   std::function<bool()> Done;
   // What is due at end itself is dispatched too (else it stays queued for

@@ -50,10 +50,23 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
+// Gives the keys at the front of the input queue the window that has the
+// focus now; those no window may take go.
+void AimWaitingKeys(std::deque<MSG>& input) {
+  while (!input.empty() && input.front().hwnd == nullptr && user_internal::IsKeyboardMessage(input.front().message)) {
+    if (user_internal::AimKeyboardMessage(&input.front())) return;
+    input.pop_front();
+  }
+}
+
 bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
               bool remove) {
-  auto it = std::find_if(queue.begin(), queue.end(),
-                         [&](const MSG& m) { return Matches(m, window, filterMin, filterMax); });
+  const bool input = &queue == &Q().Input;
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) {
+    // Keys still waiting for their window are taken once they reach the front.
+    if (input && m.hwnd == nullptr && user_internal::IsKeyboardMessage(m.message)) return false;
+    return Matches(m, window, filterMin, filterMax);
+  });
   if (it == queue.end()) return false;
   *msg = *it;
   if (remove) queue.erase(it);
@@ -65,6 +78,7 @@ bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   PumpBackend();
   Queue& q = Q();
   if (TakeFrom(q.Posted, msg, window, filterMin, filterMax, remove)) return true;
+  AimWaitingKeys(q.Input);
   if (TakeFrom(q.Input, msg, window, filterMin, filterMax, remove)) {
     // The window under the pointer chooses its cursor as the mouse moves.
     if (remove && msg->message >= WM_MOUSEMOVE && msg->message <= WM_MBUTTONUP) {
@@ -166,6 +180,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (msg->hwnd == nullptr) return 0;
+  // The frame is valid once its WM_NCPAINT is dispatched, whatever the
+  // window procedure does with it.
+  if (msg->message == WM_NCPAINT) user_internal::ValidateNonClient(msg->hwnd);
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

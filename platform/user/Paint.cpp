@@ -4,11 +4,13 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/Window.h"
+#include "internal/NonClient.h"
 #include "internal/PaintQueue.h"
 #include "internal/WindowTable.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -63,6 +65,11 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
 }
 
 void UpdateWindow(HWND window) {
+  if (!IsWindowVisible(window)) return;
+  if (user_internal::NonClientInvalid(window)) {
+    user_internal::ValidateNonClient(window);
+    SendMessage(window, WM_NCPAINT, 0, 0);
+  }
   if (Areas().count(window) && IsWindowVisible(window)) SendMessage(window, WM_PAINT, 0, 0);
 }
 
@@ -99,8 +106,16 @@ namespace {
 // The first window in painting order with an invalid area: the desktop,
 // then the top-level windows from the bottom up, each before its children,
 // so that what a child draws is never painted over by its parent.
+std::set<HWND>& NonClientAreas() {
+  static std::set<HWND> areas;
+  return areas;
+}
+
 HWND FirstToPaint(HWND window, HWND filter) {
-  if (Areas().count(window) && IsWindowVisible(window) && (filter == nullptr || filter == window)) return window;
+  if ((Areas().count(window) || NonClientAreas().count(window)) && IsWindowVisible(window) &&
+      (filter == nullptr || filter == window)) {
+    return window;
+  }
   if (const WindowRecord* record = FindWindowRecord(window)) {
     for (HWND child : record->Children) {
       if (HWND found = FirstToPaint(child, filter)) return found;
@@ -112,21 +127,36 @@ HWND FirstToPaint(HWND window, HWND filter) {
 }  // namespace
 
 bool TakePaintMessage(MSG* msg, HWND filter) {
-  if (Areas().empty()) return false;
+  if (Areas().empty() && NonClientAreas().empty()) return false;
   HWND found = FirstToPaint(DesktopWindow(), filter);
   for (auto it = TopLevelWindows().begin(); found == nullptr && it != TopLevelWindows().end(); ++it) {
     found = FirstToPaint(*it, filter);
   }
   if (found == nullptr) return false;
   msg->hwnd = found;
-  msg->message = WM_PAINT;
+  // The frame first, then what lies inside it.
+  msg->message = NonClientAreas().count(found) ? WM_NCPAINT : WM_PAINT;
   msg->wParam = 0;
   msg->lParam = 0;
   return true;
 }
 
-void ForgetPaint(HWND window) { Areas().erase(window); }
+void ForgetPaint(HWND window) {
+  Areas().erase(window);
+  NonClientAreas().erase(window);
+}
 
-void ResetPaint() { Areas().clear(); }
+void InvalidateNonClient(HWND window) {
+  if (IsWindow(window) && HasNonClient(GetWindowStyle(window))) NonClientAreas().insert(window);
+}
+
+bool NonClientInvalid(HWND window) { return NonClientAreas().count(window) != 0; }
+
+void ValidateNonClient(HWND window) { NonClientAreas().erase(window); }
+
+void ResetPaint() {
+  Areas().clear();
+  NonClientAreas().clear();
+}
 
 }  // namespace user_internal

@@ -2,8 +2,11 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/Framebuffer.h"
+#include "platform/backend/InputScript.h"
+#include "platform/user/Controls.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
+#include "internal/DialogInternal.h"
 #include "internal/InputQueue.h"
 #include "internal/WindowTable.h"
 #include "platform/backend/BackendFactory.h"
@@ -12,6 +15,7 @@
 #include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Timers.h"
+#include "platform/user/WindowList.h"
 
 #include <cstdlib>
 #include <string>
@@ -69,12 +73,17 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   // The pointer starts in the middle of the screen.
   const Framebuffer& screen = ScreenFramebuffer();
   SetCursorPos(screen.Width() / 2, screen.Height() / 2);
+  RegisterControlClasses();
+  SetWindowListWriter(DescribeWindows);
   return true;
 }
 
 void ResetUser() {
   user_internal::ResetWindows();
+  user_internal::ResetDialogs();
   user_internal::ForgetDesktop();
   ResetMessageQueue();
   user_internal::ResetInputState();
+  RegisterControlClasses();
+  SetWindowListWriter(DescribeWindows);
 }

@@ -24,8 +24,9 @@ constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_CAPTION = 0x00C00000;  // WS_BORDER | WS_DLGFRAME
 constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_DLGFRAME = 0x00400000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_GROUP = 0x00020000;
@@ -91,8 +92,15 @@ int GetDlgCtrlID(HWND window);
 HWND GetDlgItem(HWND parent, int id);
 DWORD GetWindowStyle(HWND window);
 WNDPROC GetWindowProc(HWND window);
+// The title the window table keeps (DefWindowProc's answer to WM_GETTEXT).
 std::string GetWindowTitle(HWND window);
 void SetWindowTitle(HWND window, const std::string& title);
+// Window text through the window procedure (WM_SETTEXT, WM_GETTEXT,
+// WM_GETTEXTLENGTH), so a control that keeps its own text answers.
+BOOL SetWindowText(HWND window, const char* text);
+int GetWindowText(HWND window, char* buffer, int size);
+int GetWindowTextLength(HWND window);
+std::string GetWindowString(HWND window);
 std::string GetWindowClassName(HWND window);
 BOOL GetWindowClass(HWND window, WNDCLASS* windowClass);
 
@@ -100,7 +108,9 @@ BOOL GetWindowClass(HWND window, WNDCLASS* windowClass);
 // area; top-level windows are in screen coordinates.
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
-BOOL GetClientRect(HWND window, RECT* rect);  // 0, 0, width, height
+// 0, 0, width, height of the client area: the window's rectangle less its
+// frame, border and caption.
+BOOL GetClientRect(HWND window, RECT* rect);
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);

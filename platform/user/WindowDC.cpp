@@ -7,11 +7,12 @@
 namespace user_internal {
 
 void InstallDisplayGeometry() {
-  SetDisplayGeometryProvider([](HWND window, bool, POINT* origin, std::vector<RECT>* visible) {
+  SetDisplayGeometryProvider([](HWND window, bool clientArea, POINT* origin, std::vector<RECT>* visible) {
     RECT r;
     if (!GetWindowRect(window, &r)) return false;
+    if (clientArea) r = ClientScreenRect(window);
     if (origin) *origin = POINT{r.left, r.top};
-    if (visible) *visible = VisibleScreenRects(window);
+    if (visible) *visible = VisibleScreenRects(window, clientArea);
     return true;
   });
 }

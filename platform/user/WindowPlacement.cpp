@@ -1,11 +1,13 @@
 #include "platform/user/WindowPlacement.h"
 
 #include "platform/backend/Framebuffer.h"
+#include "platform/user/Controls.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Region.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/Window.h"
+#include "internal/PaintQueue.h"
 #include "internal/WindowTable.h"
 
 #include "platform/gdi/Draw.h"
@@ -23,6 +25,16 @@ HWND& Desktop() {
 
 LRESULT DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Cuts what each sibling in [first, last) covers out of area, but for
+// see-through windows.
+void CutSiblings(std::vector<HWND>::const_iterator first, std::vector<HWND>::const_iterator last,
+                 std::vector<RECT>& area) {
+  for (auto it = first; it != last; ++it) {
+    RECT r;
+    if (IsWindowVisible(*it) && !IsSeeThrough(*it) && GetWindowRect(*it, &r)) SubtractRect(area, r);
+  }
 }
 
 // The windows above window, each with its screen rectangle: later
@@ -44,10 +56,9 @@ void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
     }
     auto it = std::find(siblings->begin(), siblings->end(), w);
     if (it != siblings->end()) {
-      for (++it; it != siblings->end(); ++it) {
-        RECT r;
-        if (IsWindowVisible(*it) && GetWindowRect(*it, &r)) SubtractRect(area, r);
-      }
+      CutSiblings(it + 1, siblings->end(), area);
+      // A see-through window draws only where no sibling lies, below it too.
+      if (w == window && IsSeeThrough(w)) CutSiblings(siblings->begin(), it, area);
     }
     if (record->Parent == nullptr) return;
     w = record->Parent;
@@ -57,6 +68,11 @@ void CutWindowsAbove(HWND window, std::vector<RECT>& area) {
 }  // namespace
 
 namespace user_internal {
+
+bool IsSeeThrough(HWND window) {
+  const DWORD style = GetWindowStyle(window);
+  return (style & WS_CHILD) && (style & BS_TYPEMASK) == BS_GROUPBOX && GetWindowClassName(window) == "BUTTON";
+}
 
 HWND DesktopWindow() {
   HWND& desktop = Desktop();
@@ -79,14 +95,16 @@ HWND DesktopWindow() {
 
 void ForgetDesktop() { Desktop() = nullptr; }
 
-std::vector<RECT> VisibleScreenRects(HWND window) {
+std::vector<RECT> VisibleScreenRects(HWND window, bool clientArea) {
   if (!IsWindowVisible(window)) return {};
   RECT area;
-  GetWindowRect(window, &area);
+  if (clientArea) {
+    area = ClientScreenRect(window);
+  } else {
+    GetWindowRect(window, &area);
+  }
   for (HWND p = GetParent(window); p != nullptr && (GetWindowStyle(window) & WS_CHILD); p = GetParent(p)) {
-    RECT parent;
-    GetWindowRect(p, &parent);
-    area = IntersectRects(area, parent);
+    area = IntersectRects(area, ClientScreenRect(p));
     if (!(GetWindowStyle(p) & WS_CHILD)) break;
   }
   std::vector<RECT> visible;
@@ -116,13 +134,14 @@ ExposureTracker::~ExposureTracker() {
     if (!IsWindow(w)) continue;
     std::vector<RECT> gained = VisibleScreenRects(w);
     for (const RECT& old : before_[i].second) SubtractRect(gained, old);
-    RECT origin;
-    GetWindowRect(w, &origin);
+    const RECT client = ClientScreenRect(w);
     for (RECT r : gained) {
-      r.left -= origin.left;
-      r.right -= origin.left;
-      r.top -= origin.top;
-      r.bottom -= origin.top;
+      // What shows of the frame and caption is drawn again as a whole.
+      if (IntersectRects(r, client) != r) InvalidateNonClient(w);
+      r.left -= client.left;
+      r.right -= client.left;
+      r.top -= client.top;
+      r.bottom -= client.top;
       InvalidateRect(w, &r, TRUE);
     }
   }

@@ -4,6 +4,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "internal/InputQueue.h"
+#include "internal/NonClient.h"
 #include "platform/user/Paint.h"
 #include "internal/PaintQueue.h"
 #include "internal/TimerTable.h"
@@ -225,13 +226,36 @@ BOOL DestroyWindow(HWND window) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
   Tables& t = T();
   if (t.Focus == window) t.Focus = nullptr;
-  if (t.Active == window) t.Active = nullptr;
+  const bool wasActive = t.Active == window;
+  if (wasActive) t.Active = nullptr;
+  const HWND owner = record->Owner;
   const std::uintptr_t slot = (HandleNumber(window) & ((1u << SLOT_BITS) - 1)) - 1;
   t.Slots[slot].reset();
+  // The activation passes on, as when a dialog closes over its owner.
+  if (wasActive && GetActiveWindow() == nullptr) {
+    if (HWND next = NextToActivate(owner)) SetActiveWindow(next);
+  }
   return TRUE;
 }
 
 BOOL IsWindow(HWND window) { return FindWindowRecord(window) != nullptr; }
+
+namespace {
+
+bool CanBeActive(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+}  // namespace
+
+// The window that becomes active when the active one goes: its owner, else
+// the top-level window highest in the z-order that is shown and enabled.
+HWND user_internal::NextToActivate(HWND owner) {
+  if (owner != nullptr && CanBeActive(owner)) return owner;
+  const std::vector<HWND>& top = T().TopLevel;
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    if (CanBeActive(*it)) return *it;
+  }
+  return nullptr;
+}
 
 HWND GetParent(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
@@ -272,6 +296,30 @@ void SetWindowTitle(HWND window, const std::string& title) {
   if (WindowRecord* record = FindWindowRecord(window)) record->Title = title;
 }
 
+BOOL SetWindowText(HWND window, const char* text) {
+  if (!IsWindow(window)) return FALSE;
+  return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND window, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = 0;
+  if (!IsWindow(window)) return 0;
+  return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND window) {
+  return IsWindow(window) ? static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+std::string GetWindowString(HWND window) {
+  const int length = GetWindowTextLength(window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int got = GetWindowText(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(0, got)));
+  return text;
+}
+
 std::string GetWindowClassName(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   return record ? record->Class->Name : std::string();
@@ -299,15 +347,32 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   return TRUE;
 }
 
+namespace user_internal {
+
+RECT ClientScreenRect(HWND window) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return RECT{};
+  const NonClientInsets insets = InsetsOfStyle(GetWindowStyle(window));
+  r.left += insets.Left;
+  r.top += insets.Top;
+  r.right = std::max(r.left, r.right - insets.Right);
+  r.bottom = std::max(r.top, r.bottom - insets.Bottom);
+  return r;
+}
+
+}  // namespace user_internal
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
   RECT r = record->Rect;
-  for (HWND p = record->Parent; WindowRecord* parent = FindWindowRecord(p); p = parent->Parent) {
-    r.left += parent->Rect.left;
-    r.right += parent->Rect.left;
-    r.top += parent->Rect.top;
-    r.bottom += parent->Rect.top;
+  // A child lies in its parent's client area.
+  if (record->Parent != nullptr && FindWindowRecord(record->Parent) != nullptr) {
+    const RECT client = ClientScreenRect(record->Parent);
+    r.left += client.left;
+    r.right += client.left;
+    r.top += client.top;
+    r.bottom += client.top;
   }
   *rect = r;
   return TRUE;
@@ -316,7 +381,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 BOOL GetClientRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
-  *rect = RECT{0, 0, record->Rect.right - record->Rect.left, record->Rect.bottom - record->Rect.top};
+  const RECT client = ClientScreenRect(window);
+  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
 
@@ -400,6 +466,9 @@ HWND SetActiveWindow(HWND window) {
   if (old == window) return old;
   const bool firstActivation = old == nullptr;
   t.Active = window;
+  // Captions and frames show which window is active.
+  if (old && IsWindow(old)) InvalidateNonClient(old);
+  if (window) InvalidateNonClient(window);
   if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
   if (window) {
     if (!(GetWindowStyle(window) & WS_CHILD)) {

@@ -8,6 +8,12 @@ namespace user_internal {
 // filter) that has an invalid area.
 bool TakePaintMessage(MSG* msg, HWND filter);
 void ForgetPaint(HWND window);
+// Asks for WM_NCPAINT: the window's frame, border or caption shows
+// something new. Nothing for a window that has none.
+void InvalidateNonClient(HWND window);
+// True while window waits for its WM_NCPAINT; taking that message forgets it.
+bool NonClientInvalid(HWND window);
+void ValidateNonClient(HWND window);
 void ResetPaint();
 
 }  // namespace user_internal

@@ -36,6 +36,9 @@ WindowRecord* FindWindowRecord(HWND window);
 const WindowClassRecord* FindClass(const std::string& name);
 // Top-level windows, bottom of the z-order first.
 const std::vector<HWND>& TopLevelWindows();
+// The window that becomes active when the active window goes: its owner
+// when shown and enabled, else the highest such top-level window.
+HWND NextToActivate(HWND owner);
 // Forgets every window and class (tests).
 void ResetWindows();
 
@@ -51,10 +54,16 @@ void DetachFromTopLevel(HWND window);
 // top-level list: it lies under all of them).
 HWND DesktopWindow();
 void ForgetDesktop();
+// A group box: it frames the controls that lie in it without hiding them,
+// so it neither covers the siblings under it nor takes their clicks.
+bool IsSeeThrough(HWND window);
+// The client area of window on the screen (its rectangle less the frame,
+// border and caption).
+RECT ClientScreenRect(HWND window);
 // The screen rectangles window may draw into: its area (or its client
-// area) within its ancestors, minus what windows above it cover; nothing
-// while it or an ancestor is hidden.
-std::vector<RECT> VisibleScreenRects(HWND window);
+// area) within its ancestors' client areas, minus what windows above it
+// cover; nothing while it or an ancestor is hidden.
+std::vector<RECT> VisibleScreenRects(HWND window, bool clientArea = false);
 // Notes what every window shows before a change of placement, z-order or
 // visibility, and when it goes asks each window to repaint (with erasing)
 // what it shows now and did not show before.

@@ -57,7 +57,8 @@ inline std::vector<std::string> Describe(const std::vector<InputEvent>& events) 
   return out;
 }
 
-// A step with its time: "100 down 41 'a'", "200 snapshot a.png", "300 stop".
+// A step with its time: "100 down 41 'a'", "200 snapshot a.png",
+// "250 windows w.txt", "300 stop".
 inline std::string Describe(const ScriptStep& step) {
   const std::string time = std::to_string(step.Time) + " ";
   switch (step.Type) {
@@ -65,6 +66,8 @@ inline std::string Describe(const ScriptStep& step) {
       return time + Describe(step.Event);
     case ScriptStep::Kind::Snapshot:
       return time + "snapshot " + step.File;
+    case ScriptStep::Kind::Windows:
+      return time + "windows " + step.File;
     case ScriptStep::Kind::Stop:
       return time + "stop";
   }

@@ -44,6 +44,7 @@ TEST(InputScriptTest, EachCommandBecomesItsSteps) {
       {"at 3 click 4 5", {"3 move 4,5", "3 press left 4,5", "3 release left 4,5"}},
       {"at 3 click 4 5 middle", {"3 move 4,5", "3 press middle 4,5", "3 release middle 4,5"}},
       {"at 4 snapshot  shots/a b.png ", {"4 snapshot shots/a b.png"}},
+      {"at 4 windows lists/all windows.txt", {"4 windows lists/all windows.txt"}},
       {"at 4 screensave", {"4 command F140"}},
       {"at 5 deactivate\nat 6 activate", {"5 deactivate", "6 activate"}},
       {"at 9 stop", {"9 stop"}},
@@ -119,6 +120,7 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
       {"at 0 move 1 2 3", "s.txt:1: unexpected '3' after move X Y"},
       {"at 0 click 1 2 up", "s.txt:1: unknown button 'up' (left, right or middle)"},
       {"at 0 snapshot", "s.txt:1: snapshot needs a file name, e.g. 'snapshot screen.png'"},
+      {"at 0 windows ", "s.txt:1: windows needs a file name, e.g. 'windows list.txt'"},
       {"at 0 screensave now", "s.txt:1: unexpected 'now' after screensave"},
       {"at 0 stop now", "s.txt:1: unexpected 'now' after stop"},
   };

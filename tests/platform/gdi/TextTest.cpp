@@ -130,6 +130,15 @@ TEST_F(TextTest, DrawTextWrapsAlignsAndUnderlinesMnemonics) {
   EXPECT_EQ(DrawText(Dc, "Test Test Test", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 3 * tm.tmHeight);
   RECT lines{0, 0, 60, 0};
   EXPECT_EQ(DrawText(Dc, "a\nb", -1, &lines, DT_CALCRECT), 2 * tm.tmHeight);
+  // CR, LF and CR LF each end a line; two CRs leave a blank line between.
+  for (const char* text : {"a\rb", "a\r\nb"}) {
+    RECT r{0, 0, 200, 0};
+    EXPECT_EQ(DrawText(Dc, text, -1, &r, DT_CALCRECT), 2 * tm.tmHeight) << text;
+  }
+  RECT blank{0, 0, 200, 0};
+  EXPECT_EQ(DrawText(Dc, "a\r\rb", -1, &blank, DT_CALCRECT), 3 * tm.tmHeight);
+  RECT one{0, 0, 200, 0};
+  EXPECT_EQ(DrawText(Dc, "a\r\nb", -1, &one, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
 
   // Centred: the white cell lies in the middle of the blue rectangle.
   Fill(Dc, RECT{0, 0, 60, 24}, ColorOf('B'));

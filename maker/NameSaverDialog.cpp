@@ -1,0 +1,39 @@
+#include "maker/NameSaverDialog.h"
+
+#include "maker/CenterOnScreen.h"
+#include "maker/MakerState.h"
+#include "platform/kernel/Profile.h"
+#include "platform/user/Cursor.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/WindowPlacement.h"
+#include "saverfile/StartupValues.h"
+
+#include <array>
+
+namespace {
+// Values come through the 144-byte buffer of the profile calls.
+constexpr int VALUE_BUFFER = 144;
+constexpr char CONTROL_INI[] = "CONTROL.INI";
+}  // namespace
+
+NameSaverDialog::NameSaverDialog(TWindow* parent, const char* resourceName) : TDialog(parent, resourceName) {}
+
+void NameSaverDialog::SetupWindow() {
+  TDialog::SetupWindow();
+  CenterOnScreen(HWindow);
+  SetWindowText(HWindow, TheStartupValues.OwnDescription.c_str());
+  SetWindowPos(HWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  std::array<char, VALUE_BUFFER> description{};
+  GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", "", description.data(), VALUE_BUFFER,
+                          CONTROL_INI);
+  SetDlgItemText(HWindow, DESCRIPTION_EDIT, description.data());
+}
+
+void NameSaverDialog::Ok(TMessage&) {
+  std::array<char, VALUE_BUFFER> typed{};
+  GetDlgItemText(HWindow, DESCRIPTION_EDIT, typed.data(), VALUE_BUFFER);
+  WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", typed.data(), CONTROL_INI);
+  TheMakerState.NewDescription = typed.data();
+  EndDlg(IDOK);
+}

@@ -1,0 +1,16 @@
+// "NameSaver": asks for the description of a new saver. It is captioned
+// with the running program's own description, stays on top, offers the
+// description last entered ("SaverDesc" of the saver's CONTROL.INI
+// section) and on OK stores the typed text there and in NewDescription.
+#pragma once
+
+#include "platform/owl/TDialog.h"
+
+class NameSaverDialog : public TDialog {
+ public:
+  explicit NameSaverDialog(TWindow* parent, const char* resourceName = "NameSaver");
+  void SetupWindow() override;
+  void Ok(TMessage& msg) override;
+
+  static constexpr int DESCRIPTION_EDIT = 101;
+};

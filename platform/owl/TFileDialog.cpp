@@ -1,0 +1,48 @@
+#include "platform/owl/TFileDialog.h"
+
+#include "platform/commdlg/CommDlg.h"
+#include "platform/user/MessageBox.h"
+
+#include <vector>
+
+namespace {
+// The whole of a platform path: a cut path would name another file.
+constexpr std::size_t PATH_BUFFER = 4096;
+}  // namespace
+
+TFileDialog::TFileDialog(TWindow* parent, Variant variant, std::string* path)
+    : TDialog(parent, variant == OPEN ? "FileOpen" : "FileSave"), Kind(variant), path_(path) {}
+
+int TFileDialog::Execute() {
+  std::vector<char> buffer(PATH_BUFFER, '\0');
+  if (path_) path_->copy(buffer.data(), buffer.size() - 1);
+  OPENFILENAME ofn;
+  ofn.hwndOwner = Parent ? Parent->HWindow : nullptr;
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrTitle = Kind == OPEN ? "File Open" : "File Save As";
+  ofn.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+  ofn.lCustData = reinterpret_cast<LPARAM>(this);
+  ofn.lpfnHook = &TFileDialog::Hook;
+  IsModal = true;
+  const BOOL chosen = Kind == OPEN ? GetOpenFileName(&ofn) : GetSaveFileName(&ofn);
+  IsModal = false;
+  Detach();
+  if (!chosen) return IDCANCEL;
+  if (path_) *path_ = buffer.data();
+  return IDOK;
+}
+
+UINT TFileDialog::Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG && lParam != 0) {
+    auto* object = reinterpret_cast<TFileDialog*>(reinterpret_cast<OPENFILENAME*>(lParam)->lCustData);
+    if (object) {
+      object->Attach(dialog);
+      object->SetupWindow();
+    }
+  } else if (message == WM_NCDESTROY) {
+    if (auto* object = dynamic_cast<TFileDialog*>(FromHandle(dialog))) object->Detach();
+  }
+  // The dialog's own handling goes on.
+  return 0;
+}

@@ -1,0 +1,350 @@
+// The maker run as a user would: the built glimmer headless on the virtual
+// clock with an input script. Where dialogs and controls are, and what
+// they show, is read from the script's 'windows' lists; a few pixels of
+// snapshots show what was drawn.
+#include "tests/support/Png.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+using testsupport::ReadText;
+using testsupport::TempDir;
+using testsupport::WriteText;
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// One line of a 'windows' list.
+struct WindowLine {
+  std::string Handle, Parent, ClassName;
+  int Id = 0, X = 0, Y = 0, Width = 0, Height = 0, ClientWidth = 0, ClientHeight = 0;
+  bool Visible = false, Enabled = false, Focused = false, Checked = false;
+  std::string Text;
+};
+
+std::vector<WindowLine> ReadWindows(const std::string& path) {
+  std::vector<WindowLine> windows;
+  std::istringstream in(ReadText(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      f.push_back(line.substr(start, tab - start));
+    }
+    f.push_back(line.substr(start));
+    if (f.size() < 15) continue;
+    WindowLine w;
+    w.Handle = f[0];
+    w.Parent = f[1];
+    w.ClassName = f[2];
+    w.Id = std::stoi(f[3]);
+    w.X = std::stoi(f[4]);
+    w.Y = std::stoi(f[5]);
+    w.Width = std::stoi(f[6]);
+    w.Height = std::stoi(f[7]);
+    w.ClientWidth = std::stoi(f[8]);
+    w.ClientHeight = std::stoi(f[9]);
+    w.Visible = f[10] == "1";
+    w.Enabled = f[11] == "1";
+    w.Focused = f[12] == "1";
+    w.Checked = f[13] == "1";
+    w.Text = f[14];
+    windows.push_back(w);
+  }
+  return windows;
+}
+
+// A dialog or message box by its caption (an owned window lists its owner
+// as its parent).
+const WindowLine* TopLevel(const std::vector<WindowLine>& windows, const std::string& text) {
+  for (const WindowLine& w : windows) {
+    if (w.Text == text && w.ClassName != "BUTTON" && w.ClassName != "STATIC") return &w;
+  }
+  return nullptr;
+}
+
+const WindowLine* Control(const std::vector<WindowLine>& windows, const WindowLine& dialog, int id) {
+  for (const WindowLine& w : windows) {
+    if (w.Parent == dialog.Handle && w.Id == id) return &w;
+  }
+  return nullptr;
+}
+
+class MakerRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(dir_.File("windows")); }
+
+  // Runs program with argument under the script; returns the exit status.
+  // What the program says on standard error is kept in Errors.
+  int Run(const std::string& program, const std::string& argument, const std::string& script) {
+    WriteText(dir_.File("script.txt"), script);
+    const std::string env = "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
+                            "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
+                            " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
+                            " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
+    const std::string command = "cd " + Quoted(dir_.Path().string()) + " && " + env + " timeout 60 " +
+                                Quoted(program) + " " + argument + " >/dev/null 2>" +
+                                Quoted(dir_.File("errors.txt"));
+    const int status = std::system(command.c_str());
+    Errors = ReadText(dir_.File("errors.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<WindowLine> Windows(const std::string& name) { return ReadWindows(dir_.File(name)); }
+  std::string ControlIni() { return ReadText(dir_.File("windows/CONTROL.INI")); }
+  std::uint32_t Pixel(const std::string& png, int x, int y) {
+    int w = 0;
+    int h = 0;
+    const auto pixels = testsupport::ReadPng(dir_.File(png), &w, &h);
+    if (pixels.empty() || x >= w || y >= h) return 0xFFFFFFFF;
+    return pixels[static_cast<std::size_t>(y * w + x)];
+  }
+  // Two pictures of grey ramps in the list: entry 1 on white, entry 2 on
+  // black (colours the pictures' palettes hold exactly).
+  void ListTwoImages() {
+    testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
+    testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
+    WriteText(dir_.File("windows/CONTROL.INI"),
+              "[Screen Saver.Glimmer]\nimage1=" + dir_.File("one.bmp") + ",255,255,255,1,10,,Floating\nimage2=" +
+                  dir_.File("two.bmp") + ",0,0,0,1,10,,Centered\nFileSave=" + dir_.Path().string() + "/\n");
+  }
+  // Save as New Screensaver with a typed name and description.
+  static std::string SaveScript(int at, const std::string& name, const std::string& description) {
+    std::ostringstream s;
+    s << "at " << at << " key Alt+S\n"
+      << "at " << at + 300 << " type " << name << "\n"
+      << "at " << at + 400 << " key Return\n"
+      << "at " << at + 800 << " type " << description << "\n"
+      << "at " << at + 900 << " key Return\n";
+    return s.str();
+  }
+
+  TempDir dir_;
+  std::string Errors;
+};
+
+TEST_F(MakerRunTest, TheMakerOpensItsDialogCentredAndEnterEndsItWritingTheOptions) {
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", "at 300 windows open.txt\nat 310 snapshot open.png\nat 400 key Return\n"
+                                        "at 3000 windows late.txt\n"),
+            0);
+  const auto windows = Windows("open.txt");
+  const WindowLine* dialog = TopLevel(windows, "Glimmer Configuration");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->ClassName, "GlimmerConfigDialog");
+  // Centred as CenterOnScreen says, without a caption's height.
+  const int w = dialog->ClientWidth;
+  const int h = dialog->ClientHeight;
+  EXPECT_EQ(dialog->X, 320 - w / 2);
+  EXPECT_EQ(dialog->Y, 209 - h / 2);
+  EXPECT_EQ(dialog->Width - w, dialog->Height - h);  // two equal frames, no caption
+  const WindowLine* list = Control(windows, *dialog, 501);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Text, "<Click here to add an image to the list>");
+  const WindowLine* exitButton = Control(windows, *dialog, 2);
+  ASSERT_NE(exitButton, nullptr);
+  EXPECT_TRUE(exitButton->Focused);
+  for (int id : {104, 105, 701, 702, 801}) EXPECT_NE(Control(windows, *dialog, id), nullptr) << id;
+  // Light grey under the list's frame, the list white, the logo's blue letters.
+  const WindowLine* frame = Control(windows, *dialog, 803);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Pixel("open.png", frame->X + 2, frame->Y + frame->Height - 4), 0xC0C0C0u);
+  EXPECT_EQ(Pixel("open.png", list->X + list->Width / 2, list->Y + list->Height - 10), 0xFFFFFFu);
+  const WindowLine* logo = Control(windows, *dialog, 801);
+  ASSERT_NE(logo, nullptr);
+  int blue = 0;
+  for (int x = 0; x < logo->Width; ++x) {
+    if (Pixel("open.png", logo->X + x, logo->Y + 28) == 0x0000FFu) ++blue;
+  }
+  EXPECT_GT(blue, 10);
+  // Enter chose Exit Program: the program ended and wrote its options.
+  EXPECT_TRUE(Windows("late.txt").empty());
+  const std::string ini = ControlIni();
+  EXPECT_NE(ini.find("MakeSetup=0"), std::string::npos);
+  EXPECT_NE(ini.find("StoreBitmaps=1"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, TestWithAnEmptyListAsksForAnImageAndTheOptionsToggle) {
+  // Alt+T is Test; the message box's Enter closes it; Alt+F and Alt+W are
+  // the mnemonics of the two painted options.
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "",
+                "at 300 key Alt+T\nat 600 windows box.txt\nat 700 key Return\nat 900 key Alt+F\n"
+                "at 1000 key Alt+W\nat 1100 windows after.txt\nat 1200 key Escape\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("box.txt"), "Unable to test new saver"), nullptr);
+  EXPECT_NE(Errors.find("Please select a new image first."), std::string::npos);
+  EXPECT_NE(TopLevel(Windows("after.txt"), "Glimmer Configuration"), nullptr);
+  const std::string ini = ControlIni();
+  EXPECT_NE(ini.find("MakeSetup=1"), std::string::npos);
+  EXPECT_NE(ini.find("StoreBitmaps=0"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, TestRunsTheWholeListAndTheDialogComesBackAfterAKey) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "",
+                "at 300 windows list.txt\nat 400 key Alt+T\nat 1000 snapshot first.png\n"
+                "at 4200 snapshot second.png\nat 4400 key Space\nat 5000 windows back.txt\nat 5100 key Escape\n"),
+            0);
+  const auto list = Windows("list.txt");
+  const WindowLine* dialog = TopLevel(list, "Glimmer Configuration");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Control(list, *dialog, 501)->Text, "<Click here to add an image to the list> | " + dir_.File("one.bmp") +
+                                                   " | " + dir_.File("two.bmp"));
+  // The whole list full-screen, each entry on its own background.
+  EXPECT_EQ(Pixel("first.png", 2, 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel("second.png", 2, 2), 0x000000u);
+  EXPECT_NE(TopLevel(Windows("back.txt"), "Glimmer Configuration"), nullptr);
+}
+
+TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFirst) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "pictures", "Two Pictures") +
+                                            "at 1700 windows saved.txt\nat 1800 key Return\nat 2000 key Escape\n"
+                                            "at 2500 windows late.txt\nat 2600 stop\n"),
+            0);
+  // The configuration dialog has the keyboard again: Esc ended the program.
+  EXPECT_TRUE(Windows("late.txt").empty());
+  const std::string saver = dir_.File("PICTURES.SCR");
+  ASSERT_TRUE(std::filesystem::exists(saver));
+  const auto saved = Windows("saved.txt");
+  const WindowLine* notice = TopLevel(saved, "Screen Saver File Created!");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(Control(saved, *notice, 101)->Text,
+            "You may need to close Desktop and re-open it to find your new saver in the saver list.");
+  EXPECT_NE(ControlIni().find("SaverDesc=Two Pictures"), std::string::npos);
+
+  // The new saver shows its own pictures from its own file.
+  std::filesystem::rename(dir_.File("one.bmp"), dir_.File("gone.bmp"));
+  ASSERT_EQ(Run(saver, "/s", "at 500 snapshot one.png\nat 4000 snapshot two.png\nat 4100 key Escape\n"), 0);
+  EXPECT_EQ(Pixel("one.png", 2, 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel("two.png", 2, 2), 0x000000u);
+  std::filesystem::rename(dir_.File("gone.bmp"), dir_.File("one.bmp"));
+
+  // The same name again: FileExists; Cancel goes back to the file dialog.
+  const auto before = std::filesystem::last_write_time(saver);
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "",
+                "at 300 key Alt+S\nat 600 type pictures\nat 700 key Return\nat 1000 windows exists.txt\n"
+                "at 1100 key Escape\nat 1400 windows again.txt\nat 1500 key Escape\nat 1800 stop\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("exists.txt"), "File Already  Exists"), nullptr);
+  EXPECT_NE(TopLevel(Windows("again.txt"), "File Save As"), nullptr);
+  EXPECT_EQ(std::filesystem::last_write_time(saver), before);
+}
+
+TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheNewSaversNameAndDescription) {
+  ListTwoImages();
+  WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
+  // A maker of its own in a directory without the setup program.
+  std::filesystem::create_directories(dir_.File("maker"));
+  const std::string maker = dir_.File("maker/glimmer");
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, maker);
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
+                               "at 1500 windows missing.txt\nat 1600 key Return\nat 1900 windows notice.txt\n"
+                               "at 2000 key Return\nat 2200 stop\n"),
+            0);
+  const auto missing = Windows("missing.txt");
+  const WindowLine* box = TopLevel(missing, "Error");  // an empty caption shows "Error"
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " was not found - Setup was not created"),
+            std::string::npos)
+      << Errors;
+  const auto notice = Windows("notice.txt");
+  const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(Control(notice, *saved, 101)->Text.find("setup"), std::string::npos);
+
+  // With a setup program there, its two fields are written, padded with blanks.
+  testsupport::WriteBytes(dir_.File("maker/GMSETUP.EXE"), std::vector<std::uint8_t>(28000, 'x'));
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "second", "Second") +
+                               "at 1500 windows patched.txt\nat 1600 key Return\nat 2200 stop\n"),
+            0);
+  const auto setup = testsupport::ReadBytes(dir_.File("maker/GMSETUP.EXE"));
+  ASSERT_EQ(setup.size(), 28000u);
+  EXPECT_EQ(std::string(setup.begin() + 27528, setup.begin() + 27540), "SECOND.SCR  ");
+  EXPECT_EQ(std::string(setup.begin() + 27363, setup.begin() + 27415), "Second" + std::string(46, ' '));
+  EXPECT_EQ(setup[27362], 'x');
+  EXPECT_EQ(setup[27540], 'x');
+  const auto patched = Windows("patched.txt");
+  saved = TopLevel(patched, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(Control(patched, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
+  ListTwoImages();
+  // Every key a millisecond after the one before: each dialog opens while
+  // the next keys already wait.
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "",
+                "at 300 key Alt+S\nat 301 type quick\nat 302 key Return\nat 303 type Fast One\n"
+                "at 304 key Return\nat 305 key Return\nat 306 key Escape\nat 2000 stop\n"),
+            0);
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("QUICK.SCR")));
+  EXPECT_NE(ControlIni().find("SaverDesc=Fast One"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "pictures", "Two Pictures") +
+                                            "at 1800 key Return\nat 2000 stop\n"),
+            0);
+  ASSERT_EQ(Run(dir_.File("PICTURES.SCR"), "/c",
+                "at 300 windows setup.txt\nat 310 snapshot setup.png\nat 400 key Alt+P\nat 600 windows checked.txt\n"
+                "at 700 key Return\n"
+                "at 1500 windows late.txt\n"),
+            0);
+  const auto setup = Windows("setup.txt");
+  const WindowLine* dialog = TopLevel(setup, "Screen Saver Setup");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Control(setup, *dialog, 105)->Text, "Two Pictures");
+  EXPECT_FALSE(Control(setup, *dialog, 601)->Checked);
+  EXPECT_FALSE(Control(setup, *dialog, 602)->Enabled);
+  EXPECT_FALSE(Control(setup, *dialog, 2)->Visible);
+  // The check box inside the group box is drawn: its square has black in it.
+  const WindowLine* box = Control(setup, *dialog, 601);
+  int black = 0;
+  for (int y = 0; y < box->Height; ++y) {
+    for (int x = 0; x < 14; ++x) black += Pixel("setup.png", box->X + x, box->Y + y) == 0x000000u;
+  }
+  EXPECT_GT(black, 10);
+  const auto checked = Windows("checked.txt");
+  dialog = TopLevel(checked, "Screen Saver Setup");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(Control(checked, *dialog, 601)->Checked);
+  EXPECT_TRUE(Control(checked, *dialog, 602)->Enabled);
+  EXPECT_TRUE(Windows("late.txt").empty());
+  EXPECT_NE(ControlIni().find("[Screen Saver.Two Pictures]\nPWProtected=1"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
+  ListTwoImages();
+  // /proc takes no new files, whoever runs the test.
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "/proc/pictures", "Nowhere") +
+                                            "at 1700 windows failed.txt\nat 1800 key Return\nat 2000 stop\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("failed.txt"), "Unable to create new saver"), nullptr);
+  EXPECT_NE(Errors.find("/proc/PICTURES.SCR"), std::string::npos) << Errors;
+  EXPECT_FALSE(std::filesystem::exists("/proc/PICTURES.SCR"));
+
+  // A listed picture that is gone: the save names it and writes nothing.
+  std::filesystem::remove(dir_.File("two.bmp"));
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, dir_.File("pictures"), "Gone") +
+                                            "at 1700 windows gone.txt\nat 1800 key Return\nat 2000 stop\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("gone.txt"), "Unable to create new saver"), nullptr);
+  EXPECT_NE(Errors.find("The file " + dir_.File("two.bmp") + " of image 2 cannot be read"), std::string::npos)
+      << Errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("PICTURES.SCR")));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".gm", 0), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace

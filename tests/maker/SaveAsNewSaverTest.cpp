@@ -1,0 +1,46 @@
+// The texts of a save: the path written for the file dialog's choice and
+// the closing notice for the maker's options.
+#include "maker/SaveAsNewSaver.h"
+#include "maker/SaverSavedDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SaveAsNewSaverTest, OnlyTheFileNameIsUpperCasedAndGetsScrWhenItHasNone) {
+  struct Case {
+    const char* Chosen;
+    const char* Written;
+  };
+  const Case cases[] = {
+      {"/home/Me/savers/lake.scr", "/home/Me/savers/LAKE.SCR"},
+      {"/home/Me/notes.txt", "/home/Me/NOTES.TXT.SCR"},
+      {"/home/Me/My.scr.d/lake", "/home/Me/My.scr.d/LAKE.SCR"},  // a directory's ".scr" does not count
+      {"gmtest.scr", "GMTEST.SCR"},
+      {"/tmp/Two Words.Scr", "/tmp/TWO WORDS.SCR"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NewSaverPath(c.Chosen), c.Written) << c.Chosen;
+}
+
+TEST(SaveAsNewSaverTest, TheNoticeNamesTheSetupProgramOnlyWhenItWasWantedAndPatched) {
+  const std::string first =
+      "You may need to close Desktop and re-open it to find your new saver in the saver list.";
+  struct Case {
+    bool MakeSetup, StoreBitmaps, SetupPatched;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {false, true, false, first},
+      {false, false, false, first},
+      {true, false, false,
+       first + "\r\rThe setup program was NOT created because the \"Store Bitmaps in Saver\" option was not selected."},
+      {true, true, true, first + "\r\rThe setup program GMSETUP.EXE was modified to install this screen saver."},
+      {true, true, false, first},  // the setup program was missing, and the save said so
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaverSavedDialog::NoticeText(c.MakeSetup, c.StoreBitmaps, c.SetupPatched), c.Text)
+        << c.MakeSetup << c.StoreBitmaps << c.SetupPatched;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The small dialogs run modally with typed input.
+#include "maker/CenteredDialog.h"
+#include "maker/NameSaverDialog.h"
+#include "maker/SaverSavedDialog.h"
+
+#include "show/ShowRecords.h"
+#include "platform/kernel/Profile.h"
+#include "platform/user/Timers.h"
+#include "platform/user/WindowPlacement.h"
+#include "tests/maker/MakerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SmallDialogsTest : public testsupport::MakerFixture {
+ protected:
+  void SetUp() override {
+    MakerFixture::SetUp();
+    TheScreenSize.ScreenWidth = 640;
+    TheScreenSize.ScreenHeight = 480;
+  }
+};
+
+// What a timer sees of the top-level window while a dialog is up.
+std::string seen;
+RECT seenRect;
+RECT seenClient;
+std::string seenText;
+
+void LookAtActiveWindow(HWND, UINT, UINT id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND dialog = GetActiveWindow();
+  seen = GetWindowTitle(dialog);
+  GetWindowRect(dialog, &seenRect);
+  GetClientRect(dialog, &seenClient);
+  seenText = GetDlgItemString(dialog, 101);
+}
+
+TEST_F(SmallDialogsTest, TheDescriptionDialogOffersTheLastDescriptionAndStoresTheTypedOne) {
+  WritePrivateProfileString("Screen Saver.Glimmer", "SaverDesc", "Old one", "CONTROL.INI");
+  TheStartupValues.OwnDescription = "Lakes";
+  SetTimer(nullptr, 1, 200, &LookAtActiveWindow);
+  // The offered text is selected when the edit takes the focus: typing replaces it.
+  Type(300, "New one");
+  Key(400, VK_RETURN);
+  NameSaverDialog dialog(nullptr);
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  EXPECT_EQ(seen, "Lakes");  // the running program's description, not the template's caption
+  EXPECT_EQ(seenText, "Old one");
+  EXPECT_EQ(TheMakerState.NewDescription, "New one");
+  EXPECT_NE(ControlIni().find("SaverDesc=New one"), std::string::npos);
+
+  // Cancel writes nothing.
+  Type(700, "Other");
+  Key(800, VK_ESCAPE);
+  EXPECT_EQ(NameSaverDialog(nullptr).Execute(), IDCANCEL);
+  EXPECT_EQ(TheMakerState.NewDescription, "New one");
+  EXPECT_NE(ControlIni().find("SaverDesc=New one"), std::string::npos);
+}
+
+TEST_F(SmallDialogsTest, TheQuestionAndTheNoticeAreCentredAndTheNoticeSaysWhatTheSaveDid) {
+  SetTimer(nullptr, 1, 200, &LookAtActiveWindow);
+  Key(300, VK_ESCAPE);
+  EXPECT_EQ(CenteredDialog(nullptr, "FileExists").Execute(), IDCANCEL);
+  EXPECT_EQ(seen, "File Already  Exists");
+  // The client area's width centred, its middle at 480 / 2.3 = 209.
+  EXPECT_EQ(seenRect.left, 320 - seenClient.right / 2);
+  EXPECT_EQ(seenRect.top, 209 - seenClient.bottom / 2);
+
+  TheStartupValues.MakeSetup = true;
+  TheStartupValues.StoreBitmaps = false;
+  SetTimer(nullptr, 2, 200, &LookAtActiveWindow);
+  Key(700, VK_RETURN);
+  EXPECT_EQ(SaverSavedDialog(nullptr).Execute(), IDCANCEL);  // its button is id 2
+  EXPECT_EQ(seen, "Screen Saver File Created!");
+  EXPECT_EQ(seenText, SaverSavedDialog::NoticeText(true, false, false));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "tests/platform/commdlg/DialogScript.h"
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/gdi/Objects.h"
+#include "platform/kernel/Clock.h"
+#include "platform/user/Controls.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/Input.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Timers.h"
+#include "platform/user/Window.h"
+
+namespace commdlgtest {
+namespace {
+
+DialogFixture* current = nullptr;
+
+}  // namespace
+
+void DialogFixture::SetUp() {
+  PlatformFixture::SetUp();
+  ResetDialogTemplates();
+  ScreenFramebuffer().Resize(640, 480);
+  current = this;
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "DialogOwner";
+  RegisterClass(wc);
+  Owner = CreateWindow("DialogOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, 0, nullptr, nullptr);
+}
+
+void DialogFixture::TearDown() {
+  current = nullptr;
+  PlatformFixture::TearDown();
+}
+
+void DialogFixture::StartSteps() {
+  running_ = std::move(steps_);
+  steps_.clear();
+  next_ = 0;
+  SetTimer(Owner, 1, 100, &DialogFixture::Tick);
+}
+
+void DialogFixture::Tick(HWND, UINT, UINT, DWORD) {
+  DialogFixture* self = current;
+  if (self == nullptr) return;
+  if (self->next_ >= self->running_.size()) {
+    KillTimer(self->Owner, 1);
+    return;
+  }
+  Step step = self->running_[self->next_++];
+  step(GetActiveWindow());
+}
+
+void DialogFixture::Add(InputEvent event) { Fake->Add(PlatformClock().Now(), event); }
+
+void DialogFixture::Type(const std::string& text) {
+  for (char c : text) {
+    InputEvent e;
+    e.Type = InputEvent::Kind::Char;
+    e.Character = c;
+    Add(e);
+  }
+}
+
+void DialogFixture::Key(int virtualKey) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyDown;
+  e.VirtualKey = virtualKey;
+  Add(e);
+  e.Type = InputEvent::Kind::KeyUp;
+  Add(e);
+}
+
+void DialogFixture::Click(HWND control, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(control, &p);
+  InputEvent e;
+  e.Type = InputEvent::Kind::ButtonDown;
+  e.X = p.x;
+  e.Y = p.y;
+  Add(e);
+  e.Type = InputEvent::Kind::ButtonUp;
+  Add(e);
+}
+
+void DialogFixture::DoubleClick(HWND control, int x, int y) {
+  Click(control, x, y);
+  Click(control, x, y);
+}
+
+std::vector<std::string> DialogFixture::Lines(HWND list) const {
+  std::vector<std::string> lines;
+  const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char buffer[512] = {};
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    lines.push_back(buffer);
+  }
+  return lines;
+}
+
+}  // namespace commdlgtest

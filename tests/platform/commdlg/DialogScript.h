@@ -1,0 +1,43 @@
+// Runs steps against a modal common dialog while it is up: each step is
+// due some milliseconds after the previous one and gets the active window
+// (the dialog, or a message box over it). Steps type, press keys and click
+// through the fake backend's input, or look at the controls.
+#pragma once
+
+#include "tests/support/PlatformFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace commdlgtest {
+
+class DialogFixture : public testsupport::PlatformFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  using Step = std::function<void(HWND active)>;
+  // Steps run one after another, 100 ms apart, from a timer of an owner
+  // window that the dialogs are given.
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  // Call just before the dialog is opened: the steps given so far run.
+  void StartSteps();
+  void Type(const std::string& text);
+  void Key(int virtualKey);
+  void Click(HWND control, int x, int y);  // client coordinates of control
+  void DoubleClick(HWND control, int x, int y);
+  std::vector<std::string> Lines(HWND list) const;
+
+  HWND Owner = nullptr;
+  int StepsRun() const { return next_; }
+
+ private:
+  static void Tick(HWND, UINT, UINT, DWORD);
+  void Add(InputEvent event);
+  std::vector<Step> steps_;    // given, not yet started
+  std::vector<Step> running_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace commdlgtest

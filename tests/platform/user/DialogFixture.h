@@ -1,0 +1,67 @@
+// A fresh platform for dialog tests: a 640 by 480 screen, no templates,
+// and helpers that write templates and press keys.
+#pragma once
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/gdi/Objects.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/Resources.h"
+#include "tests/support/PlatformFixture.h"
+
+#include <initializer_list>
+
+namespace testsupport {
+
+class DialogFixture : public PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    ResetGdi();
+    ResetDialogTemplates();
+    ResetResources();
+    ScreenFramebuffer().Resize(640, 480);
+  }
+  void TearDown() override {
+    ResetDialogTemplates();
+    PlatformFixture::TearDown();
+  }
+
+  static DialogTemplate Template(const char* name, DWORD style, std::initializer_list<DialogItemTemplate> items,
+                                 int cx = 160, int cy = 80) {
+    DialogTemplate t;
+    t.Name = name;
+    t.Style = style;
+    t.Cx = cx;
+    t.Cy = cy;
+    t.Items = items;
+    return t;
+  }
+
+  // Key vk goes down and up at time at (with Alt held: a system key).
+  void Press(std::uint64_t at, int vk, bool alt = false, char character = 0) {
+    InputEvent e;
+    e.VirtualKey = vk;
+    e.AltDown = alt;
+    e.Character = character;
+    Fake->Add(at, e);
+    e.Type = InputEvent::Kind::KeyUp;
+    Fake->Add(at, e);
+  }
+  void Hold(std::uint64_t at, int vk, bool down) {
+    InputEvent e;
+    e.Type = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.VirtualKey = vk;
+    Fake->Add(at, e);
+  }
+  void Click(std::uint64_t at, int x, int y) {
+    InputEvent e;
+    e.Type = InputEvent::Kind::ButtonDown;
+    e.X = x;
+    e.Y = y;
+    Fake->Add(at, e);
+    e.Type = InputEvent::Kind::ButtonUp;
+    Fake->Add(at, e);
+  }
+};
+
+}  // namespace testsupport
