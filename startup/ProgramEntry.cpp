@@ -11,6 +11,7 @@
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "startup/HostArguments.h"
 #include "startup/LoadSettings.h"
 #include "startup/RunMode.h"
 #include "startup/MainWindows.h"
@@ -19,6 +20,7 @@
 #include "saver/SlideShowWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -85,6 +87,15 @@ int ProgramEntry(int argc, const char* const* argv) {
   PlatformOptions options;
   options.SaverRun = TheStartupValues.RunMode == RUN_SAVER;
   std::string error;
+  if (options.SaverRun) {
+    HostArguments host;
+    if (!ParseHostArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &host, &error)) {
+      std::fprintf(stderr, "glimmer: %s\n", error.c_str());
+      return 2;
+    }
+    TheStartupValues.HostMode = host.HostMode;
+    if (host.HostMode) options.Host = HostWindow{host.Window};
+  }
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());
     return 2;
