@@ -2,6 +2,7 @@
 
 #include "movie/MovieState.h"
 #include "platform/kernel/File.h"
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/RunTimeError.h"
 #include "platform/kernel/TempFile.h"
 #include "saverfile/ImageList.h"
@@ -54,6 +55,10 @@ void ExtractStoredMovie() {
     Close(program, "the program's file");
     return;
   }
+  // Known from now on, so that an end during the copy deletes it too.
+  cached = temp;
+  static const bool endStepAdded = (AtProgramEnd(EndStage::Files, DeleteTempMovies), true);
+  (void)endStepAdded;
   std::array<char, COPY_BLOCK> block;
   std::int64_t remaining = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
   while (remaining > 0) {
@@ -71,7 +76,6 @@ void ExtractStoredMovie() {
   Close(copy, temp);
   Close(program, "the program's file");
   show.ImagePath = temp;
-  cached = temp;
 }
 
 void DeleteTempMovies() {

@@ -1,6 +1,7 @@
 // Movies stored inside a made saver are played from a temporary copy: the
 // device reads files by name. Each list position's movie is copied once a
-// run and the copies are deleted when the saver window goes.
+// run and the copies are deleted when the saver window goes, or at the
+// program's end (ProgramEnd.h) however it ends.
 #pragma once
 
 // Points TheShowSettings.ImagePath at a temporary copy of the shown

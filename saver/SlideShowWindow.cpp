@@ -6,6 +6,7 @@
 #include "movie/StoredMovie.h"
 #include "platform/gdi/Objects.h"
 #include "platform/kernel/Instance.h"
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Cursor.h"
@@ -25,7 +26,6 @@
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -37,7 +37,7 @@ SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSav
   // A second saver never shows: the first one is still on the screen. A
   // host runs a saver for each monitor and one for its preview, each in a
   // window of its own, so there a saver always shows.
-  if (!TheStartupValues.HostMode && GetPrevInstance() != nullptr) std::exit(0);
+  if (!TheStartupValues.HostMode && GetPrevInstance() != nullptr) EndProgram(0);
   InputEnds = !TheStartupValues.HostMode;
   BackgroundStockObject = NULL_BRUSH;
   TheLoadedImage.ImagePalette = nullptr;

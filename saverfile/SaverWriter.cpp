@@ -3,6 +3,8 @@
 #include "platform/kernel/File.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/PendingSave.h"
+#include "saverfile/SaveTarget.h"
 #include "saverfile/SaverLayout.h"
 
 #include <algorithm>
@@ -46,24 +48,21 @@ class InputFile {
   HFILE file_;
 };
 
-// The new saver under a temporary name beside its final place. Unless
-// Commit succeeds, the temporary file is removed when this object goes.
+// The new saver under a temporary name beside its final place
+// (PendingSave.h). Unless Commit succeeds, the temporary file is removed
+// when this object goes.
 class PendingSaver {
  public:
   explicit PendingSaver(const std::string& finalPath) : finalPath_(finalPath) {
     std::filesystem::path dir = std::filesystem::path(finalPath).parent_path();
     if (dir.empty()) dir = ".";
     std::string pattern = (dir / ".gmsave-XXXXXX").string();
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ >= 0) {
-      tempPath_ = pattern;
-    } else {
-      createError_ = errno;
-    }
+    fd_ = CreatePendingSave(pattern);
+    if (fd_ < 0) createError_ = errno;
   }
   ~PendingSaver() {
     if (fd_ >= 0) ::close(fd_);
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (!committed_) DiscardPendingSave();
   }
   PendingSaver(const PendingSaver&) = delete;
   PendingSaver& operator=(const PendingSaver&) = delete;
@@ -97,18 +96,18 @@ class PendingSaver {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return errno;
-    if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    if (const int error = CommitPendingSave(finalPath_); error != 0) {
       renameFailed = true;
-      return errno;
+      return error;
     }
-    tempPath_.clear();
+    committed_ = true;
     return 0;
   }
 
  private:
   std::string finalPath_;
-  std::string tempPath_;
   int fd_ = -1;
+  bool committed_ = false;
   int createError_ = 0;
 };
 
@@ -152,7 +151,26 @@ SaveResult WriteSaverFile(const std::string& programPath, const std::string& new
   const std::optional<ProgramLayout> layout = ReadProgramLayout(program.Handle());
   if (!layout) return Failure(SaveStatus::NotGlimmerProgram, 0, programPath);
 
-  PendingSaver saver(newPath);
+  const SaveTarget target = CheckSaveTarget(newPath, programPath);
+  switch (target.Status) {
+    case SaveTargetStatus::Writable:
+      break;
+    case SaveTargetStatus::NotAFile: {
+      SaveResult refused = Failure(SaveStatus::TargetNotAFile, 0, newPath);
+      refused.Kind = target.Kind;
+      return refused;
+    }
+    case SaveTargetStatus::IsRunningProgram:
+      return Failure(SaveStatus::TargetIsRunning, 0, newPath);
+    case SaveTargetStatus::IsProgramImage:
+      return Failure(SaveStatus::TargetIsProgram, 0, newPath);
+    case SaveTargetStatus::Unresolvable:
+      return Failure(SaveStatus::CannotCreate, target.Error, newPath);
+  }
+
+  // Written beside the file it replaces, so that the rename stays in one
+  // folder (and one file system).
+  PendingSaver saver(target.Path);
   if (!saver.IsOpen()) return Failure(SaveStatus::CannotCreate, saver.CreateError(), newPath);
 
   // The program image: the ELF file as linked, without what follows it.

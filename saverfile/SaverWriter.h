@@ -17,6 +17,9 @@ enum class SaveStatus {
   CannotCreate,       // the new file cannot be made or moved into place (Error)
   EntryFileMissing,   // the file of entry Entry cannot be opened (Entry, Path, Error)
   IoError,            // a read or write failed after the files were open (Path, Error)
+  TargetNotAFile,     // the new file's path names something else than a regular file (Path, Kind)
+  TargetIsRunning,    // it names the running program (Path)
+  TargetIsProgram,    // it names the program file the saver is copied from (Path)
 };
 
 struct SaveResult {
@@ -24,6 +27,7 @@ struct SaveResult {
   int Error = 0;        // the errno behind a failure
   int Entry = 0;        // list position, for EntryFileMissing
   std::string Path;     // the file concerned: the program, the new file or the entry's file
+  std::string Kind;     // for TargetNotAFile: what the path names ("FIFO", "directory", ...)
   std::int32_t TrailerOffset = 0;  // where the new file's trailer begins, once saved
   std::int32_t ImageSize = 0;      // the program image copied, once saved
 };
@@ -32,7 +36,9 @@ struct SaveResult {
 // to Count of list. With storeFiles each entry's file (its EntryPath) is
 // copied in and its Location is its offset; without, every Location is 0.
 // The description is cut to 30 characters. The new file gets mode 0755; an
-// existing file at newPath is replaced only by a complete saver. Nothing of
-// the program-wide records is read or changed.
+// existing file at newPath is replaced only by a complete saver, and only
+// when CheckSaveTarget allows it (a link at newPath is followed and the
+// file it points to is replaced). Nothing of the program-wide records is
+// read or changed.
 SaveResult WriteSaverFile(const std::string& programPath, const std::string& newPath,
                           const std::string& description, const ImageList& list, bool storeFiles);

@@ -1,4 +1,6 @@
 // glimmer: the screen saver and maker of screen savers.
+#include "platform/kernel/ProgramEnd.h"
 #include "startup/ProgramEntry.h"
 
-int main(int argc, char** argv) { return ProgramEntry(argc, argv); }
+// The end of main is one more way of ending: it goes through the same end.
+int main(int argc, char** argv) { EndProgram(ProgramEntry(argc, argv)); }

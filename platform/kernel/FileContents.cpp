@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,13 @@ std::string ResolveTarget(const std::string& path) {
   return real ? std::string(real.get()) : path;
 }
 
+// The directory part of path (with its slash) and its last name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string(), path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileContents(const std::string& path, int* error) {
@@ -86,9 +95,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view content, mode
     return false;
   }
 
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  const auto [directory, name] = SplitPath(target);
   std::string temporary = directory + "." + name + ".XXXXXX";
 
   Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -100,6 +107,28 @@ bool ReplaceFileContents(const std::string& path, std::string_view content, mode
     return false;
   }
   return true;
+}
+
+FileLock::FileLock(const std::string& path) {
+  const auto [directory, name] = SplitPath(ResolveTarget(path));
+  const std::string lockPath = directory + "." + name + ".lock";
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Another user's lock file may be ours to read only: flock needs no more.
+  if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return;
+  }
+  fd_ = fd;
+}
+
+FileLock::~FileLock() {
+  // Closing the descriptor lets the lock go.
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace kernel

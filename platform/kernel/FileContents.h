@@ -21,4 +21,24 @@ std::optional<std::string> ReadFileContents(const std::string& path, int* error)
 // followed, so the file it names is replaced and the link stays.
 bool ReplaceFileContents(const std::string& path, std::string_view content, mode_t newFileMode);
 
+// An exclusive advisory lock (flock) that cooperating writers of path take
+// around each read, change and replacement of it, so that no writer's
+// change is lost to another's. The lock is on a file of its own beside
+// the file path names (a link is followed), "." + name + ".lock": a lock
+// on the file itself would go with it when a new copy is renamed over it.
+// Readers need no lock, as a replacement never shows half a file. The
+// lock file is left in place; the lock goes with this object.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // False when the lock file could not be made or locked (errno then).
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace kernel

@@ -1,6 +1,7 @@
 // The profile functions: each call reads the file once, and a write
 // replaces it as a whole (FileContents.h), so no cache is kept and the
-// flush call has nothing to do.
+// flush call has nothing to do. A write holds the file's lock from its
+// read to its replacement.
 #include "platform/kernel/Profile.h"
 
 #include "platform/kernel/FileContents.h"
@@ -75,6 +76,10 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (fileName == nullptr) return FALSE;
 
   const std::string path = ProfilePath(fileName);
+  // Another program (a saver, the maker) may be changing the same file:
+  // the read and the replacement must not overlap with its own.
+  const kernel::FileLock lock(path);
+  if (!lock.Held()) return FALSE;
   int error = 0;
   std::optional<std::string> text = kernel::ReadFileContents(path, &error);
   if (!text) {

@@ -19,7 +19,10 @@
 //   password); an existing one keeps its mode. Failure gives FALSE.
 // - A write keeps every other line of the file as it was and never leaves
 //   a half-written file: the new content goes to a temporary file in the
-//   same directory, which is renamed over the old one.
+//   same directory, which is renamed over the old one. Writers in other
+//   processes do not lose each other's changes: each write holds a lock
+//   (flock on ".NAME.lock" beside the file) from its read to its rename.
+//   A reader sees the old file or the new one.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

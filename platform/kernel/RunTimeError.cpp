@@ -1,8 +1,9 @@
 #include "platform/kernel/RunTimeError.h"
 
+#include "platform/kernel/ProgramEnd.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -39,5 +40,5 @@ void RunTimeError(int errorNumber, const std::string& what) {
   }
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
-  std::exit(std::clamp(errorNumber, 1, 255));
+  EndProgram(std::clamp(errorNumber, 1, 255));
 }

@@ -1,7 +1,7 @@
 // The fatal report for an I/O error on a file that was opened: it names
 // the error number, is shown in a message box where a display exists,
-// is printed on standard error, and ends the program with a non-zero
-// exit status.
+// is printed on standard error, and ends the program (ProgramEnd.h) with a
+// non-zero exit status.
 #pragma once
 
 #include <functional>

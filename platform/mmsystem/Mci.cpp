@@ -2,6 +2,7 @@
 // flags and parameter block before the device acts.
 #include "platform/mmsystem/Mci.h"
 
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/Profile.h"
 #include "internal/AviDevice.h"
 #include "platform/user/MessageQueue.h"
@@ -85,6 +86,10 @@ MCIERROR OpenDevice(DWORD flags, DWORD_PTR parmsValue) {
   if (result != 0) return result;
   D().LastId = id;
   D().Open.push_back(std::move(device));
+  // However the program ends, its open devices are closed after its
+  // windows are gone and before its temporary files are deleted.
+  static const bool endStepAdded = (AtProgramEnd(EndStage::Devices, ResetMci), true);
+  (void)endStepAdded;
   parms->wDeviceID = id;
   return Done(0, flags, parmsValue, id);
 }

@@ -1,9 +1,22 @@
 #include "platform/owl/TApplication.h"
 
+#include "platform/kernel/ProgramEnd.h"
+
 int CmdShow = SW_SHOWNORMAL;
 TApplication* Application = nullptr;
 
-TApplication::TApplication(const char* name) : Name(name ? name : "") { Application = this; }
+TApplication::TApplication(const char* name) : Name(name ? name : "") {
+  Application = this;
+  // However the program ends, the main window object goes before the
+  // windows that are left: its destructor takes down what it holds.
+  static const bool endStepAdded = [] {
+    AtProgramEnd(EndStage::Windows, [] {
+      if (Application != nullptr) Application->Done();
+    });
+    return true;
+  }();
+  (void)endStepAdded;
+}
 
 TApplication::~TApplication() {
   if (MainWindow) Done();

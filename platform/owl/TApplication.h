@@ -33,6 +33,8 @@ class TApplication {
   virtual bool ProcessAppMsg(MSG& msg);
   virtual bool CanClose();
   // Deletes the main window object (destroying its window if still there).
+  // The end of the program (ProgramEnd.h) calls it for the application
+  // being run.
   virtual void Done();
 
   std::string Name;

@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/user/Input.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Window.h"
@@ -32,7 +33,8 @@ Queue& Q() {
 
 void PumpBackend() {
   Backend& backend = PlatformBackend();
-  if (backend.StopRequested()) std::exit(0);
+  // A script's "stop" ends the program as its close would, with status 0.
+  if (backend.StopRequested()) EndProgram(0);
   std::vector<InputEvent> events;
   backend.PumpInput(events);
   for (const InputEvent& e : events) user_internal::DeliverInput(e, Q().Input);

@@ -8,12 +8,14 @@
 #include "internal/WindowTable.h"
 #include "platform/backend/BackendFactory.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Timers.h"
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,13 @@ bool ReadBackend(const PlatformOptions& options, std::string* error) {
   return true;
 }
 
+// Whatever window is left when the program ends goes, topmost first, so
+// that every window procedure sees its WM_DESTROY.
+void DestroyRemainingWindows() {
+  const std::vector<HWND> windows = user_internal::TopLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) DestroyWindow(*it);
+}
+
 }  // namespace
 
 bool InitPlatform(const PlatformOptions& options, std::string* error) {
@@ -53,6 +62,7 @@ bool InitPlatform(const PlatformOptions& options, std::string* error) {
   if (!clock) return false;
   SetClock(std::move(clock));
   if (!ReadQuantum(error) || !ReadBackend(options, error)) return false;
+  AtProgramEnd(EndStage::Windows, DestroyRemainingWindows);
   // Where a display exists, a fatal error is shown before the program ends.
   if (std::string(PlatformBackend().Name()) == "sdl") {
     SetRunTimeErrorHandler([](int, const std::string& text) { MessageBox(nullptr, text.c_str(), "Glimmer", MB_OK); });

@@ -19,7 +19,8 @@ struct PlatformOptions {
 };
 
 // Returns false and sets *error when a setting has a value it cannot use
-// or the display cannot be opened.
+// or the display cannot be opened. At the program's end (ProgramEnd.h)
+// every window still there is destroyed.
 bool InitPlatform(const PlatformOptions& options, std::string* error);
 
 // Forgets every window, class, queued message, timer, invalid area and

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,76 @@ TEST(MakeSaverTest, GlimmerMakeRefusesBadInputWithoutWritingAFile) {
     EXPECT_NE(RunCommand(command), 0) << command;
     EXPECT_TRUE(ReadBytes(dir.File("OUT.SCR")).empty()) << command;
   }
+}
+
+// The size of the first ".gmsave-" file in dir, if there is one.
+std::optional<std::uintmax_t> PartialSaveSize(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (entry.path().filename().string().rfind(".gmsave-", 0) == 0) {
+      const std::uintmax_t size = entry.file_size(error);
+      return error ? 0 : size;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(MakeSaverTest, GlimmerMakeKilledWhileWritingLeavesNoPartialFile) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    // A sparse BMP of 1 GiB: its copy takes far longer than the test
+    // needs to see it begin, and only the part written takes disk space.
+    const std::string big = dir.File("big.bmp");
+    testsupport::WriteBytes(big, testsupport::MakeBmp8(4, 4));
+    std::filesystem::resize_file(big, std::uintmax_t{1} << 30);
+    const std::string saver = dir.File("OUT.SCR");
+    testsupport::WriteText(saver, "the saver made before");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      std::signal(signal, SIG_DFL);
+      ::execl(GLIMMER_MAKE, "glimmer-make", saver.c_str(), "Big", big.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Killed once the partial file has some of the program image in it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (PartialSaveSize(dir.Path()).value_or(0) == 0 && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(PartialSaveSize(dir.Path()).value_or(0), 0u) << "signal " << signal;
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
+    EXPECT_FALSE(PartialSaveSize(dir.Path())) << "signal " << signal;
+    EXPECT_EQ(testsupport::ReadText(saver), "the saver made before") << "signal " << signal;
+  }
+}
+
+TEST(MakeSaverTest, GlimmerMakeNeverReplacesItselfOrTheGlimmerItCopies) {
+  TempDir dir;
+  testsupport::WriteBytes(dir.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  // Copies, so that a fault would replace only them.
+  const std::string make = dir.File("glimmer-make");
+  const std::string glimmer = dir.File("glimmer");
+  std::filesystem::copy_file(GLIMMER_MAKE, make);
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, glimmer);
+  std::filesystem::permissions(make, std::filesystem::perms(0755));
+  std::filesystem::create_hard_link(glimmer, dir.File("also-glimmer"));
+  const auto makeBytes = ReadBytes(make);
+  const auto glimmerBytes = ReadBytes(glimmer);
+  // glimmer-make itself comes last: replaced, it would be a saver.
+  for (const std::string& output : {glimmer, dir.File("also-glimmer"), make}) {
+    EXPECT_EQ(RunCommand("timeout 60 " + Quoted(make) + " " + Quoted(output) + " Self " + Quoted(dir.File("one.bmp"))), 1)
+        << output;
+  }
+  EXPECT_TRUE(ReadBytes(make) == makeBytes);
+  EXPECT_TRUE(ReadBytes(glimmer) == glimmerBytes);
+  EXPECT_FALSE(PartialSaveSize(dir.Path()));
 }
 
 TEST(MakeSaverTest, TheMakerCarriesAWholeBmpFromItsImageSizeToItsEnd) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <fcntl.h>
@@ -28,16 +29,20 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 class SaverRunTest : public ::testing::Test {
  protected:
-  // Runs program with argument under the script; returns the exit status.
+  // Runs program with argument under the script, its temporary files in
+  // the folder "tmp" and its standard error in "stderr.txt"; returns the
+  // exit status.
   int Run(const std::string& program, const std::string& argument, const std::string& script,
           const std::string& moreEnv = "") {
     testsupport::WriteText(dir_.File("script.txt"), script);
+    std::filesystem::create_directories(dir_.File("tmp"));
     const std::string env = moreEnv + " GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
                             "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
                             " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
+                            " TMPDIR=" + Quoted(dir_.File("tmp")) +
                             " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
-    return RunCommand("cd " + Quoted(dir_.Path().string()) + " && " + env + " timeout 60 " + Quoted(program) +
-                      " " + argument);
+    return RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env + " timeout 60 " + Quoted(program) +
+                      " " + argument + " 2>stderr.txt)");
   }
   std::uint32_t Pixel(const std::string& png, int x, int y) {
     int w = 0;
@@ -79,6 +84,42 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("two.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("still.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
+}
+
+// However the run ends, the movie's device is closed while the timers
+// and windows it uses are still there, and the stored movie's temporary
+// copy is deleted. (Under AddressSanitizer an exit that closed it later
+// was reported as a use after free.) A stop may come in the middle of a
+// nested message loop too: the bad movie's message box.
+TEST_F(SaverRunTest, ASaverWithAStoredMovieEndsCleanlyByKeyOrByStop) {
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  testsupport::WriteText(dir_.File("bad.avi"), std::string("RIFF\x10\0\0\0AVI not a movie", 23));
+  const struct {
+    const char* Name;
+    const char* Movie;
+    const char* End;
+  } cases[] = {
+      {"stop", "clip.avi", "at 1000 stop\n"},
+      {"a key", "clip.avi", "at 1000 key Escape\nat 2000 stop\n"},
+      {"stop in the message box", "bad.avi", "at 1000 stop\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string saver = dir_.File("M.SCR");
+    ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " M " +
+                         Quoted(dir_.File(c.Movie) + ",0,0,64,1,10")),
+              0);
+    ASSERT_EQ(Run(saver, "/s", std::string("at 900 snapshot shown.png\n") + c.End), 0) << c.Name;
+    if (std::string(c.Movie) == "clip.avi") {
+      // The movie's first frames: green 60 and blue 120 in the top half.
+      EXPECT_EQ(Pixel("shown.png", 320, 225) & 0xFFFFu, 0x3C78u) << c.Name;
+      EXPECT_EQ(Pixel("shown.png", 5, 5), 0x000040u) << c.Name;
+    }
+    const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << c.Name << ":\n" << errors;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.File("tmp"))) {
+      EXPECT_NE(entry.path().filename().string().rfind("GM", 0), 0u) << c.Name << ": " << entry.path() << " left";
+    }
+  }
 }
 
 TEST_F(SaverRunTest, OnARealDisplayTheSaverShowsTheSamePicture) {

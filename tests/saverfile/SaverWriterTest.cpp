@@ -183,7 +183,7 @@ TEST_F(SaverWriterTest, ReportsWhyNothingWasMade) {
       {"program missing", dir_.File("nothing"), saver_, SaveStatus::ProgramUnreadable, ENOENT},
       {"program not ELF", dir_.File("notes.txt"), saver_, SaveStatus::NotGlimmerProgram, 0},
       {"no such directory", program_, dir_.File("none/TEST.SCR"), SaveStatus::CannotCreate, ENOENT},
-      {"target is a directory", program_, dir_.File("folder"), SaveStatus::CannotCreate, EISDIR},
+      {"target is a directory", program_, dir_.File("folder"), SaveStatus::TargetNotAFile, 0},
   };
   for (const auto& c : cases) {
     const SaveResult result = WriteSaverFile(c.Program, c.Target, "Test Saver", list_, true);

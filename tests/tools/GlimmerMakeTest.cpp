@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,11 @@ TEST_F(GlimmerMakeTest, LongDescriptionIsCutWithAWarning) {
 
 TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
   testsupport::WriteText(dir_.File("notes.txt"), "not a program");
+  ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+  // "co" exists, so that a path cut at its comma would name a file.
+  testsupport::WriteBytes(dir_.File("co"), testsupport::MakeBmp8(2, 2));
+  testsupport::WriteBytes(dir_.File("co,mma.bmp"), testsupport::MakeBmp8(2, 2));
+  testsupport::WriteText(dir_.File("empty.bmp"), "");
   std::vector<std::string> tooMany = {output_, "Many"};
   for (int i = 0; i < 51; ++i) tooMany.push_back(dir_.File("one.bmp"));
   const struct {
@@ -92,9 +98,21 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
       {"missing file", {output_, "Desc", dir_.File("one.bmp"), dir_.File("gone.bmp")}, program_, 1, "gone.bmp"},
       {"entry names no file", {output_, "Desc", ",0,0,0,1,1,Floating"}, program_, 1, "names no file"},
       {"entry is a directory", {output_, "Desc", dir_.Path().string()}, program_, 1, "is not a file"},
+      {"path with a comma", {output_, "Desc", dir_.File("co,mma.bmp")}, program_, 1,
+       "co,mma.bmp (entry 1) has a comma in its path"},
+      {"missing path with a comma", {output_, "Desc", dir_.File("one.bmp"), dir_.File("co,mma2.bmp")}, program_, 1,
+       "entry 2 is neither a file nor an entry text"},
+      {"entry with a comma in its path", {output_, "Desc", dir_.File("co,mma.bmp") + ",0,0,0,1,1"}, program_, 1,
+       "entry 1 is neither a file nor an entry text"},
+      {"empty file", {output_, "Desc", dir_.File("empty.bmp") + ",0,0,0,1,1"}, program_, 1, "empty.bmp (entry 1) is empty"},
+      {"neither BMP nor AVI", {output_, "Desc", dir_.File("notes.txt")}, program_, 1,
+       "notes.txt (entry 1) is neither a BMP nor an AVI file"},
       {"51 entries", tooMany, program_, 1, "at most 50"},
       {"no glimmer", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("nowhere/glimmer"), 1, "cannot read the Glimmer program"},
       {"glimmer is no program", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("notes.txt"), 1, "is not a Glimmer program"},
+      {"output is a FIFO", {dir_.File("fifo"), "Desc", dir_.File("one.bmp")}, program_, 1, "is a FIFO, not a regular file"},
+      {"output is the glimmer copied", {program_, "Desc", dir_.File("one.bmp")}, program_, 1,
+       "is the Glimmer program the saver is made from"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -103,6 +121,19 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
     EXPECT_EQ(out.str(), "") << c.Name;
     EXPECT_FALSE(std::filesystem::exists(output_)) << c.Name;
   }
+}
+
+TEST_F(GlimmerMakeTest, ARelativePathInAFolderWithACommaIsRefused) {
+  const std::string folder = dir_.File("a,b");
+  std::filesystem::create_directory(folder);
+  testsupport::WriteBytes(folder + "/pic.bmp", testsupport::MakeBmp8(2, 2));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const int status = Run({output_, "Desc", "pic.bmp"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err_.str().find(folder + "/pic.bmp (entry 1) has a comma"), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
 TEST_F(GlimmerMakeTest, HelpGoesToStandardOutput) {

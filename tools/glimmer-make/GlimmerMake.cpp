@@ -1,8 +1,8 @@
 #include "tools/glimmer-make/GlimmerMake.h"
 
-#include "platform/kernel/File.h"
 #include "platform/kernel/Module.h"
 #include "saverfile/ComposeEntry.h"
+#include "saverfile/EntryFile.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/SaverLayout.h"
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -69,39 +70,57 @@ std::string AbsolutePath(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
+// True when the text after an entry's path starts with the five numbers
+// of an entry: red, green, blue, seconds and delay.
+bool HasEntryFields(const std::string& operand) {
+  std::size_t at = operand.find(',');
+  for (int field = 1; field <= 5; ++field) {
+    if (at == std::string::npos) return false;
+    const std::size_t next = operand.find(',', at + 1);
+    const std::size_t end = next == std::string::npos ? operand.size() : next;
+    if (!DecimalValue(std::string_view(operand).substr(at + 1, end - at - 1))) return false;
+    at = next;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
 // The entry text for one ENTRY operand, or nothing after reporting why not.
 std::optional<std::string> EntryFor(const std::string& operand, int position, std::ostream& err) {
-  const std::size_t comma = operand.find(',');
-  const std::string path = comma == std::string::npos ? operand : EntryPath(operand);
+  const std::string which = " (entry " + std::to_string(position) + ")";
+  // A file whose own name holds a comma is a path, not an entry text.
+  const bool isPath = PathFitsEntry(operand) || Exists(operand);
+  if (!isPath && !HasEntryFields(operand)) {
+    err << "glimmer-make: entry " << position << " is neither a file nor an entry text"
+        << " (path,red,green,blue,seconds,delay[,options]; a path holds no comma): " << operand << "\n";
+    return std::nullopt;
+  }
+  const std::string path = isPath ? operand : EntryPath(operand);
   if (path.empty()) {
     err << "glimmer-make: entry " << position << " names no file: " << operand << "\n";
     return std::nullopt;
   }
   const std::string absolute = AbsolutePath(path);
-  const std::string entry = comma == std::string::npos
-                                ? absolute + ComposeEntryText(NewEntrySettings(""))
-                                : absolute + operand.substr(comma);
+  const EntryFileCheck check = CheckEntryFile(absolute);
+  if (check.Status == EntryFileStatus::Unreadable) {
+    err << "glimmer-make: cannot read " << absolute << which << ": " << std::strerror(check.Error) << "\n";
+    return std::nullopt;
+  }
+  if (check.Status != EntryFileStatus::Usable) {
+    err << "glimmer-make: " << absolute << which << " " << EntryFileProblem(check.Status) << "\n";
+    return std::nullopt;
+  }
+  const std::string entry =
+      isPath ? absolute + ComposeEntryText(NewEntrySettings("")) : absolute + operand.substr(operand.find(','));
   if (entry.size() > MAX_TRAILER_ENTRY_TEXT) {
     err << "glimmer-make: entry " << position << " is longer than the " << MAX_TRAILER_ENTRY_TEXT
         << " characters a saver's entry holds: " << entry << "\n";
     return std::nullopt;
   }
-  struct stat status {};
-  if (::stat(absolute.c_str(), &status) != 0) {
-    err << "glimmer-make: cannot read " << absolute << " (entry " << position << "): " << std::strerror(errno) << "\n";
-    return std::nullopt;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    err << "glimmer-make: " << absolute << " (entry " << position << ") is not a file\n";
-    return std::nullopt;
-  }
-  const HFILE file = OpenFile(absolute, OF_READ | OF_SHARE_DENY_NONE);
-  if (file == HFILE_ERROR) {
-    err << "glimmer-make: cannot read " << absolute << " (entry " << position
-        << "): " << std::strerror(LastFileError()) << "\n";
-    return std::nullopt;
-  }
-  _lclose(file);
   return entry;
 }
 
@@ -124,6 +143,16 @@ void ReportFailure(const SaveResult& result, std::ostream& err) {
       break;
     case SaveStatus::IoError:
       err << "glimmer-make: error on " << result.Path << ": " << reason << "\n";
+      break;
+    case SaveStatus::TargetNotAFile:
+      err << "glimmer-make: " << result.Path << " is a " << result.Kind
+          << ", not a regular file: a saver is written only to a file\n";
+      break;
+    case SaveStatus::TargetIsRunning:
+      err << "glimmer-make: " << result.Path << " is this running program: it is not replaced\n";
+      break;
+    case SaveStatus::TargetIsProgram:
+      err << "glimmer-make: " << result.Path << " is the Glimmer program the saver is made from: it is not replaced\n";
       break;
   }
 }

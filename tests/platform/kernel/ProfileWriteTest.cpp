@@ -1,6 +1,7 @@
 #include "platform/kernel/Profile.h"
 #include "tests/platform/kernel/WindowsDirFixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -96,6 +97,7 @@ class ProfileWriteTest : public WindowsDirTest {
   std::vector<std::string> FilesInWindowsDir() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
     return names;
   }
 };
@@ -111,7 +113,8 @@ TEST_F(ProfileWriteTest, ExistingFileKeepsItsMode) {
   ASSERT_EQ(::chmod(Ini().c_str(), 0644), 0);
   ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", "CONTROL.INI"));
   EXPECT_EQ(ModeOf(Ini()), 0644u);
-  EXPECT_EQ(FilesInWindowsDir(), std::vector<std::string>{"CONTROL.INI"}) << "temporary file left behind";
+  EXPECT_EQ(FilesInWindowsDir(), (std::vector<std::string>{".CONTROL.INI.lock", "CONTROL.INI"}))
+      << "temporary file left behind";
 }
 
 TEST_F(ProfileWriteTest, FlushAndDeletesNeverCreateAFile) {
@@ -182,7 +185,8 @@ TEST_F(ProfileWriteTest, WriteCutShortFailsAndKeepsOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(result);
   EXPECT_EQ(testsupport::ReadText(Ini()), "[s]\nk=old\n");
-  EXPECT_EQ(FilesInWindowsDir(), std::vector<std::string>{"CONTROL.INI"}) << "temporary file left behind";
+  EXPECT_EQ(FilesInWindowsDir(), (std::vector<std::string>{".CONTROL.INI.lock", "CONTROL.INI"}))
+      << "temporary file left behind";
 }
 
 }  // namespace
