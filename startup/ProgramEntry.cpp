@@ -1,5 +1,6 @@
 #include "startup/ProgramEntry.h"
 
+#include "platform/kernel/EndSignals.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/owl/TApplication.h"
@@ -81,6 +82,8 @@ void ResetProgramRecords() {
 }
 
 int ProgramEntry(int argc, const char* const* argv) {
+  // From here on SIGTERM, SIGINT and SIGHUP end the program through its end.
+  InstallEndSignals();
   ResetProgramRecords();
   // The run mode comes first: a saver run opens the display full-screen.
   TheStartupValues.RunMode = RunModeFromCommandLine(argc, argv);

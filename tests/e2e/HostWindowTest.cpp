@@ -62,8 +62,9 @@ class HostWindowTest : public ::testing::Test {
     XSync(display_, False);
   }
 
-  // Starts glimmer as XScreenSaver would, its standard error into a file.
-  void StartSaver() {
+  // Starts glimmer as XScreenSaver would (or with argument instead of
+  // --root), its standard error into a file.
+  void StartSaver(const char* argument = "--root") {
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window_));
     const std::string windir = dir_.File("windows");
@@ -78,13 +79,16 @@ class HostWindowTest : public ::testing::Test {
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(fd, 2);
-      ::execl(GLIMMER_EXECUTABLE, GLIMMER_EXECUTABLE, "--root", static_cast<char*>(nullptr));
+      ::execl(GLIMMER_EXECUTABLE, GLIMMER_EXECUTABLE, argument, static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
 
-  unsigned long WindowPixel(int x, int y) {
-    XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long WindowPixel(int x, int y) { return PixelOf(window_, x, y); }
+  // What the screen shows there, whichever window it is.
+  unsigned long ScreenPixel(int x, int y) { return PixelOf(DefaultRootWindow(display_), x, y); }
+  unsigned long PixelOf(Window window, int x, int y) {
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return 0xFFFFFFFF;
     const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
@@ -123,6 +127,28 @@ TEST_F(HostWindowTest, TheShowFillsTheWindowFollowsItsSizeAndEndsWithIt) {
   XSync(display_, False);
   EXPECT_EQ(ExitStatus(std::chrono::seconds(2)), 0) << testsupport::ReadText(dir_.File("stderr.txt"));
   EXPECT_EQ(testsupport::ReadText(dir_.File("stderr.txt")), "");
+}
+
+TEST_F(HostWindowTest, SigtermEndsTheSaverAtOnceInAHostsWindowAndFullScreen) {
+  for (const char* argument : {"--root", "/s"}) {
+    // A fresh white window each time: the last saver's grey stays in the old one.
+    if (window_ != 0) XDestroyWindow(display_, window_);
+    CreateWindow(640, 480);
+    StartSaver(argument);
+    // Shown: in the host's window, or full-screen over it.
+    ASSERT_TRUE(WaitFor([&] { return ScreenPixel(5, 5) == SHOW_GREY; }, std::chrono::seconds(10))) << argument;
+    ASSERT_EQ(::kill(child_, SIGTERM), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ExitStatus(std::chrono::seconds(2)), 0) << argument;
+    // Closing a full-screen window, SDL 2.26 waits up to 100 ms for a
+    // window manager that Xvfb does not have; a release build ends in about
+    // 140 ms, this build with its sanitizers takes longer.
+    const int limit = std::string(argument) == "--root" ? 200 : 400;
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              limit)
+        << argument;
+    EXPECT_EQ(testsupport::ReadText(dir_.File("stderr.txt")), "") << argument;
+  }
 }
 
 TEST_F(HostWindowTest, ASaverAlreadyRunningDoesNotKeepAHostsSaverFromShowing) {

@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/HostWindowWatch.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/EndSignals.h"
 
 #include <SDL.h>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr ScreenSize WINDOW_SCREEN{1024, 768};
 constexpr int DEFAULT_REFRESH_HZ = 60;
+constexpr int SIGNAL_CHECK_MS = 50;
 // A host's window smaller than this is a preview: it shows the show of
 // the X screen's size, scaled down, so it looks as the real one will.
 constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
@@ -143,7 +145,7 @@ class SdlBackend final : public Backend {
       }
       WaitForEvents(timeout);
       PresentIfDue();
-      if (!pending_.empty() || StopRequested()) return;
+      if (!pending_.empty() || StopRequested() || EndSignalled()) return;
     }
   }
 
@@ -203,18 +205,22 @@ class SdlBackend final : public Backend {
     if (host_ && host_->Update() && !host_->Gone()) FollowHostSize();
   }
 
-  // Blocks until something arrives or timeout ms (-1: no limit) pass.
+  // Blocks until something arrives, an ending signal comes, or timeout ms
+  // (-1: no limit) pass.
   void WaitForEvents(int timeout) {
     if (host_) {
       // The host's news comes on our own connection; SDL's events are
       // not the program's in this mode.
-      pollfd watched{host_->Descriptor(), POLLIN, 0};
-      ::poll(&watched, 1, timeout);
+      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+      ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
       DrainEvents();
       return;
     }
+    // SDL's wait starts again after a signal, so it waits in short spans
+    // in which an ending signal is noticed.
+    if (timeout < 0 || timeout > SIGNAL_CHECK_MS) timeout = SIGNAL_CHECK_MS;
     SDL_Event event;
-    const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+    const int got = SDL_WaitEventTimeout(&event, timeout);
     if (got != 0) {
       TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
       HandleWindowEvent(event);
