@@ -9,7 +9,7 @@ GLIMMER_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
-  xvfb xauth dpkg-dev
+  xvfb xauth dpkg-dev libdbus-1-dev dbus-daemon
 )
 
 glimmer_install_packages() {
