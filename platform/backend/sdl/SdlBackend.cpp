@@ -42,8 +42,8 @@ class SdlBackend final : public Backend {
   }
 
   bool Open(const SdlBackendOptions& options, std::string* error) {
-    // Interrupts and terminations end the program as they would any other,
-    // rather than arriving as a close request the program may refuse.
+    // SDL's own handlers would make SIGINT and SIGTERM a close request the
+    // program may refuse; the program's (EndSignals) end it instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface is the display's own framebuffer, not a texture
     // of a (perhaps software) 3D renderer: copying the changed rectangles
