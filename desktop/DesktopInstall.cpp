@@ -72,6 +72,10 @@ bool ReadXScreenSaverFile(const std::string& path, std::string* text, std::strin
     *error = "cannot read " + path + ": " + Reason(readError);
     return false;
   }
+  if (content->find('\0') != std::string::npos) {
+    *error = path + " holds a NUL byte, which XScreenSaver does not read as text; it is left as it is";
+    return false;
+  }
   *text = std::move(*content);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "desktop/XScreenSaverPrograms.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -63,9 +64,15 @@ std::string Unescape(const std::string& s) {
   return out;
 }
 
-// The resources of text, as XScreenSaver reads them. A line goes on into
-// the next when the character before its newline is a backslash (and, on
-// a resource's first line, the line has one more character before that).
+// A line goes on into the next when the character before its newline is a
+// backslash (and, on a resource's first line, the line has one more
+// character before that).
+bool GoesOn(const std::string& text, const Line& line, bool firstOfResource) {
+  const std::size_t length = line.End - line.Begin;
+  return line.HasNewline && length >= (firstOfResource ? 2u : 1u) && text[line.End - 1] == '\\';
+}
+
+// The resources of text, as XScreenSaver reads them.
 std::vector<Resource> ReadResources(const std::string& text, const std::vector<Line>& lines) {
   std::vector<Resource> resources;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -76,7 +83,7 @@ std::vector<Resource> ReadResources(const std::string& text, const std::vector<L
     for (;;) {
       const Line& line = lines[j];
       const std::size_t length = line.End - line.Begin;
-      const bool continues = line.HasNewline && length >= (j == i ? 2u : 1u) && text[line.End - 1] == '\\';
+      const bool continues = GoesOn(text, line, j == i);
       joined += text.substr(line.Begin, continues ? length - 1 : length);
       if (!continues || j + 1 >= lines.size()) break;
       ++j;
@@ -154,6 +161,12 @@ XScreenSaverProgram ParseProgram(std::string line) {
   return p;
 }
 
+std::string Text(const std::string& text, const Line& line) {
+  return text.substr(line.Begin, line.End - line.Begin);
+}
+
+// The line ends in the escape "\n" (blanks after it aside): the saver
+// before it is ended.
 bool EndsWithNewlineEscape(const std::string& raw) {
   std::size_t end = raw.size();
   while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\t')) --end;
@@ -161,10 +174,6 @@ bool EndsWithNewlineEscape(const std::string& raw) {
   std::size_t slashes = 0;
   for (std::size_t i = end - 1; i > 0 && raw[i - 1] == '\\'; --i) ++slashes;
   return slashes % 2 == 1;
-}
-
-std::string Text(const std::string& text, const Line& line) {
-  return text.substr(line.Begin, line.End - line.Begin);
 }
 
 // Where a resource's first line holds nothing after the colon but the
@@ -237,6 +246,9 @@ std::string AddXScreenSaverProgram(const std::string& text, const std::string& l
   if (list == nullptr) {
     std::string out = text.empty() ? std::string(NEW_FILE_COMMENT) : text;
     if (!out.empty() && out.back() != '\n') out += '\n';
+    // A last line that goes on would take the list into itself: an empty
+    // line ends it first.
+    if (out.size() >= 2 && out[out.size() - 2] == '\\') out += '\n';
     return out + LIST_START + "\n" + line + " \\n\n";
   }
   const Line& first = lines[list->First];
@@ -247,8 +259,16 @@ std::string AddXScreenSaverProgram(const std::string& text, const std::string& l
   }
   // The saver follows the list's last line, which then goes on into it.
   const Line& last = lines[list->Last];
+  const bool goesOn = GoesOn(text, last, list->Last == list->First);
+  std::string raw = Text(text, last);
+  if (goesOn) raw.pop_back();
   const bool empty = Strip(list->Value).empty();
-  const std::string separator = empty || EndsWithNewlineEscape(Text(text, last)) ? "" : " \\n";
+  const std::string separator = empty || EndsWithNewlineEscape(raw) ? "" : " \\n";
+  if (goesOn) {
+    // A last line that goes on into the end of the text goes on as into an
+    // empty line; that line takes the saver.
+    return text + separator + "\\\n" + line + " \\n\n";
+  }
   std::string out = text.substr(0, last.End);
   out += separator + "\\\n" + line + " \\n\n";
   if (last.HasNewline) out += text.substr(last.End + 1);
@@ -279,10 +299,14 @@ bool RemoveXScreenSaverProgram(std::string& text, const std::string& plainComman
     const Line& before = lines[found - 1];
     text.erase(line.Begin, lineEnd - line.Begin);
     text.erase(before.End - 1, 1);
-    // A list we began, now empty, goes with its line; a file we began
-    // that holds nothing more goes too.
+    // A list we began, now empty, goes with its line, unless another list
+    // came before it, which would then count; a file we began that holds
+    // nothing more goes too.
     const std::size_t beforeEnd = before.End - 1;
-    if (found - 1 == list->First && text.compare(before.Begin, beforeEnd - before.Begin, "programs:\t") == 0 &&
+    const bool onlyList = std::count_if(resources.begin(), resources.end(),
+                                        [](const Resource& r) { return r.Key == "programs"; }) == 1;
+    if (onlyList && found - 1 == list->First &&
+        text.compare(before.Begin, beforeEnd - before.Begin, "programs:\t") == 0 &&
         beforeEnd - before.Begin == std::string("programs:\t").size()) {
       text.erase(before.Begin, beforeEnd + 1 - before.Begin);
       if (text == NEW_FILE_COMMENT) text.clear();

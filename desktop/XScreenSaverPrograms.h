@@ -11,6 +11,8 @@
 // optional "visual:", an optional "Name" in quotes, and a shell command.
 // Savers of XScreenSaver's own defaults that the list does not name are
 // added after it, so a file whose list holds only ours still lists them.
+// XScreenSaver reads lines as C strings: a text with a NUL byte is not one
+// these functions edit (DesktopInstall refuses it).
 #pragma once
 
 #include <string>

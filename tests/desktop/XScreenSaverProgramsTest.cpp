@@ -79,11 +79,21 @@ TEST(XScreenSaverProgramsTest, AddingKeepsEveryOtherLineAndRemovingUndoesIt) {
       {"no list", "timeout: 0:01:00\n", "timeout: 0:01:00\nprograms:\t\\\n" + ours + " \\n\n", "timeout: 0:01:00\n",
        false},
       {"no list, no last newline", "lock: True", "lock: True\nprograms:\t\\\n" + ours + " \\n\n", "lock: True\n", false},
+      // (found by the fuzzer)
+      {"no list, the last line going on", "x: y \\\n", "x: y \\\n\nprograms:\t\\\n" + ours + " \\n\n", "x: y \\\n\n",
+       false},
       {"as written", WRITTEN, writtenAdded, WRITTEN, true},
       {"on the key's line, over a comment",
        "programs: maze --root \\n\\\n# old \\n\\\n  qix --root\nmode: random\n",
        "programs: maze --root \\n\\\n# old \\n\\\n  qix --root \\n\\\n" + ours + " \\n\nmode: random\n",
        "programs: maze --root \\n\\\n# old \\n\\\n  qix --root \\n\nmode: random\n", false},
+      // (found by the fuzzer: the backslash before the newline carries the
+      // line on, whatever comes before it)
+      {"its last line going on into the end", "programs: a\\\\\n", "programs: a\\\\\n \\n\\\n" + ours + " \\n\n",
+       "programs: a\\\\\n \\n\n", false},
+      // (found by the fuzzer: the empty list goes on counting after ours)
+      {"an empty list after another", "programs: maze\nprograms:\t\n", "programs: maze\nprograms:\t\\\n" + ours + " \\n\n",
+       "programs: maze\nprograms:\t\n", false},
       {"ending in its newline", "programs: maze \\n\n", "programs: maze \\n\\\n" + ours + " \\n\n", "programs: maze \\n\n",
        false},
       {"empty", "programs:\nlock: False\n", "programs:\\\n" + ours + " \\n\nlock: False\n", "programs:\nlock: False\n",

@@ -138,6 +138,7 @@ TEST_F(GlimmerDesktopTest, AnXScreenSaverFileThatCannotBeReadStopsTheInstallBefo
   };
   const Case cases[] = {
       {"a directory", [&] { fs::create_directories(paths_.XScreenSaverFile); }},
+      {"a NUL byte", [&] { WriteText(paths_.XScreenSaverFile, std::string("timeout: 0:05:00\0\n", 18)); }},
       {"unreadable",
        [&] {
          WriteText(paths_.XScreenSaverFile, "timeout: 0:05:00\n");
