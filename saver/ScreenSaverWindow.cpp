@@ -21,12 +21,20 @@ void ScreenSaverWindow::GetWindowClass(WNDCLASS& windowClass) {
 void ScreenSaverWindow::SetupWindow() {
   TWindow::SetupWindow();
   GetCursorPos(&StartCursorPos);
+  CoverScreen();
+}
+
+void ScreenSaverWindow::CoverScreen() {
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
   MoveWindow(HWindow, desktop.left, desktop.top, desktop.right, desktop.bottom, TRUE);
 }
 
 void ScreenSaverWindow::DefWndProc(TMessage& msg) {
+  if (!InputEnds) {
+    TWindow::DefWndProc(msg);
+    return;
+  }
   switch (msg.Message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

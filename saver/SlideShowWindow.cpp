@@ -34,13 +34,17 @@ constexpr UINT GRACE_MS = 100;
 }  // namespace
 
 SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSaverWindow(parent, title) {
-  // A second saver never shows: the first one is still on the screen.
-  if (GetPrevInstance() != nullptr) EndProgram(0);
+  // A second saver never shows: the first one is still on the screen. A
+  // host runs a saver for each monitor and one for its preview, each in a
+  // window of its own, so there a saver always shows.
+  if (!TheStartupValues.HostMode && GetPrevInstance() != nullptr) EndProgram(0);
+  InputEnds = !TheStartupValues.HostMode;
   BackgroundStockObject = NULL_BRUSH;
   TheLoadedImage.ImagePalette = nullptr;
   OnMessage(WM_REQUESTEND, &SlideShowWindow::WMRequestEnd);
   OnMessage(WM_ACTIVATEAPP, &SlideShowWindow::WMActivateApp);
   OnMessage(WM_TIMER, &SlideShowWindow::WMTimer);
+  OnMessage(WM_DISPLAYCHANGE, &SlideShowWindow::WMDisplayChange);
   OnMessage(WM_PALETTECHANGED, &SlideShowWindow::WMPaletteChanged);
   OnMessage(WM_QUERYNEWPALETTE, &SlideShowWindow::WMQueryNewPalette);
   OnMessage(MM_MCINOTIFY, &SlideShowWindow::MMMciNotify);
@@ -125,6 +129,17 @@ void SlideShowWindow::WMRequestEnd(TMessage&) {
 void SlideShowWindow::WMActivateApp(TMessage& msg) {
   DefWndProc(msg);
   if (msg.WParam == 0 && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+}
+
+// A host's window changed its size: the window covers the new screen,
+// and the entry starts again on it, since its background and cell were
+// made for the old one.
+void SlideShowWindow::WMDisplayChange(TMessage&) {
+  CoverScreen();
+  if (TheShowRun.ShowEnding) return;
+  if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
+  EndEntry();
+  StartEntry();
 }
 
 void SlideShowWindow::WMTimer(TMessage& msg) {

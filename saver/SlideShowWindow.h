@@ -29,6 +29,7 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
  private:
   void WMRequestEnd(TMessage& msg);
   void WMActivateApp(TMessage& msg);
+  void WMDisplayChange(TMessage& msg);
   void WMTimer(TMessage& msg);
   void WMPaletteChanged(TMessage& msg);
   void WMQueryNewPalette(TMessage& msg);

@@ -24,6 +24,11 @@ struct StartupValues {
   bool MakeSetup = false;
   bool StoreBitmaps = false;
   bool SingleEntryTest = false;
+  // A saver run in a window that a Linux screen-saver host gave it
+  // (--root, --window-id): the host ends it and its locker asks for any
+  // password, so input does not end it, no prompt is shown, and a saver
+  // already running does not keep it from showing.
+  bool HostMode = false;
 
   // Where the program's own ELF image puts the saver record (the module
   // description entry and the stamp) and how long the image is; read from

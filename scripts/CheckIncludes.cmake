@@ -16,6 +16,7 @@ set(GLIMMER_FOLDER_RANKS
   resources 6
   saverfile 7
   render 7
+  desktop 8
   show 8
   movie 9
   saver 10
@@ -49,7 +50,8 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/resources/*.h" "${ROOT}/resources/*.cpp"
-  "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/render/*.h" "${ROOT}/render/*.cpp"
+  "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/desktop/*.h" "${ROOT}/desktop/*.cpp"
+  "${ROOT}/render/*.h" "${ROOT}/render/*.cpp"
   "${ROOT}/show/*.h" "${ROOT}/show/*.cpp" "${ROOT}/movie/*.h" "${ROOT}/movie/*.cpp"
   "${ROOT}/saver/*.h" "${ROOT}/saver/*.cpp" "${ROOT}/maker/*.h" "${ROOT}/maker/*.cpp"
   "${ROOT}/setup/*.h" "${ROOT}/setup/*.cpp" "${ROOT}/startup/*.h" "${ROOT}/startup/*.cpp"

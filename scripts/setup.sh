@@ -7,9 +7,9 @@ GLIMMER_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLIMMER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcrypt-dev libpng-dev libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  libcrypt-dev libpng-dev libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
-  xvfb xauth
+  xvfb xauth dpkg-dev libdbus-1-dev dbus-daemon
 )
 
 glimmer_install_packages() {

@@ -56,7 +56,9 @@ void LoadSettings() {
   // The maker run as a saver shows its built-in picture, not its list.
   if (TheStartupValues.IsMadeSaver || TheStartupValues.RunMode == RUN_CONFIGURE) LoadImageKeys();
 
-  if (GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, CONTROL_INI) == 0) {
+  // A host's locker asks for the password of a host's saver.
+  if (TheStartupValues.HostMode ||
+      GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, CONTROL_INI) == 0) {
     TheSaverState.SaverPassword.clear();
   }
 

@@ -1,5 +1,6 @@
 #include "startup/ProgramEntry.h"
 
+#include "platform/kernel/EndSignals.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/WindowsDirectory.h"
 #include "platform/owl/TApplication.h"
@@ -11,6 +12,7 @@
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "startup/HostArguments.h"
 #include "startup/LoadSettings.h"
 #include "startup/RunMode.h"
 #include "startup/MainWindows.h"
@@ -20,6 +22,7 @@
 #include "maker/SetupDialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -80,12 +83,23 @@ void ResetProgramRecords() {
 }
 
 int ProgramEntry(int argc, const char* const* argv) {
+  // From here on SIGTERM, SIGINT and SIGHUP end the program through its end.
+  InstallEndSignals();
   ResetProgramRecords();
   // The run mode comes first: a saver run opens the display full-screen.
   TheStartupValues.RunMode = RunModeFromCommandLine(argc, argv);
   PlatformOptions options;
   options.SaverRun = TheStartupValues.RunMode == RUN_SAVER;
   std::string error;
+  if (options.SaverRun) {
+    HostArguments host;
+    if (!ParseHostArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &host, &error)) {
+      std::fprintf(stderr, "glimmer: %s\n", error.c_str());
+      return 2;
+    }
+    TheStartupValues.HostMode = host.HostMode;
+    if (host.HostMode) options.Host = HostWindow{host.Window};
+  }
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());
     return 2;

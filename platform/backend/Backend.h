@@ -23,7 +23,9 @@ struct InputEvent {
   // (Command holds the SC_ value, e.g. SC_SCREENSAVE).
   // Activation: the program gains (Command 1) or loses (Command 0) the
   // user's attention, as when another program's window takes the focus.
-  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, SystemCommand, Activation };
+  // DisplayChange: the backend has given the screen's framebuffer a new
+  // size (a host's window was resized).
+  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, SystemCommand, Activation, DisplayChange };
   enum class Button { Left, Right, Middle };
   Kind Type = Kind::KeyDown;
   int VirtualKey = 0;  // KeyDown, KeyUp

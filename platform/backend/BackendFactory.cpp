@@ -40,6 +40,7 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
   if (error == nullptr) error = &ignored;
 
   std::string name = Environment("GLIMMER_BACKEND");
+  if (name.empty() && options.Host) name = "sdl";
   if (name.empty()) {
     const bool display = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
     name = display ? "sdl" : "headless";
@@ -72,6 +73,7 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
   if (name == "sdl") {
     SdlBackendOptions sdl;
     sdl.SaverRun = options.SaverRun;
+    sdl.Host = options.Host;
     sdl.Size = size;
     sdl.Script = std::move(script);
     return MakeSdlBackend(std::move(sdl), error);

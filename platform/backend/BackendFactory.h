@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/HostWindow.h"
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,9 @@
 struct BackendOptions {
   // A saver run covers the whole display; other runs open a window.
   bool SaverRun = false;
+  // Set: draw into the host's window instead. In this mode no backend but
+  // SDL has a window to draw in, so it is the default whatever DISPLAY says.
+  std::optional<HostWindow> Host;
 };
 
 // Returns null and sets *error when a setting has a value it cannot use

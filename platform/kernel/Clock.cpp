@@ -1,9 +1,15 @@
 #include "platform/kernel/Clock.h"
 
+#include "platform/kernel/EndSignals.h"
+
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+
+#include <poll.h>
 
 namespace {
 
@@ -19,15 +25,33 @@ TimeOfDay TimeOfDayFromMs(std::uint64_t msOfDay) {
   return time;
 }
 
+// Real time, less the time the process spent stopped (SIGSTOP): after a
+// SIGCONT the time since the clock was last read counts for nothing, so
+// timers and movies go on from where they were rather than catching up.
 class RealClock final : public Clock {
  public:
   std::uint64_t Now() const override {
-    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    const auto now = std::chrono::steady_clock::now();
+    if (TakeContinued()) stopped_ += now - lastRead_;
+    lastRead_ = now;
+    const auto elapsed = now - start_ - stopped_;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   }
   bool IsVirtual() const override { return false; }
+  // Sleeps on the end signals' pipe, so that an ending signal cuts the
+  // wait short.
   void WaitUntil(std::uint64_t deadline) override {
-    std::this_thread::sleep_until(start_ + std::chrono::milliseconds(deadline));
+    while (!EndSignalled()) {
+      const std::uint64_t now = Now();
+      if (now >= deadline) return;
+      const int ms = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
+      pollfd wake{EndSignalDescriptor(), POLLIN, 0};
+      if (wake.fd >= 0) {
+        ::poll(&wake, 1, ms);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      }
+    }
   }
   TimeOfDay LocalTime() const override {
     const auto now = std::chrono::system_clock::now();
@@ -45,6 +69,8 @@ class RealClock final : public Clock {
 
  private:
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  mutable std::chrono::steady_clock::time_point lastRead_ = start_;
+  mutable std::chrono::steady_clock::duration stopped_{};
 };
 
 // Time moves only when someone waits, so a run on it is deterministic.

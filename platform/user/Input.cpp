@@ -1,7 +1,9 @@
 #include "platform/user/Input.h"
 
+#include "platform/backend/Framebuffer.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Paint.h"
 #include "platform/user/Window.h"
 #include "internal/InputQueue.h"
 #include "internal/NonClient.h"
@@ -224,6 +226,19 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
         if (IsWindow(top)) SendMessage(top, WM_ACTIVATEAPP, event.Command != 0 ? 1 : 0, 0);
       }
       return;
+    case InputEvent::Kind::DisplayChange: {
+      // The desktop takes the screen's new size and shows it all again;
+      // every top-level window hears of it, at once.
+      const Framebuffer& screen = ScreenFramebuffer();
+      HWND desktop = user_internal::DesktopWindow();
+      MoveWindow(desktop, 0, 0, screen.Width(), screen.Height(), FALSE);
+      InvalidateRect(desktop, nullptr, TRUE);
+      const LPARAM size = MAKELPARAM(static_cast<WORD>(screen.Width()), static_cast<WORD>(screen.Height()));
+      for (HWND top : std::vector<HWND>(user_internal::TopLevelWindows())) {
+        if (IsWindow(top)) SendMessage(top, WM_DISPLAYCHANGE, 32, size);
+      }
+      return;
+    }
     case InputEvent::Kind::SystemCommand:
       msg.hwnd = GetActiveWindow();
       msg.message = WM_SYSCOMMAND;

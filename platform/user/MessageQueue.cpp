@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/EndSignals.h"
 #include "platform/kernel/ProgramEnd.h"
 #include "platform/user/Input.h"
 #include "platform/user/Timers.h"
@@ -34,7 +35,8 @@ Queue& Q() {
 void PumpBackend() {
   Backend& backend = PlatformBackend();
   // A script's "stop" ends the program as its close would, with status 0.
-  if (backend.StopRequested()) EndProgram(0);
+  // A scripted stop, the host's window gone, or an ending signal.
+  if (backend.StopRequested() || EndSignalled()) EndProgram(0);
   std::vector<InputEvent> events;
   backend.PumpInput(events);
   for (const InputEvent& e : events) user_internal::DeliverInput(e, Q().Input);

@@ -43,6 +43,7 @@ bool ReadQuantum(std::string* error) {
 bool ReadBackend(const PlatformOptions& options, std::string* error) {
   BackendOptions backendOptions;
   backendOptions.SaverRun = options.SaverRun;
+  backendOptions.Host = options.Host;
   std::unique_ptr<Backend> backend = MakeBackendFromEnvironment(backendOptions, error);
   if (!backend) return false;
   SetBackend(std::move(backend));

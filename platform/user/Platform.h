@@ -5,12 +5,17 @@
 // program's own.
 #pragma once
 
+#include "platform/backend/HostWindow.h"
+
+#include <optional>
 #include <string>
 
 struct PlatformOptions {
   // The program runs as the screen saver: a display backend covers the
   // whole display.
   bool SaverRun = false;
+  // Set: a screen-saver host's window is the display (see HostWindow).
+  std::optional<HostWindow> Host;
 };
 
 // Returns false and sets *error when a setting has a value it cannot use

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +32,11 @@ class SaverRunTest : public ::testing::Test {
   // Runs program with argument under the script, its temporary files in
   // the folder "tmp" and its standard error in "stderr.txt"; returns the
   // exit status.
-  int Run(const std::string& program, const std::string& argument, const std::string& script) {
+  int Run(const std::string& program, const std::string& argument, const std::string& script,
+          const std::string& moreEnv = "") {
     testsupport::WriteText(dir_.File("script.txt"), script);
     std::filesystem::create_directories(dir_.File("tmp"));
-    const std::string env = "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
+    const std::string env = moreEnv + " GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
                             "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
                             " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
                             " TMPDIR=" + Quoted(dir_.File("tmp")) +
@@ -152,6 +154,33 @@ TEST_F(SaverRunTest, ASecondSaverEndsAtOnceWhileAnotherGlimmerRuns) {
   EXPECT_EQ(Run(GLIMMER_EXECUTABLE, "/s", "at 10 snapshot shown.png\n"), 0);
   EXPECT_EQ(Pixel("shown.png", 5, 5), 0xFFFFFFFFu);
   ::close(lock);
+}
+
+TEST_F(SaverRunTest, InAHostsWindowInputEndsNothingAndNoPasswordIsAsked) {
+  // Even a protected saver: the host ends it, and its locker asks.
+  ::mkdir(dir_.File("windows").c_str(), 0700);
+  testsupport::WriteText(dir_.File("windows/CONTROL.INI"),
+                         "[Screen Saver.Glimmer]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=X\r\n");
+  for (const char* args : {"--root", "-window-id 0x400007"}) {
+    std::remove(dir_.File("late.png").c_str());
+    EXPECT_EQ(Run(GLIMMER_EXECUTABLE, args,
+                  "at 300 key Escape\nat 400 move 10 10\nat 500 move 20 20\nat 600 click 5 5\n"
+                  "at 2000 snapshot late.png\nat 2100 stop\n"),
+              0)
+        << args;
+    EXPECT_EQ(Pixel("late.png", 5, 5), 0xC0C0C0u) << args << ": the show goes on";
+  }
+}
+
+TEST_F(SaverRunTest, ABadHostWindowIsAOneLineErrorWithStatus2) {
+  for (const char* args : {"--window-id", "--window-id 0xZZ", "-window-id ''"}) {
+    EXPECT_EQ(Run(GLIMMER_EXECUTABLE, args, ""), 2) << args;
+  }
+  EXPECT_EQ(Run(GLIMMER_EXECUTABLE, "-root", "", "XSCREENSAVER_WINDOW=garbage"), 2);
+  // No X display to draw in: SDL is the only backend for a host's window.
+  EXPECT_EQ(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMER_BACKEND " + Quoted(GLIMMER_EXECUTABLE) +
+                       " --root"),
+            2);
 }
 
 TEST_F(SaverRunTest, ABadScriptLineIsNamedAndEndsTheRun) {

@@ -1,21 +1,31 @@
 // The SDL2 backend: one window that is the emulated screen, a streaming
 // texture that the framebuffer's dirty rectangles are copied into, SDL's
 // event queue as the program's native input, and a queued SDL audio
-// device for a movie's sound.
+// device for a movie's sound. In host mode the window is a host's, watched
+// by HostWindowWatch, and the program waits on that watch's connection.
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include "platform/backend/sdl/HostWindowWatch.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/EndSignals.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+
+#include <poll.h>
 
 namespace {
 
 constexpr ScreenSize WINDOW_SCREEN{1024, 768};
 constexpr int DEFAULT_REFRESH_HZ = 60;
+constexpr int SIGNAL_CHECK_MS = 50;
+// A host's window smaller than this is a preview: it shows the show of
+// the X screen's size, scaled down, so it looks as the real one will.
+constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
 
 class SdlBackend final : public Backend {
  public:
@@ -23,23 +33,29 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override {
     CloseAudio();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    DestroyWindow();
+    // The desktop's saver, held off while the show ran, may start again.
+    if (inhibited_) SDL_EnableScreenSaver();
     // SDL counts its users: another backend may still have a window open.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
   }
 
   bool Open(const SdlBackendOptions& options, std::string* error) {
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, options.SaverRun ? "0" : "1");
-    // Interrupts and terminations end the program as they would any other,
-    // rather than arriving as a close request the program may refuse.
+    // SDL's own handlers would make SIGINT and SIGTERM a close request the
+    // program may refuse; the program's (EndSignals) end it instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's surface is the display's own framebuffer, not a texture
     // of a (perhaps software) 3D renderer: copying the changed rectangles
     // is then all a present costs.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The name and reason the desktop's saver is shown while SDL holds it off.
+    SDL_SetHint(SDL_HINT_APP_NAME, "Glimmer");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Glimmer is showing its screen saver");
+    if (options.Host) return OpenHost(options, error);
+
+    inhibited_ = options.SaverRun;
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, options.SaverRun ? "0" : "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
 
     SDL_DisplayMode desktop{};
@@ -54,26 +70,8 @@ class SdlBackend final : public Backend {
                                  size.Width, size.Height, 0);
     }
     if (window_ == nullptr) return Fail("SDL cannot open a window", error);
-    // A window of the screen's own size takes the changed rectangles
-    // straight into its surface, so a small change costs a small copy.
-    // Any other size goes through a renderer that scales the whole screen.
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    useSurface_ = windowWidth == size.Width && windowHeight == size.Height &&
-                  SDL_GetWindowSurface(window_) != nullptr;
-    if (!useSurface_) {
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (renderer_ == nullptr) return Fail("SDL cannot draw into its window", error);
-    }
-
-    SDL_DisplayMode mode{};
-    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-    const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                       ? mode.refresh_rate
-                       : DEFAULT_REFRESH_HZ;
-    frameMs_ = std::max<Uint64>(1, 1000 / static_cast<Uint64>(hz));
+    if (!ChooseDrawing(size)) return Fail("SDL cannot draw into its window", error);
+    ReadRefreshRate();
 
     // Keys arrive as key events with the character worked out here, so
     // text input events would only bring each character a second time.
@@ -83,6 +81,25 @@ class SdlBackend final : public Backend {
       SDL_RaiseWindow(window_);
     }
     Screen().Resize(size.Width, size.Height);
+    return true;
+  }
+
+  // Host mode: the window is the host's. The desktop's saver stays
+  // allowed (holding it off makes XScreenSaver end the show), SDL's input
+  // is not the program's, and the pointer is left as the host has it.
+  bool OpenHost(const SdlBackendOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Host windows are X windows (SDL_VIDEODRIVER still has the last word).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    host_ = HostWindowWatch::Open(options.Host->Id, error);
+    if (!host_) return false;
+    hostSize_ = options.Size;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
+    // SDL's video start put its own X error handler in place.
+    HostWindowWatch::InstallErrorHandler();
+    if (!AttachHostWindow()) return Fail("SDL cannot draw in the screen saver's window", error);
+    ReadRefreshRate();
+    SDL_StopTextInput();
     return true;
   }
 
@@ -126,21 +143,17 @@ class SdlBackend final : public Backend {
         const int untilFrame = due > now ? static_cast<int>(due - now) : 0;
         timeout = timeout < 0 ? untilFrame : std::min(timeout, untilFrame);
       }
-      SDL_Event event;
-      const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
-      if (got != 0) {
-        TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
-        HandleWindowEvent(event);
-        DrainEvents();
-      }
+      WaitForEvents(timeout);
       PresentIfDue();
-      if (!pending_.empty()) return;
+      if (!pending_.empty() || StopRequested() || EndSignalled()) return;
     }
   }
 
-  bool StopRequested() const override { return script_.Stopped(); }
+  // A host's window that is gone ends the program as the host meant.
+  bool StopRequested() const override { return script_.Stopped() || (host_ && host_->Gone()); }
 
   void SetPointerVisible(bool visible) override {
+    if (host_) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 
@@ -185,9 +198,104 @@ class SdlBackend final : public Backend {
   void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (host_) continue;
       TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
       HandleWindowEvent(event);
     }
+    if (host_ && host_->Update() && !host_->Gone()) FollowHostSize();
+  }
+
+  // Blocks until something arrives, an ending signal comes, or timeout ms
+  // (-1: no limit) pass.
+  void WaitForEvents(int timeout) {
+    if (host_) {
+      // The host's news comes on our own connection; SDL's events are
+      // not the program's in this mode.
+      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+      ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
+      DrainEvents();
+      return;
+    }
+    // SDL's wait starts again after a signal, so it waits in short spans
+    // in which an ending signal is noticed.
+    if (timeout < 0 || timeout > SIGNAL_CHECK_MS) timeout = SIGNAL_CHECK_MS;
+    SDL_Event event;
+    const int got = SDL_WaitEventTimeout(&event, timeout);
+    if (got != 0) {
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
+      HandleWindowEvent(event);
+      DrainEvents();
+    }
+  }
+
+  // The emulated screen of a host's window: its own size, or the X
+  // screen's for a preview (or GLIMMER_SCREEN's, when given).
+  ScreenSize HostScreenSize() const {
+    if (hostSize_) return *hostSize_;
+    if (host_->Width() < SMALLEST_HOST_SCREEN.Width || host_->Height() < SMALLEST_HOST_SCREEN.Height) {
+      return ScreenSize{host_->ScreenWidth(), host_->ScreenHeight()};
+    }
+    return ScreenSize{host_->Width(), host_->Height()};
+  }
+
+  // SDL reads a foreign window's size once, when it takes the window: a
+  // new size means taking it again, and drawing anew.
+  bool AttachHostWindow() {
+    DestroyWindow();
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host_->Window())));
+    if (window_ == nullptr) return false;
+    const ScreenSize size = HostScreenSize();
+    if (!ChooseDrawing(size)) return false;
+    if (Screen().Width() != size.Width || Screen().Height() != size.Height) Screen().Resize(size.Width, size.Height);
+    redraw_ = true;
+    return true;
+  }
+
+  void FollowHostSize() {
+    const int oldWidth = Screen().Width();
+    const int oldHeight = Screen().Height();
+    // A window SDL cannot take again shows nothing more; the host ends us.
+    if (!AttachHostWindow()) return;
+    if (Screen().Width() != oldWidth || Screen().Height() != oldHeight) {
+      InputEvent change;
+      change.Type = InputEvent::Kind::DisplayChange;
+      pending_.push_back(change);
+    }
+  }
+
+  // A window of the screen's own size takes the changed rectangles
+  // straight into its surface, so a small change costs a small copy.
+  // Any other size goes through a renderer that scales the whole screen.
+  bool ChooseDrawing(const ScreenSize& size) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    useSurface_ = windowWidth == size.Width && windowHeight == size.Height &&
+                  SDL_GetWindowSurface(window_) != nullptr;
+    if (!useSurface_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer_ == nullptr) return false;
+    }
+    return true;
+  }
+
+  void DestroyWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  void ReadRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : DEFAULT_REFRESH_HZ;
+    frameMs_ = std::max<Uint64>(1, 1000 / static_cast<Uint64>(hz));
   }
 
   void HandleWindowEvent(const SDL_Event& event) {
@@ -209,7 +317,9 @@ class SdlBackend final : public Backend {
   // Presents when something changed and a refresh has passed since the
   // last present; otherwise the dirty rectangles wait in the framebuffer.
   void PresentIfDue() {
-    if (!PresentWanted()) return;
+    if (!PresentWanted() || window_ == nullptr) return;
+    // Drawing into a destroyed window only brings more X errors.
+    if (host_ && host_->Gone()) return;
     if (presentedOnce_ && SDL_GetTicks64() < lastPresent_ + frameMs_) return;
     PresentNow();
     lastPresent_ = SDL_GetTicks64();
@@ -271,6 +381,10 @@ class SdlBackend final : public Backend {
   }
 
   InputScript script_;
+  std::unique_ptr<HostWindowWatch> host_;
+  std::optional<ScreenSize> hostSize_;
+  // The desktop's saver is held off (a saver run by hand).
+  bool inhibited_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;

@@ -19,8 +19,13 @@ struct SdlBackendOptions {
   // is scaled to fill it.
   std::optional<ScreenSize> Size;
   InputScript Script;
+  // Set: draw into the host's window (SaverRun is then set too). The
+  // host ends the program: SDL's input is not the program's, the pointer
+  // is left alone, and the desktop's saver is not held off.
+  std::optional<HostWindow> Host;
 };
 
 // Opens the window and sizes the backend's screen to the emulated screen.
-// Returns null and sets *error when SDL cannot open a display.
+// Returns null and sets *error when SDL cannot open a display, or the
+// host's window is not a window of the X display.
 std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, std::string* error);

@@ -47,6 +47,8 @@ inline std::string Describe(const InputEvent& e) {
     case InputEvent::Kind::SystemCommand:
       std::snprintf(text, sizeof text, "command %X", e.Command);
       return text;
+    case InputEvent::Kind::DisplayChange:
+      return "display change";
   }
   return "?";
 }

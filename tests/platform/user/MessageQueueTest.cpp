@@ -4,10 +4,12 @@
 #include "platform/user/Paint.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowPlacement.h"
 #include "tests/support/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,11 +18,12 @@ struct Seen {
   HWND Window;
   UINT Message;
   WPARAM WParam;
+  LPARAM LParam;
 };
 std::vector<Seen> seen;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  seen.push_back({window, message, wParam});
+  seen.push_back({window, message, wParam, lParam});
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -198,6 +201,38 @@ TEST_F(MessageQueueTest, TranslateMessageMakesCharactersFromKeys) {
       EXPECT_EQ(msg.wParam, static_cast<WPARAM>(static_cast<unsigned char>(c.Expected)));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A backend that resized the screen (a host's window grew) says so; the
+// desktop takes the new size and every top-level window hears of it at
+// once, with the size in lParam.
+TEST_F(MessageQueueTest, ADisplayChangeResizesTheDesktopAndTellsEveryTopLevelWindow) {
+  HWND second = CreateWindow("Recorder", "v", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr, nullptr);
+  GetDesktopWindow();
+  Fake->Screen().Resize(800, 600);
+  InputEvent change;
+  change.Type = InputEvent::Kind::DisplayChange;
+  Fake->Add(0, change);
+  MSG msg;
+  PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD);
+  std::vector<HWND> told;
+  for (const Seen& s : seen) {
+    if (s.Message != WM_DISPLAYCHANGE) continue;
+    told.push_back(s.Window);
+    EXPECT_EQ(s.LParam, MAKELPARAM(800, 600));
+  }
+  std::sort(told.begin(), told.end());
+  std::vector<HWND> expected = {Window, second};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(told, expected);
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  EXPECT_EQ(desktop.right, 800);
+  EXPECT_EQ(desktop.bottom, 600);
 }
 
 }  // namespace

@@ -1,0 +1,239 @@
+// glimmer-desktop run in-process on a temporary home.
+#include "desktop/DesktopInstall.h"
+#include "desktop/XScreenSaverPrograms.h"
+#include "tests/saverfile/TinyElf.h"
+#include "tests/support/TestSupport.h"
+#include "tools/glimmer-desktop/GlimmerDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+class GlimmerDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(home_);
+    paths_.Home = home_;
+    paths_.SaversDir = home_ + "/.local/share/glimmer/savers";
+    paths_.ThemesDir = home_ + "/.local/share/applications/screensavers";
+    paths_.XScreenSaverFile = home_ + "/.xscreensaver";
+    MakeSaver("LAKES.SCR", "Lakes of Ontario");
+  }
+
+  std::string MakeSaver(const std::string& file, const std::string& description) {
+    testsupport::TinyElfOptions options;
+    options.Description = description;
+    testsupport::WriteBytes(dir_.File(file), testsupport::MakeTinyElf(options).Bytes);
+    return dir_.File(file);
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunGlimmerDesktop(args, paths_, out_, err_);
+  }
+
+  std::string Installed(const std::string& file) const { return paths_.SaversDir + "/" + file; }
+  std::string Theme(const std::string& file) const { return paths_.ThemesDir + "/glimmer-" + file + ".desktop"; }
+  std::string XScreenSaver() const { return ReadText(paths_.XScreenSaverFile); }
+  bool Exists(const std::string& path) const { return fs::exists(path); }
+
+  testsupport::TempDir dir_;
+  std::string home_ = dir_.File("home");
+  DesktopPaths paths_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(GlimmerDesktopTest, InstallPutsTheSaverWhereEveryHostFindsItAndRemoveTakesItAllAway) {
+  ASSERT_EQ(Run({"install", dir_.File("LAKES.SCR")}), 0) << err_.str();
+  const std::string copy = Installed("LAKES.SCR");
+  EXPECT_EQ(testsupport::ReadBytes(copy), testsupport::ReadBytes(dir_.File("LAKES.SCR")));
+  struct stat status {};
+  ASSERT_EQ(::stat(copy.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0755u);
+
+  const std::vector<XScreenSaverProgram> listed = ReadXScreenSaverPrograms(XScreenSaver());
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].Name, "Lakes of Ontario");
+  EXPECT_EQ(listed[0].Command, copy + " --root");
+
+  const std::string theme = ReadText(Theme("lakes-scr"));
+  const std::vector<std::string> themeLines = {"Type=Application", "Categories=Screensaver;", "Name=Lakes of Ontario",
+                                               "Exec=" + copy + " --root", "TryExec=" + copy};
+  for (const std::string& line : themeLines) {
+    EXPECT_NE(theme.find("\n" + line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_NE(out_.str().find("XSECURELOCK_SAVER=" + copy + " xsecurelock"), std::string::npos) << out_.str();
+
+  ASSERT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out_.str(), "Lakes of Ontario\t" + copy + "\n");
+
+  ASSERT_EQ(Run({"remove", "Lakes of Ontario"}), 0) << err_.str();
+  EXPECT_FALSE(Exists(copy));
+  EXPECT_FALSE(Exists(Theme("lakes-scr")));
+  EXPECT_FALSE(Exists(paths_.XScreenSaverFile)) << "the file install began goes with it";
+  ASSERT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(Run({"remove", "Lakes of Ontario"}), 1);
+}
+
+TEST_F(GlimmerDesktopTest, AnExistingXScreenSaverFileKeepsEveryOtherLine) {
+  const std::string shapes[] = {
+      // as XScreenSaver's settings write it
+      "# XScreenSaver Preferences File\ntimeout:\t0:10:00\nprograms:\t\t\t\\\n\t\tmaze --root\t\\n\\\n"
+      "-\t\"Matrix\" xmatrix --root\t\\n\\\n\nlock:\t\tFalse\n",
+      // a list continued over lines that look like comments
+      "! my settings\nprograms: maze --root \\n\\\n# was qix \\n\\\n  xmatrix --root\nmode:\t\trandom\n",
+  };
+  for (const std::string& before : shapes) {
+    WriteText(paths_.XScreenSaverFile, before);
+    ::chmod(paths_.XScreenSaverFile.c_str(), 0600);
+    ASSERT_EQ(Run({"install", dir_.File("LAKES.SCR"), "--name", "Lakes"}), 0) << err_.str();
+    const std::string after = XScreenSaver();
+    // Every line of the old file is still there, in its order.
+    std::size_t at = 0;
+    std::istringstream lines(before);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t found = after.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line;
+      if (found != std::string::npos) at = found + line.size();
+    }
+    std::vector<XScreenSaverProgram> listed = ReadXScreenSaverPrograms(after);
+    EXPECT_EQ(listed.size(), ReadXScreenSaverPrograms(before).size() + 1);
+    struct stat status {};
+    ::stat(paths_.XScreenSaverFile.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the file keeps its permissions";
+
+    // Installing again replaces the line rather than adding a second.
+    ASSERT_EQ(Run({"install", dir_.File("LAKES.SCR"), "--name", "Lakes"}), 0) << err_.str();
+    EXPECT_EQ(ReadXScreenSaverPrograms(XScreenSaver()).size(), listed.size());
+
+    ASSERT_EQ(Run({"remove", "LAKES.SCR"}), 0) << err_.str();
+    listed = ReadXScreenSaverPrograms(XScreenSaver());
+    const std::vector<XScreenSaverProgram> original = ReadXScreenSaverPrograms(before);
+    ASSERT_EQ(listed.size(), original.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].Command, original[i].Command);
+  }
+}
+
+TEST_F(GlimmerDesktopTest, AnXScreenSaverFileThatCannotBeReadStopsTheInstallBeforeAnythingIsWritten) {
+  struct Case {
+    const char* What;
+    std::function<void()> Make;
+  };
+  const Case cases[] = {
+      {"a directory", [&] { fs::create_directories(paths_.XScreenSaverFile); }},
+      {"a NUL byte", [&] { WriteText(paths_.XScreenSaverFile, std::string("timeout: 0:05:00\0\n", 18)); }},
+      {"unreadable",
+       [&] {
+         WriteText(paths_.XScreenSaverFile, "timeout: 0:05:00\n");
+         ::chmod(paths_.XScreenSaverFile.c_str(), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(paths_.XScreenSaverFile);
+    c.Make();
+    if (std::string(c.What) == "unreadable" && ::access(paths_.XScreenSaverFile.c_str(), R_OK) == 0) {
+      continue;  // root reads every file
+    }
+    EXPECT_EQ(Run({"install", dir_.File("LAKES.SCR")}), 1) << c.What;
+    const std::string error = err_.str();
+    EXPECT_NE(error.find(paths_.XScreenSaverFile), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_FALSE(Exists(Installed("LAKES.SCR"))) << c.What;
+    EXPECT_FALSE(Exists(Theme("lakes-scr"))) << c.What;
+  }
+  ::chmod(paths_.XScreenSaverFile.c_str(), 0600);
+}
+
+TEST_F(GlimmerDesktopTest, TwoInstallsAtOnceBothLand) {
+  MakeSaver("RIVERS.SCR", "Rivers");
+  for (int round = 0; round < 20; ++round) {
+    std::string errors[2];
+    std::thread one([&] { errors[0] = InstallSaver(paths_, dir_.File("LAKES.SCR"), std::nullopt).Error; });
+    std::thread two([&] { errors[1] = InstallSaver(paths_, dir_.File("RIVERS.SCR"), std::nullopt).Error; });
+    one.join();
+    two.join();
+    ASSERT_EQ(errors[0] + errors[1], "");
+    ASSERT_EQ(ReadXScreenSaverPrograms(XScreenSaver()).size(), 2u) << "round " << round << ":\n" << XScreenSaver();
+    std::thread three([&] { errors[0] = RemoveSaver(paths_, "Lakes of Ontario").Error; });
+    std::thread four([&] { errors[1] = RemoveSaver(paths_, "Rivers").Error; });
+    three.join();
+    four.join();
+    ASSERT_EQ(errors[0] + errors[1], "");
+    ASSERT_FALSE(Exists(paths_.XScreenSaverFile)) << "round " << round << ":\n" << XScreenSaver();
+  }
+}
+
+TEST_F(GlimmerDesktopTest, BadArgumentsAndFilesThatAreNoSavers) {
+  WriteText(dir_.File("notes.txt"), "not a program");
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+  };
+  const Case cases[] = {
+      {{}, 2},
+      {{"frob"}, 2},
+      {{"install"}, 2},
+      {{"install", dir_.File("LAKES.SCR"), dir_.File("LAKES.SCR")}, 2},
+      {{"install", dir_.File("LAKES.SCR"), "--name"}, 2},
+      {{"remove"}, 2},
+      {{"list", "x"}, 2},
+      {{"install", dir_.File("notes.txt")}, 1},
+      {{"install", dir_.File("missing.scr")}, 1},
+      {{"remove", "Nothing Here"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.Args) line += a + " ";
+    EXPECT_EQ(Run(c.Args), c.Status) << line;
+    EXPECT_FALSE(err_.str().empty()) << line;
+  }
+  EXPECT_FALSE(Exists(paths_.SaversDir + "/notes.txt"));
+  EXPECT_FALSE(Exists(paths_.XScreenSaverFile));
+}
+
+TEST(DesktopPathsTest, XdgDataHomeElseTheHomesOwnPlaces) {
+  struct Case {
+    std::optional<std::string> Home;
+    std::optional<std::string> DataHome;
+    bool Ok;
+    std::string SaversDir;
+  };
+  const Case cases[] = {
+      {"/h", std::nullopt, true, "/h/.local/share/glimmer/savers"},
+      {"/h", "", true, "/h/.local/share/glimmer/savers"},
+      {"/h", "relative/data", true, "/h/.local/share/glimmer/savers"},
+      {"/h", "/data", true, "/data/glimmer/savers"},
+      {std::nullopt, "/data", false, ""},
+      {"", "/data", false, ""},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedEnv home("HOME", c.Home);
+    testsupport::ScopedEnv data("XDG_DATA_HOME", c.DataHome);
+    DesktopPaths paths;
+    std::string error;
+    EXPECT_EQ(DesktopPathsFromEnvironment(&paths, &error), c.Ok) << c.Home.value_or("(unset)");
+    if (!c.Ok) continue;
+    EXPECT_EQ(paths.SaversDir, c.SaversDir);
+    EXPECT_EQ(paths.ThemesDir, c.SaversDir.substr(0, c.SaversDir.size() - 14) + "applications/screensavers");
+    EXPECT_EQ(paths.XScreenSaverFile, *c.Home + "/.xscreensaver");
+  }
+}
+
+}  // namespace
