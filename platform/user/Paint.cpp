@@ -31,6 +31,32 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+BOOL Intersects(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// A window's painting covers its children (its DC does not leave them
+// out), so what is invalidated of a window is invalidated of the children
+// that lie in it too, their frames included, as for a window without
+// WS_CLIPCHILDREN on Windows. area is in window's client coordinates.
+void InvalidateChildren(HWND window, const RECT& area, BOOL erase) {
+  const user_internal::WindowRecord* record = user_internal::FindWindowRecord(window);
+  if (record == nullptr || record->Children.empty()) return;
+  const RECT client = user_internal::ClientScreenRect(window);
+  const RECT screenArea{area.left + client.left, area.top + client.top, area.right + client.left,
+                        area.bottom + client.top};
+  const std::vector<HWND> children = record->Children;
+  for (HWND child : children) {
+    RECT outer;
+    if (!GetWindowRect(child, &outer) || !Intersects(outer, screenArea)) continue;
+    const RECT childClient = user_internal::ClientScreenRect(child);
+    if (childClient != outer) user_internal::InvalidateNonClient(child);
+    const RECT childArea{screenArea.left - childClient.left, screenArea.top - childClient.top,
+                         screenArea.right - childClient.left, screenArea.bottom - childClient.top};
+    InvalidateRect(child, &childArea, erase);
+  }
+}
+
 }  // namespace
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
@@ -45,6 +71,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   Invalid& invalid = Areas()[window];
   invalid.Area = Union(invalid.Area, area);
   invalid.Erase = invalid.Erase || erase;
+  InvalidateChildren(window, area, erase);
   return TRUE;
 }
 
