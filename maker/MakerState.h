@@ -2,7 +2,7 @@
 // dialog shares with the painted controls, the image list box, the entry
 // to reopen after a single-entry test, the pending file dialog title, and
 // what a save leaves for its closing notice. A fresh record is the start
-// value (ResetMakerState).
+// value (ResetMakerState). And the hook for the new password dialog.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
@@ -12,7 +12,6 @@
 #include <string>
 
 class TListBox;
-class TWindow;
 
 struct MakerState {
   // Solid, width 0, RGB(128, 128, 128); made and deleted by the
@@ -37,13 +36,10 @@ extern MakerState TheMakerState;
 
 void ResetMakerState();
 
-// The dialogs the maker's main dialogs open whose types come with later
-// work: the image settings dialog (run over the configuration dialog for
-// the list's selection) and the "NewPassword" dialog of a made saver's
-// setup. Each returns the dialog's result; until one is installed, opening
-// it does nothing and gives IDCANCEL.
+// The dialog a made saver's setup opens whose type comes with later work:
+// the "NewPassword" dialog. It returns the dialog's result; until one is
+// installed, opening it does nothing and gives IDCANCEL.
 struct MakerDialogHooks {
-  std::function<int(TWindow* parent)> RunImageSettings;
   std::function<int()> RunNewPassword;
 };
 

@@ -1,6 +1,7 @@
 #include "maker/SetupDialog.h"
 
 #include "maker/CenterOnScreen.h"
+#include "maker/ImageSettingsDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
 #include "maker/SaveAsNewSaver.h"
@@ -190,8 +191,8 @@ void SetupDialog::EditSelectedEntry() {
     TheImageList.Current = static_cast<std::int16_t>(selected < 0 ? 0 : selected);
   }
   const std::int16_t countBefore = TheImageList.Count;
-  const MakerDialogHooks& hooks = GetMakerDialogHooks();
-  const int result = hooks.RunImageSettings ? hooks.RunImageSettings(this) : IDCANCEL;
+  ImageSettingsDialog settings(this);
+  const int result = settings.Execute();
   if (result == IDOK || TheImageList.Count < countBefore) FillImageList();
   if (TheStartupValues.RunMode == RUN_TEST_ENTRY) EndDlg(IDOK);
 }

@@ -92,6 +92,48 @@ DialogTemplate SaverSetupDialog() {
   return d;
 }
 
+// The editor of one image entry. As on "ConfigDialog", the owner-drawn
+// buttons show only what the painted controls draw: the background, the
+// frames (the two with id 806 are drawn alike) and the nine toggles, whose
+// resource texts are never seen.
+DialogTemplate ImageSettings() {
+  constexpr DWORD PAINTED = BS_OWNERDRAW;
+  constexpr DWORD SURFACE = BS_OWNERDRAW | WS_DISABLED;
+  constexpr DWORD NUMBER_EDIT = WS_BORDER | ES_AUTOHSCROLL | TAB;
+  DialogTemplate d = Dialog("ImageSettings", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                            "Image Options", 56, 19, 144, 178);
+  d.FontName = "Arial";
+  d.FontPoints = 10;
+  d.Items = {
+      Button(802, SURFACE, "Text", 0, 0, 145, 179),
+      Button(806, SURFACE, "Text", 4, 124, 136, 24),
+      Button(808, SURFACE, "Text", 74, 104, 66, 21),
+      Button(807, SURFACE, "Text", 4, 104, 67, 21),
+      Button(806, SURFACE, "Text", 4, 148, 136, 27),
+      Button(803, SURFACE, "e", 4, 4, 136, 22),
+      Button(804, SURFACE, "Text", 4, 30, 136, 29),
+      Button(805, SURFACE, "Text", 4, 62, 136, 41),
+      Button(103, BS_PUSHBUTTON | TAB, "Change &Image", 12, 41, 56, 14),
+      Button(102, BS_PUSHBUTTON | TAB, "Change &Color", 76, 41, 56, 14),
+      Button(701, PAINTED | TAB, "&Flip Image", 13, 73, 27, 9),
+      Button(702, PAINTED | TAB, "T&wirl image", 13, 83, 27, 9),
+      Button(703, PAINTED | TAB, "In&vert Image", 13, 93, 27, 9),
+      Item(201, "EDIT", NUMBER_EDIT, "", 21, 111, 31, 12),
+      Item(202, "EDIT", NUMBER_EDIT, "", 88, 111, 31, 12),
+      Button(402, BS_PUSHBUTTON | TAB, "&Test", 12, 130, 120, 15),
+      Button(IDOK, BS_DEFPUSHBUTTON | TAB, "&Ok", 12, 154, 35, 17),
+      Button(401, BS_PUSHBUTTON | TAB, "&Delete", 54, 154, 35, 17),
+      Button(IDCANCEL, BS_PUSHBUTTON | TAB, "Cancel", 97, 154, 35, 17),
+      Button(704, PAINTED | TAB, "&Flip Image", 91, 73, 44, 9),
+      Button(705, PAINTED | TAB, "T&wirl image", 91, 83, 44, 9),
+      Button(706, PAINTED | TAB, "In&vert Image", 91, 93, 44, 9),
+      Button(707, PAINTED | TAB, "&Flip Image", 44, 73, 40, 9),
+      Button(708, PAINTED | TAB, "T&wirl image", 44, 83, 40, 9),
+      Button(709, PAINTED | TAB, "T&wirl image", 44, 93, 40, 9),
+  };
+  return d;
+}
+
 DialogTemplate FileExists() {
   DialogTemplate d = Dialog("FileExists", SMALL_DIALOG, "File Already  Exists", 95, 72, 143, 92);
   d.Items = {
@@ -152,4 +194,5 @@ void RegisterProgramDialogs() {
   RegisterDialogTemplate(ConfirmDelete());
   RegisterDialogTemplate(NameSaver());
   RegisterDialogTemplate(SaverSaved());
+  RegisterDialogTemplate(ImageSettings());
 }

@@ -1,6 +1,7 @@
 // The program's dialog templates, registered with the dialog manager at
 // start: "ConfigDialog" (the maker's main window), "SaverSetupDialog" (a
-// made saver's setup), and the small dialogs "FileExists",
+// made saver's setup), "ImageSettings" (the editor of one entry of the
+// list), and the small dialogs "FileExists",
 // "ConfirmDelete", "NameSaver" and "SaverSaved". Positions and sizes are
 // in dialog units.
 #pragma once

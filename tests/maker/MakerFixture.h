@@ -1,6 +1,7 @@
 // A fresh platform, the program's resources, a Windows directory of the
-// test's own and fresh program records, for the maker's dialogs; and a way
-// to run the message loop up to a moment of the virtual clock.
+// test's own and fresh program records, for the maker's dialogs; a way to
+// run the message loop up to a moment of the virtual clock, and steps that
+// run at given moments while modal dialogs are up.
 #pragma once
 
 #include "maker/MakerState.h"
@@ -17,6 +18,8 @@
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -42,6 +45,7 @@ class MakerFixture : public PlatformFixture {
     CmdShow = SW_HIDE;
   }
   void TearDown() override {
+    Steps().clear();
     SetMakerDialogHooks({});
     windir_.reset();
     ResetWindowsDirectory();
@@ -73,8 +77,28 @@ class MakerFixture : public PlatformFixture {
     }
   }
   std::string ControlIni() { return ReadText(WindowsDirectory() + "CONTROL.INI"); }
+  // Runs step (given the active window) when the clock reaches at, from a
+  // timer of its own, so it runs inside whatever modal loop is running
+  // then. At the timer quantum, a step runs up to a quantum late.
+  void Step(std::uint64_t at, std::function<void(HWND active)> step) {
+    const std::uint64_t now = PlatformClock().Now();
+    const UINT id = SetTimer(nullptr, 0, static_cast<UINT>(at > now ? at - now : 1), &RunStep);
+    Steps()[id] = std::move(step);
+  }
 
  private:
+  static std::map<UINT, std::function<void(HWND)>>& Steps() {
+    static std::map<UINT, std::function<void(HWND)>> steps;
+    return steps;
+  }
+  static void RunStep(HWND, UINT, UINT id, DWORD) {
+    KillTimer(nullptr, id);
+    auto it = Steps().find(id);
+    if (it == Steps().end()) return;
+    const std::function<void(HWND)> step = std::move(it->second);
+    Steps().erase(it);
+    step(GetActiveWindow());
+  }
   TempDir dir_;
   std::optional<ScopedEnv> windir_;
 };

@@ -27,29 +27,14 @@ class DialogApplication : public TApplication {
   const char* resource_;
 };
 
-struct HookCall {
-  std::int16_t Current;
-  int Selected;
-  bool ParentIsDialog;
-};
-
 class SetupDialogTest : public testsupport::MakerFixture {
  protected:
   void SetUp() override {
     MakerFixture::SetUp();
-    for (const char* entry : {"/p/a.bmp,0,0,0,1,1", "/p/b.bmp,0,0,0,1,1", "/p/c.bmp,0,0,0,1,1"}) {
+    SetTimerQuantum(1);
+    for (const char* entry : {"/p/a.bmp,0,0,0,1,1", "/p/b.bmp,0,0,0,2,1", "/p/c.bmp,0,0,0,3,1"}) {
       TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = entry;
     }
-    calls.clear();
-  }
-  // The hook records how it was called and then does what the test asks.
-  void Hook(std::function<int()> then) {
-    SetMakerDialogHooks({[this, then](TWindow* parent) {
-                           calls.push_back({TheImageList.Current, TheMakerState.ImageListBox->GetSelIndex(),
-                                            parent == app->MainWindow});
-                           return then();
-                         },
-                         nullptr});
   }
   bool PumpUntil(std::uint64_t end) { return MakerFixture::PumpUntil(end, &*app); }
   void Select(int index) {
@@ -65,65 +50,81 @@ class SetupDialogTest : public testsupport::MakerFixture {
     }
     return lines;
   }
+  static void Press(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
   std::optional<DialogApplication> app;
-  std::vector<HookCall> calls;
 };
 
-TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsForThatEntryAndRefillsTheListWhenItChanged) {
-  int step = 0;
-  Hook([&] {
-    ++step;
-    if (step == 1) {  // OK with a new entry
-      TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = "/p/d.bmp,0,0,0,1,1";
-      return IDOK;
-    }
-    if (step == 2) {  // Cancel after a Delete: the count fell
-      --TheImageList.Count;
-      return IDCANCEL;
-    }
-    TheStartupValues.RunMode = RUN_TEST_ENTRY;  // Test in the image settings
-    return IDCANCEL;
-  });
+TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsOfItsEntryAndTheListFollowsWhatTheyDid) {
   app.emplace();
   ASSERT_TRUE(app->Start());
   EXPECT_EQ(TheStartupValues.RunMode, RUN_SAVER);  // making the dialog set it
   EXPECT_EQ(Lines(), (std::vector<std::string>{"<Click here to add an image to the list>", "/p/a.bmp", "/p/b.bmp",
                                                "/p/c.bmp"}));
-  Select(2);
-  EXPECT_EQ(Lines().size(), 5u);
-  Select(0);
-  EXPECT_EQ(Lines().size(), 4u);
   HWND dialog = app->MainWindow->HWindow;
-  Select(3);
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].Current, 2);
-  EXPECT_EQ(calls[1].Current, 0);
-  EXPECT_EQ(calls[2].Current, 3);
-  EXPECT_TRUE(calls[0].ParentIsDialog);
-  // The single-entry test ends the dialog so that its pass can run.
+  // Line 2: entry 2's settings, over the configuration dialog; OK stores them.
+  std::string seconds;
+  HWND owner = nullptr;
+  Step(PlatformClock().Now() + 100, [&](HWND settings) {
+    seconds = GetDlgItemString(settings, 201);
+    owner = GetParent(settings);
+    SetDlgItemText(settings, 201, "7");
+    Press(settings, IDOK);
+  });
+  Select(2);
+  EXPECT_EQ(seconds, "2");
+  EXPECT_EQ(owner, dialog);
+  EXPECT_EQ(TheImageList.Entries[2], "/p/b.bmp,0,0,0,7,1");
+  EXPECT_NE(ControlIni().find("image2=/p/b.bmp,0,0,0,7,1"), std::string::npos) << ControlIni();
+
+  // Delete ends the settings with Cancel; the list is refilled all the same.
+  Step(PlatformClock().Now() + 100, [&](HWND settings) { Press(settings, 401); });
+  Step(PlatformClock().Now() + 200, [&](HWND question) {
+    EXPECT_EQ(GetWindowString(question), "Confirm Deletion");
+    Press(question, IDOK);
+  });
+  Select(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"<Click here to add an image to the list>", "/p/b.bmp", "/p/c.bmp"}));
+
+  // Test in the settings ends the configuration dialog, so that its pass
+  // can run the single-entry test.
+  Step(PlatformClock().Now() + 100, [&](HWND settings) { Press(settings, 402); });
+  Select(2);
+  EXPECT_EQ(TheStartupValues.RunMode, RUN_TEST_ENTRY);
+  EXPECT_TRUE(TheStartupValues.SingleEntryTest);
+  EXPECT_EQ(TheMakerState.ReturnIndex, 2);
   EXPECT_FALSE(IsWindow(dialog));
-  EXPECT_TRUE(PumpUntil(1000));
+  EXPECT_TRUE(PumpUntil(PlatformClock().Now() + 1000));
   app->Done();
 }
 
-TEST_F(SetupDialogTest, AfterASingleEntryTestTheEntryIsReopened300MsAfterTheDialogIsSetUp) {
+TEST_F(SetupDialogTest, AfterASingleEntryTestTheEntryIsReopened300MsAfterTheDialogIsSetUpWithTheTestedSettings) {
   TheStartupValues.SingleEntryTest = true;
   TheMakerState.ReturnIndex = 2;
-  TheImageList.Current = 5;  // what the test left; not read from the list
-  Hook([] { return IDCANCEL; });
+  TheImageList.Current = 2;
+  TheShowSettings.ImagePath = "/p/edited.bmp";  // what the test showed, not stored
+  TheShowSettings.Seconds = 42;
   app.emplace();
   ASSERT_TRUE(app->Start());
   const std::uint64_t start = PlatformClock().Now();
-  EXPECT_FALSE(PumpUntil(start + 250));
-  EXPECT_TRUE(calls.empty());
-  EXPECT_FALSE(PumpUntil(start + 400));
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].Current, 5);
-  EXPECT_EQ(calls[0].Selected, 2);
-  // Timer 99 was killed: nothing more.
+  HWND dialog = app->MainWindow->HWindow;
+  std::vector<std::string> seen;
+  int selected = -1;
+  Step(start + 290, [&](HWND active) { seen.push_back(GetWindowString(active)); });
+  Step(start + 310, [&](HWND active) {
+    seen.push_back(GetWindowString(active));
+    seen.push_back(GetDlgItemString(active, 201));
+    selected = static_cast<int>(SendMessage(GetDlgItem(dialog, 501), LB_GETCURSEL, 0, 0));
+    Press(active, IDCANCEL);
+  });
+  // Timer 99 was killed: the settings open once.
+  Step(start + 1500, [&](HWND active) { seen.push_back(GetWindowString(active)); });
   EXPECT_FALSE(PumpUntil(start + 2000));
-  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Glimmer Configuration", "Image Options", "42", "Glimmer Configuration"}));
+  EXPECT_EQ(selected, 2);
+  EXPECT_FALSE(TheStartupValues.SingleEntryTest);
+  EXPECT_EQ(TheShowSettings.ImagePath, "/p/edited.bmp");
+  EXPECT_EQ(TheImageList.Entries[2], "/p/b.bmp,0,0,0,2,1");  // Cancel stored nothing
   app->Done();
 }
 

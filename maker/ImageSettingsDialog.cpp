@@ -1,0 +1,318 @@
+#include "maker/ImageSettingsDialog.h"
+
+#include "maker/CenterOnScreen.h"
+#include "maker/CenteredDialog.h"
+#include "maker/MakerState.h"
+#include "maker/PaintedControl.h"
+#include "maker/SaverFileDialog.h"
+#include "platform/commdlg/CommDlg.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/kernel/Profile.h"
+#include "platform/user/Controls.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/Paint.h"
+#include "platform/user/Timers.h"
+#include "render/Random.h"
+#include "saverfile/ComposeEntry.h"
+#include "saverfile/EntryFile.h"
+#include "saverfile/EntryText.h"
+#include "saverfile/ImageKeys.h"
+#include "saverfile/ImageList.h"
+#include "saverfile/ParseEntry.h"
+#include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr char CONTROL_INI[] = "CONTROL.INI";
+constexpr char FILE_DIALOG_TITLE[] = "Select a .BMP (image) or .AVI (movie) file...";
+constexpr char REFUSED_CAPTION[] = "Unable to use this file";
+// A profile value and an edit's text come through buffers of this size.
+constexpr int VALUE_BUFFER = 144;
+constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
+
+// Controls of "ImageSettings".
+constexpr int BACKGROUND = 802;
+constexpr int IMAGE_FRAME = 803;
+constexpr int CHOOSE_FRAME = 804;
+constexpr int EFFECTS_FRAME = 805;
+constexpr int BUTTON_FRAMES = 806;
+constexpr int SECONDS_FRAME = 807;
+constexpr int DELAY_FRAME = 808;
+constexpr int CHANGE_COLOR = 102;
+constexpr int CHANGE_IMAGE = 103;
+constexpr int SECONDS_EDIT = 201;
+constexpr int DELAY_EDIT = 202;
+constexpr int DELETE_ENTRY = 401;
+constexpr int TEST_ENTRY = 402;
+constexpr int FIRST_TOGGLE = 701;
+constexpr int LAST_TOGGLE = 709;
+constexpr int FLOATING = 704;
+constexpr int CENTERED = 705;
+constexpr int LEFT_RIGHT = 706;
+
+// The nine toggles, 701 to 709 in order: what each is drawn as and the
+// flag of the show settings it inverts.
+struct Toggle {
+  const char* Caption;
+  bool ShowSettings::*Flag;
+};
+constexpr Toggle TOGGLES[] = {
+    {"Flip", &ShowSettings::Flip},           {"Twirl", &ShowSettings::Twirl},
+    {"Invert", &ShowSettings::Invert},       {"Floating", &ShowSettings::Floating},
+    {"Centered", &ShowSettings::Centered},   {"Left-Right", &ShowSettings::LeftRight},
+    {"Fade Out", &ShowSettings::FadeOut},    {"Wipe Out", &ShowSettings::Wipe},
+    {"Drop Out", &ShowSettings::DropOut},
+};
+
+bool& FlagOf(int toggleId) { return TheShowSettings.*TOGGLES[toggleId - FIRST_TOGGLE].Flag; }
+
+void Invalidate(HWND dialog, int id) { InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE); }
+
+// What an empty entry gives: no file, black, no time, no option.
+void ResetToEmptyEntry() {
+  ShowSettings& settings = TheShowSettings;
+  settings.ImagePath.clear();
+  settings.BackColor = {0, 0, 0};
+  settings.Seconds = 0;
+  settings.DelayMs = 0;
+  for (const Toggle& toggle : TOGGLES) settings.*toggle.Flag = false;
+  settings.IsMovie = false;
+  settings.Location = 0;
+}
+
+// The directory the file dialog starts in, with the mask of bitmaps.
+std::string FileDialogStart() {
+  std::array<char, VALUE_BUFFER> directory{};
+  GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileOpen", "", directory.data(), VALUE_BUFFER,
+                          CONTROL_INI);
+  const std::string dir = directory.data();
+  return (dir.empty() ? TheStartupValues.ProgramDir : dir) + "*.bmp";
+}
+
+}  // namespace
+
+std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
+  const std::optional<std::int64_t> value = DecimalValue(text);
+  if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(*value);
+}
+
+ImageSettingsDialog::ImageSettingsDialog(TWindow* parent) : TDialog(parent, "ImageSettings") {
+  background_ = new PaintedControl(this, BACKGROUND);
+  imageFrame_ = new PaintedControl(this, IMAGE_FRAME);
+  chooseFrame_ = new PaintedControl(this, CHOOSE_FRAME);
+  effectsFrame_ = new PaintedControl(this, EFFECTS_FRAME);
+  buttonFrames_ = new PaintedControl(this, BUTTON_FRAMES);
+  secondsFrame_ = new PaintedControl(this, SECONDS_FRAME);
+  delayFrame_ = new PaintedControl(this, DELAY_FRAME);
+  for (int id = FIRST_TOGGLE; id <= LAST_TOGGLE; ++id) toggles_[id - FIRST_TOGGLE] = new PaintedControl(this, id);
+  OnMessage(WM_TIMER, &ImageSettingsDialog::WMTimer);
+  OnMessage(WM_DRAWITEM, &ImageSettingsDialog::WMDrawItem);
+  OnCommand(CHANGE_IMAGE, [this](TMessage&) { ChangeImage(); });
+  OnCommand(CHANGE_COLOR, [this](TMessage&) { ChangeColor(); });
+  for (int id = FIRST_TOGGLE; id <= LAST_TOGGLE; ++id) {
+    const bool movement = id >= FLOATING && id <= LEFT_RIGHT;
+    OnCommand(id, [this, id, movement](TMessage&) { movement ? ClickMovement(id) : ToggleEffect(id); });
+  }
+  OnCommand(TEST_ENTRY, &ImageSettingsDialog::CmTest);
+  OnCommand(DELETE_ENTRY, &ImageSettingsDialog::CmDelete);
+}
+
+void ImageSettingsDialog::SetupWindow() {
+  NewEntryAbandoned = false;
+  TDialog::SetupWindow();
+  CenterOnScreen(HWindow);
+  ImageList& list = TheImageList;
+  ShowSettings& settings = TheShowSettings;
+  if (TheStartupValues.SingleEntryTest) {
+    // Reopened after a test: the settings tested, unsaved edits included.
+    TheStartupValues.SingleEntryTest = false;
+  } else if (list.Current >= 1 && list.Current <= list.Count) {
+    const std::int16_t current = list.Current;
+    ParseCurrentEntry();
+    list.Current = current;
+  } else if (list.Current == 0) {
+    ResetToEmptyEntry();
+  }
+  if (list.Current == 0) {
+    settings.Floating = true;
+    settings.Centered = false;
+    settings.LeftRight = false;
+    settings.Seconds = 10;
+    settings.DelayMs = 10;
+    SetTimer(HWindow, NEW_ENTRY_TIMER, NEW_ENTRY_DELAY_MS, nullptr);
+  }
+  SetDlgItemText(HWindow, SECONDS_EDIT, IntToText(settings.Seconds).c_str());
+  SetDlgItemText(HWindow, DELAY_EDIT, std::to_string(static_cast<std::uint16_t>(settings.DelayMs)).c_str());
+}
+
+void ImageSettingsDialog::WMTimer(TMessage& msg) {
+  if (msg.WParam != NEW_ENTRY_TIMER) return;
+  KillTimer(HWindow, NEW_ENTRY_TIMER);
+  ImageList& list = TheImageList;
+  // A full list takes no new entry: the dialog stays on "<None Selected>".
+  if (list.Count >= MAX_IMAGES) return;
+  list.Current = static_cast<std::int16_t>(list.Count + 1);
+  ChangeImage();
+  if (!NewEntryAbandoned) ChangeColor();
+  // A movie shows no toggles.
+  if (IsMovieEntry()) InvalidateRect(HWindow, nullptr, FALSE);
+}
+
+void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(msg.LParam);
+  msg.Result = TRUE;
+  if (item == nullptr) return;
+  int id = static_cast<int>(item->CtlID);
+  // A movie has no effects or movement: its toggles are plain background.
+  if (id >= FIRST_TOGGLE && id <= LAST_TOGGLE && IsMovieEntry()) id = BACKGROUND;
+  switch (id) {
+    case BACKGROUND: background_->DrawBackground(*item); break;
+    case IMAGE_FRAME: {
+      imageFrame_->DrawGroupFrame(*item, "Current Image:");
+      const std::string line = TheImageList.Current == 0 ? "<None Selected>" : TheShowSettings.ImagePath;
+      SetBkColor(item->hDC, LIGHT_GRAY);
+      TextOut(item->hDC, 5, 20, line.c_str(), static_cast<int>(line.size()));
+      break;
+    }
+    case CHOOSE_FRAME: chooseFrame_->DrawGroupFrame(*item, "Select Image and Background Color:"); break;
+    case EFFECTS_FRAME: effectsFrame_->DrawGroupFrame(*item, "Effects:"); break;
+    case BUTTON_FRAMES: buttonFrames_->DrawGroupFrame(*item, ""); break;
+    case SECONDS_FRAME: secondsFrame_->DrawGroupFrame(*item, "Seconds on screen:"); break;
+    case DELAY_FRAME: delayFrame_->DrawGroupFrame(*item, "Milliseconds delay:"); break;
+    default:
+      if (id >= FIRST_TOGGLE && id <= LAST_TOGGLE) {
+        toggles_[id - FIRST_TOGGLE]->DrawCheckBox(*item, TOGGLES[id - FIRST_TOGGLE].Caption, FlagOf(id));
+      }
+      break;
+  }
+}
+
+bool ImageSettingsDialog::RefuseChosenFile(const std::string& path) {
+  const EntryFileCheck check = CheckEntryFile(path);
+  if (check.Status == EntryFileStatus::Usable) return false;
+  const std::string reason = check.Status == EntryFileStatus::Unreadable
+                                 ? std::string("cannot be read: ") + std::strerror(check.Error)
+                                 : EntryFileProblem(check.Status);
+  const std::string text = "The file " + path + " " + reason + ". Please choose another file.";
+  MessageBox(HWindow, text.c_str(), REFUSED_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
+
+void ImageSettingsDialog::ChangeImage() {
+  // A refused file brings the file dialog back, so the user may choose
+  // again or cancel.
+  for (;;) {
+    std::string path = FileDialogStart();
+    TheMakerState.FileDialogTitle = FILE_DIALOG_TITLE;
+    SaverFileDialog fileDialog(this, SaverFileDialog::OPEN, &path);
+    if (fileDialog.Execute() != IDOK) {
+      // A new entry without a file is dropped, even when an earlier
+      // choice for it had been taken.
+      if (TheImageList.Current > TheImageList.Count) {
+        NewEntryAbandoned = true;
+        EndDlg(IDCANCEL);
+      }
+      return;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+      WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileOpen", path.substr(0, slash + 1).c_str(),
+                                CONTROL_INI);
+    }
+    if (RefuseChosenFile(path)) continue;
+    TheShowSettings.ImagePath = path;
+    // The image line and the toggles (gone for a movie) change.
+    InvalidateRect(HWindow, nullptr, TRUE);
+    return;
+  }
+}
+
+void ImageSettingsDialog::ChangeColor() {
+  // The custom colours are any of the first 32000 colour values: red in
+  // the low byte, green in the high byte, no blue.
+  std::array<COLORREF, CUSTOM_COLOR_COUNT> custom{};
+  for (COLORREF& colour : custom) colour = static_cast<COLORREF>(Random(32000));
+  const BackColorValue& back = TheShowSettings.BackColor;
+  CHOOSECOLOR choose;
+  choose.lStructSize = 32;
+  choose.hwndOwner = HWindow;
+  choose.hInstance = nullptr;
+  choose.rgbResult = RGB(static_cast<BYTE>(back.Red), static_cast<BYTE>(back.Green), static_cast<BYTE>(back.Blue));
+  choose.lpCustColors = custom.data();
+  choose.Flags = CC_RGBINIT;
+  if (!ChooseColor(&choose)) return;
+  TheShowSettings.BackColor = {GetRValue(choose.rgbResult), GetGValue(choose.rgbResult), GetBValue(choose.rgbResult)};
+}
+
+void ImageSettingsDialog::ToggleEffect(int id) {
+  bool& flag = FlagOf(id);
+  flag = !flag;
+  Invalidate(HWindow, id);
+}
+
+void ImageSettingsDialog::ClickMovement(int id) {
+  bool& clicked = FlagOf(id);
+  int othersOn = 0;
+  for (int other = FLOATING; other <= LEFT_RIGHT; ++other) {
+    if (other != id && FlagOf(other)) ++othersOn;
+  }
+  // The only movement that is on stays on.
+  if (clicked && othersOn == 0) return;
+  clicked = !clicked;
+  if (clicked) {
+    // Each other movement that is on is clicked in turn: with this one on,
+    // that switches it off and redraws it.
+    for (int other = FLOATING; other <= LEFT_RIGHT; ++other) {
+      if (other != id && FlagOf(other)) ClickMovement(other);
+    }
+  }
+  Invalidate(HWindow, id);
+}
+
+std::optional<std::int16_t> ImageSettingsDialog::EditNumber(int id) const {
+  std::array<char, VALUE_BUFFER> text{};
+  GetDlgItemText(HWindow, id, text.data(), VALUE_BUFFER);
+  return SixteenBitNumber(text.data());
+}
+
+void ImageSettingsDialog::Ok(TMessage&) {
+  ShowSettings& settings = TheShowSettings;
+  // No time on screen is kept only for a movie, which plays to its end.
+  const std::optional<std::int16_t> seconds = EditNumber(SECONDS_EDIT);
+  if (seconds && (*seconds != 0 || IsMovieEntry())) settings.Seconds = *seconds;
+  if (const std::optional<std::int16_t> delay = EditNumber(DELAY_EDIT)) settings.DelayMs = *delay;
+  const std::string text = ComposeEntryText(settings);
+  EndDlg(IDOK);
+  // Test stores nothing, and neither does a full list's new entry.
+  if (TheStartupValues.SingleEntryTest || TheImageList.Current == 0) return;
+  StoreCurrentEntry(text);
+}
+
+void ImageSettingsDialog::CmTest(TMessage& msg) {
+  TheStartupValues.SingleEntryTest = true;
+  TheMakerState.ReturnIndex = TheImageList.Current;
+  TheStartupValues.RunMode = RUN_TEST_ENTRY;
+  // The test shows the file chosen now, which may be a bitmap where a
+  // movie was, or the other way round.
+  TheShowSettings.IsMovie = IsMovieEntry();
+  Ok(msg);
+}
+
+void ImageSettingsDialog::CmDelete(TMessage&) {
+  const ImageList& list = TheImageList;
+  if (list.Current == 0 || list.Current > list.Count) return;
+  CenteredDialog question(this, "ConfirmDelete");
+  if (question.Execute() != IDOK) return;
+  DeleteCurrentEntry();
+  // The configuration dialog refills its list because the count fell.
+  EndDlg(IDCANCEL);
+}
