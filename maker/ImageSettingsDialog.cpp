@@ -95,8 +95,9 @@ std::string FileDialogStart() {
   return (dir.empty() ? TheStartupValues.ProgramDir : dir) + "*.bmp";
 }
 
-}  // namespace
-
+// The value of text when it is a whole decimal number (leading blanks and a
+// sign allowed, nothing after the digits) of the 16-bit signed range the
+// settings hold.
 std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
   const std::optional<std::int64_t> value = DecimalValue(text);
   if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max()) {
@@ -104,6 +105,8 @@ std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
   }
   return static_cast<std::int16_t>(*value);
 }
+
+}  // namespace
 
 ImageSettingsDialog::ImageSettingsDialog(TWindow* parent) : TDialog(parent, "ImageSettings") {
   background_ = new PaintedControl(this, BACKGROUND);

@@ -67,7 +67,3 @@ class ImageSettingsDialog : public TDialog {
   PaintedControl* delayFrame_ = nullptr;
   PaintedControl* toggles_[9] = {};
 };
-
-// The value of text when it is a whole decimal number (leading blanks and a
-// sign allowed, nothing after the digits) of the 16-bit signed range.
-std::optional<std::int16_t> SixteenBitNumber(const std::string& text);

@@ -1,0 +1,339 @@
+// The image settings dialog run modally in the test's own process, with
+// steps that press its buttons, fill its edits and answer the file, colour
+// and confirmation dialogs it opens; what it leaves in the image list, the
+// show settings and CONTROL.INI.
+#include "maker/ImageSettingsDialog.h"
+
+#include "platform/backend/Framebuffer.h"
+#include "platform/commdlg/CommDlg.h"
+#include "platform/kernel/Profile.h"
+#include "saverfile/EntryText.h"
+#include "saverfile/ImageKeys.h"
+#include "show/ShowRecords.h"
+#include "tests/maker/MakerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char FILE_DIALOG_TITLE[] = "Select a .BMP (image) or .AVI (movie) file...";
+
+class ImageSettingsDialogTest : public testsupport::MakerFixture {
+ protected:
+  void SetUp() override {
+    MakerFixture::SetUp();
+    SetTimerQuantum(1);
+    TheScreenSize.ScreenWidth = 640;
+    TheScreenSize.ScreenHeight = 480;
+    TheStartupValues.ProgramDir = pictures.Path().string() + "/";
+    testsupport::WriteBytes(pictures.File("lake.bmp"), testsupport::MakeBmp8(8, 8));
+  }
+  // The list and its keys as the maker would have them.
+  void List(const std::vector<std::string>& entries) {
+    TheImageList.Count = 0;
+    for (const std::string& entry : entries) {
+      TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = entry;
+      WritePrivateProfileString("Screen Saver.Glimmer", ImageKeyName(TheImageList.Count).c_str(), entry.c_str(),
+                                "CONTROL.INI");
+    }
+  }
+  // Runs the dialog on entry current; steps given before run inside it.
+  int Run(int current) {
+    TheImageList.Current = static_cast<std::int16_t>(current);
+    ImageSettingsDialog dialog(nullptr);
+    const int result = dialog.Execute();
+    Abandoned = dialog.NewEntryAbandoned;
+    return result;
+  }
+  // A step at t ms after now.
+  void After(std::uint64_t t, std::function<void(HWND)> step) { Step(PlatformClock().Now() + t, std::move(step)); }
+  static void Press(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  // Chooses path in the file dialog that is up.
+  static void Choose(HWND fileDialog, const std::string& path) {
+    SetDlgItemText(fileDialog, FILE_NAME_EDIT, path.c_str());
+    Press(fileDialog, IDOK);
+  }
+  std::string Key(int n) {
+    char value[256] = {};
+    GetPrivateProfileString("Screen Saver.Glimmer", ImageKeyName(n).c_str(), "(none)", value, 256, "CONTROL.INI");
+    return value;
+  }
+
+  testsupport::TempDir pictures;
+  bool Abandoned = false;
+};
+
+TEST_F(ImageSettingsDialogTest, ANewEntryGetsItsFile300MsAfterTheDialogOpensThenItsColourAndOkAppendsIt) {
+  List({"/p/a.bmp,0,0,0,1,1,Floating"});
+  std::vector<std::string> seen;
+  After(100, [&](HWND settings) {
+    seen = {GetWindowString(settings), GetDlgItemString(settings, 201), GetDlgItemString(settings, 202)};
+    EXPECT_TRUE(TheShowSettings.ImagePath.empty());
+    EXPECT_TRUE(TheShowSettings.Floating);
+    EXPECT_FALSE(TheShowSettings.Flip);  // an empty entry's flags, not the start values
+  });
+  After(290, [&](HWND active) { seen.push_back(GetWindowString(active)); });
+  After(320, [&](HWND fileDialog) {
+    seen.push_back(GetWindowString(fileDialog));
+    seen.push_back(GetDlgItemString(fileDialog, FILE_NAME_EDIT));
+    EXPECT_EQ(TheImageList.Current, 2);  // the new entry's place
+    Choose(fileDialog, pictures.File("lake.bmp"));
+  });
+  After(500, [&](HWND colour) {
+    seen.push_back(GetWindowString(colour));
+    Press(colour, IDOK);
+  });
+  After(700, [&](HWND settings) { Press(settings, IDOK); });
+  EXPECT_EQ(Run(0), IDOK);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Image Options", "10", "10", "Image Options", FILE_DIALOG_TITLE, "*.bmp",
+                                            "Color"}));
+  const std::string stored = pictures.File("lake.bmp") + ",0,0,0,10,10,,Floating";
+  EXPECT_EQ(TheImageList.Count, 2);
+  EXPECT_EQ(TheImageList.Entries[2], stored);
+  EXPECT_EQ(Key(2), stored);
+  const std::string ini = ControlIni();
+  EXPECT_NE(ini.find("FileOpen=" + pictures.Path().string() + "/\n"), std::string::npos) << ini;
+}
+
+TEST_F(ImageSettingsDialogTest, CancellingTheFileDialogOfANewEntryDropsItAndAFullListOpensNone) {
+  After(400, [&](HWND fileDialog) {
+    EXPECT_EQ(GetWindowString(fileDialog), FILE_DIALOG_TITLE);
+    Press(fileDialog, IDCANCEL);
+  });
+  EXPECT_EQ(Run(0), IDCANCEL);
+  EXPECT_TRUE(Abandoned);
+  EXPECT_EQ(TheImageList.Count, 0);
+  EXPECT_EQ(ControlIni().find("image1"), std::string::npos);
+
+  // Fifty entries: no file dialog; OK stores nothing.
+  std::vector<std::string> full(MAX_IMAGES, "/p/a.bmp,0,0,0,1,1,Floating");
+  List(full);
+  std::string active;
+  After(600, [&](HWND settings) {
+    active = GetWindowString(settings);
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(0), IDOK);
+  EXPECT_EQ(active, "Image Options");
+  EXPECT_EQ(TheImageList.Count, MAX_IMAGES);
+  EXPECT_EQ(Key(MAX_IMAGES + 1), "(none)");
+}
+
+TEST_F(ImageSettingsDialogTest, TheTogglesChangeTheStoredWordsAndWithoutFlipTwoCommasFollowTheDelay) {
+  List({"/p/a.bmp,1,2,3,4,5,Flip"});
+  After(100, [&](HWND settings) {
+    Press(settings, 701);  // Flip off
+    Press(settings, 707);  // Fade Out on
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,1,2,3,4,5,,FadeOut");
+  EXPECT_EQ(Key(1), "/p/a.bmp,1,2,3,4,5,,FadeOut");
+
+  // Every toggle inverts its own word only.
+  const int ids[] = {701, 702, 703, 707, 708, 709};
+  After(100, [&](HWND settings) {
+    for (int id : ids) Press(settings, id);
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,1,2,3,4,5,Flip,Twirl,Invert,Wipe,DropOut");
+}
+
+TEST_F(ImageSettingsDialogTest, SecondsAndDelayAreTakenOnlyAsWholeSixteenBitNumbers) {
+  struct Case {
+    const char* Path;
+    const char* Seconds;
+    const char* Delay;
+    int StoredSeconds, StoredDelay;
+  };
+  // The entry had 4 seconds and a delay of 5.
+  const Case cases[] = {
+      {"/p/a.bmp", "0", "0", 4, 0},            // no time on screen for a picture; a delay of 0 is one
+      {"/p/m.AvI", "0", "0", 0, 0},            // a movie may have 0 seconds
+      {"/p/a.bmp", "  12", "  7", 12, 7},      // blanks before the digits
+      {"/p/a.bmp", "12 ", "7 ", 4, 5},         // a blank after them
+      {"/p/a.bmp", "1x", "", 4, 5},            // letters, nothing
+      {"/p/a.bmp", "-3", "+9", -3, 9},         // signs
+      {"/p/a.bmp", "32767", "-32768", 32767, -32768},
+      {"/p/a.bmp", "32768", "-32769", 4, 5},   // outside the 16-bit range
+      {"/p/a.bmp", "99999999999999999999", "65535", 4, 5},
+  };
+  for (const Case& c : cases) {
+    List({std::string(c.Path) + ",0,0,0,4,5,Floating"});
+    After(100, [&](HWND settings) {
+      SetDlgItemText(settings, 201, c.Seconds);
+      SetDlgItemText(settings, 202, c.Delay);
+      Press(settings, IDOK);
+    });
+    EXPECT_EQ(Run(1), IDOK);
+    const std::string& entry = TheImageList.Entries[1];
+    EXPECT_EQ(EntryField(entry, 4), c.StoredSeconds) << c.Path << " '" << c.Seconds << "'";
+    EXPECT_EQ(EntryField(entry, 5), c.StoredDelay) << "'" << c.Delay << "'";
+  }
+}
+
+TEST_F(ImageSettingsDialogTest, ADelayOfMinusOneIsShownAs65535AndStoredAgainAsMinusOne) {
+  List({"/p/a.bmp,0,0,0,4,-1,,Floating"});
+  std::string shown;
+  After(100, [&](HWND settings) {
+    shown = GetDlgItemString(settings, 202);
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_EQ(shown, "65535");
+  EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,4,-1,,Floating");
+}
+
+TEST_F(ImageSettingsDialogTest, OnceAMovementIsPickedExactlyOneStaysOnAndTheLastOneCannotBeSwitchedOff) {
+  struct Case {
+    const char* Words;
+    std::vector<int> Clicks;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {"Floating", {705}, ",Centered"},               // Centered switches Floating off
+      {"Floating", {705, 705}, ",Centered"},          // and cannot itself be switched off
+      {"Floating", {704}, ",Floating"},               // nor can the only one
+      {"Floating", {706, 704}, ",Floating"},
+      {"Floating,Centered", {}, ",Floating,Centered"},  // two read from the entry stay until a click
+      {"Floating,Centered", {704}, ",Centered"},      // clicking one of two switches it off
+      {"Floating,Centered", {706}, ",Left-Right"},    // a third switches both off
+  };
+  for (const Case& c : cases) {
+    List({std::string("/p/a.bmp,0,0,0,4,5,,") + c.Words});
+    After(100, [&](HWND settings) {
+      for (int id : c.Clicks) Press(settings, id);
+      Press(settings, IDOK);
+    });
+    EXPECT_EQ(Run(1), IDOK);
+    EXPECT_EQ(TheImageList.Entries[1], std::string("/p/a.bmp,0,0,0,4,5,") + c.Stored) << c.Words;
+  }
+}
+
+TEST_F(ImageSettingsDialogTest, DeletingEntryTwoOfThreeMovesTheThirdUpAndRemovesItsKey) {
+  List({"/p/a.bmp,0,0,0,1,1,Floating", "/p/b.bmp,0,0,0,2,2,Floating", "/p/c.bmp,0,0,0,3,3,Floating"});
+  // No: nothing changes and the dialog stays.
+  After(100, [&](HWND settings) { Press(settings, 401); });
+  After(200, [&](HWND question) {
+    EXPECT_EQ(GetWindowString(question), "Confirm Deletion");
+    Press(question, IDCANCEL);
+  });
+  After(300, [&](HWND settings) {
+    EXPECT_EQ(GetWindowString(settings), "Image Options");
+    Press(settings, 401);
+  });
+  After(400, [&](HWND question) { Press(question, IDOK); });
+  EXPECT_EQ(Run(2), IDCANCEL);
+  EXPECT_EQ(TheImageList.Count, 2);
+  EXPECT_EQ(Key(1), "/p/a.bmp,0,0,0,1,1,Floating");
+  EXPECT_EQ(Key(2), "/p/c.bmp,0,0,0,3,3,Floating");
+  EXPECT_EQ(Key(3), "(none)");
+  EXPECT_EQ(TheImageList.Entries[2], "/p/c.bmp,0,0,0,3,3,Floating");
+
+  // A new entry is not stored: Delete asks nothing.
+  std::string afterDelete;
+  After(100, [&](HWND settings) { Press(settings, 401); });
+  After(200, [&](HWND active) {
+    afterDelete = GetWindowString(active);
+    Press(active, IDCANCEL);  // the file dialog's Cancel drops the new entry
+  });
+  EXPECT_EQ(Run(0), IDCANCEL);
+  EXPECT_EQ(afterDelete, "Image Options");
+}
+
+TEST_F(ImageSettingsDialogTest, AFileAnEntryCannotHoldIsRefusedNamingItAndTheEntryKeepsItsFile) {
+  testsupport::WriteBytes(pictures.File("a,b.bmp"), testsupport::MakeBmp8(8, 8));
+  testsupport::WriteText(pictures.File("notes.bmp"), "not a picture");
+  List({"/p/a.bmp,0,0,0,4,5,,Floating"});
+  for (const char* name : {"a,b.bmp", "notes.bmp"}) {
+    const std::string path = pictures.File(name);
+    std::vector<std::string> seen;
+    After(100, [&](HWND settings) { Press(settings, 103); });
+    After(200, [&](HWND fileDialog) { Choose(fileDialog, path); });
+    After(300, [&](HWND box) {
+      seen.push_back(GetWindowString(box));
+      seen.push_back(GetDlgItemString(box, 21));
+      Press(box, IDOK);
+    });
+    // The file dialog comes back; Cancel there keeps the old file.
+    After(400, [&](HWND fileDialog) {
+      seen.push_back(GetWindowString(fileDialog));
+      Press(fileDialog, IDCANCEL);
+    });
+    After(500, [&](HWND settings) { Press(settings, IDOK); });
+    EXPECT_EQ(Run(1), IDOK);
+    ASSERT_EQ(seen.size(), 3u) << name;
+    EXPECT_EQ(seen[0], "Unable to use this file");
+    EXPECT_NE(seen[1].find("The file " + path + " "), std::string::npos) << seen[1];
+    EXPECT_NE(seen[1].find(std::string(name) == "notes.bmp" ? "neither a BMP nor an AVI" : "comma"), std::string::npos)
+        << seen[1];
+    EXPECT_EQ(seen[2], FILE_DIALOG_TITLE);
+    EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,4,5,,Floating") << name;
+  }
+}
+
+TEST_F(ImageSettingsDialogTest, TestStoresNothingAndLeavesTheEditedSettingsForTheTestPass) {
+  List({"/p/m.avi,0,0,0,4,5"});
+  TheShowSettings.IsMovie = true;
+  After(100, [&](HWND settings) { Press(settings, 103); });
+  After(200, [&](HWND fileDialog) { Choose(fileDialog, pictures.File("lake.bmp")); });
+  After(300, [&](HWND settings) {
+    SetDlgItemText(settings, 201, "9");
+    Press(settings, 402);
+  });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_TRUE(TheStartupValues.SingleEntryTest);
+  EXPECT_EQ(TheStartupValues.RunMode, RUN_TEST_ENTRY);
+  EXPECT_EQ(TheMakerState.ReturnIndex, 1);
+  EXPECT_EQ(TheShowSettings.ImagePath, pictures.File("lake.bmp"));
+  EXPECT_EQ(TheShowSettings.Seconds, 9);
+  EXPECT_FALSE(TheShowSettings.IsMovie);  // a picture now: the test shows it as one
+  EXPECT_EQ(TheImageList.Entries[1], "/p/m.avi,0,0,0,4,5");
+  EXPECT_EQ(Key(1), "/p/m.avi,0,0,0,4,5");
+
+  // Reopened after the test: the tested settings, not the stored entry; OK stores them.
+  std::string seconds;
+  After(100, [&](HWND settings) {
+    seconds = GetDlgItemString(settings, 201);
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_EQ(seconds, "9");
+  EXPECT_FALSE(TheStartupValues.SingleEntryTest);
+  EXPECT_EQ(Key(1).rfind(pictures.File("lake.bmp") + ",0,0,0,9,", 0), 0u) << Key(1);
+}
+
+TEST_F(ImageSettingsDialogTest, AMoviesTogglesArePaintedAsPlainBackground) {
+  // Black pixels in the toggles' area: the ticks and the captions.
+  auto blackInToggles = [](HWND settings) {
+    int black = 0;
+    for (int id = 701; id <= 709; ++id) {
+      RECT r;
+      GetWindowRect(GetDlgItem(settings, id), &r);
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) black += ScreenFramebuffer().Pixel(x, y) == 0;
+      }
+    }
+    return black;
+  };
+  for (const char* path : {"/p/a.bmp", "/p/M.AVI"}) {
+    List({std::string(path) + ",0,0,0,4,5,Flip,Floating"});
+    int black = -1;
+    After(200, [&](HWND settings) {
+      black = blackInToggles(settings);
+      Press(settings, IDCANCEL);
+    });
+    EXPECT_EQ(Run(1), IDCANCEL);
+    if (std::string(path) == "/p/a.bmp") {
+      EXPECT_GT(black, 50) << path;
+    } else {
+      EXPECT_EQ(black, 0) << path;
+    }
+  }
+}
+
+}  // namespace
