@@ -71,6 +71,28 @@ TEST_F(MessageQueueTest, HandsOutPostedThenInputThenQuitThenPaintThenTimer) {
   EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
 }
 
+// A window's painting covers its children, so what is invalidated of it is
+// invalidated of the children in that area too (and painted after it), in
+// each child's own coordinates; a child outside the area is left alone.
+TEST_F(MessageQueueTest, InvalidatingAWindowInvalidatesTheChildrenInTheAreaAndPaintsThemAfterIt) {
+  HWND inside = CreateWindow("Recorder", "a", WS_CHILD | WS_VISIBLE, 10, 20, 30, 30, Window, 0, nullptr, nullptr);
+  HWND outside = CreateWindow("Recorder", "b", WS_CHILD | WS_VISIBLE, 60, 60, 30, 30, Window, 0, nullptr, nullptr);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessage(&msg);
+  const RECT area{0, 0, 50, 40};
+  InvalidateRect(Window, &area, TRUE);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(inside, &update, FALSE));
+  EXPECT_EQ(update, (RECT{0, 0, 30, 20}));
+  EXPECT_FALSE(GetUpdateRect(outside, &update, FALSE));
+  std::vector<HWND> painted;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (msg.message == WM_PAINT) painted.push_back(msg.hwnd);
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(painted, (std::vector<HWND>{Window, inside}));
+}
+
 TEST_F(MessageQueueTest, GetMessageEndsOnQuitAfterPostedMessages) {
   PostMessage(Window, WM_USER, 0, 0);
   PostQuitMessage(9);
