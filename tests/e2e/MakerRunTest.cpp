@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -185,6 +186,72 @@ TEST_F(MakerRunTest, TestWithAnEmptyListAsksForAnImageAndTheOptionsToggle) {
   const std::string ini = ControlIni();
   EXPECT_NE(ini.find("MakeSetup=1"), std::string::npos);
   EXPECT_NE(ini.find("StoreBitmaps=0"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, ANewEntryIsChosenTestedFullScreenAndStoredThroughTheImageSettings) {
+  testsupport::WriteBytes(dir_.File("lake.bmp"), testsupport::MakeBmp8(40, 30));
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", "at 300 windows open.txt\nat 400 stop\n"), 0);
+  const auto open = Windows("open.txt");
+  const WindowLine* config = TopLevel(open, "Glimmer Configuration");
+  ASSERT_NE(config, nullptr);
+  const WindowLine* list = Control(open, *config, 501);
+  ASSERT_NE(list, nullptr);
+  // A click on the list's first line opens the settings of a new entry;
+  // 300 ms later the file dialog, then the colour dialog (Right: the
+  // basic colour after black). Test shows it full-screen; a key brings the
+  // configuration dialog back, which reopens the settings; OK stores it.
+  std::ostringstream script;
+  script << "at 300 click " << list->X + 40 << " " << list->Y + 6 << "\n"
+         << "at 400 windows settings.txt\nat 550 windows early.txt\nat 800 windows file.txt\n"
+         << "at 900 type " << dir_.File("lake.bmp") << "\nat 1000 key Return\n"
+         << "at 1300 windows colour.txt\nat 1350 key Right\nat 1400 key Return\n"
+         << "at 1600 key Alt+T\nat 2500 snapshot test.png\nat 2500 windows test.txt\nat 3000 key Space\n"
+         << "at 3800 windows back.txt\nat 3900 key Alt+O\nat 4200 windows stored.txt\nat 4300 key Escape\n";
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", script.str()), 0);
+
+  const auto settingsWindows = Windows("settings.txt");
+  const WindowLine* settings = TopLevel(settingsWindows, "Image Options");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Control(settingsWindows, *settings, 201)->Text, "10");
+  EXPECT_EQ(Control(settingsWindows, *settings, 202)->Text, "10");
+  EXPECT_EQ(TopLevel(Windows("early.txt"), "Select a .BMP (image) or .AVI (movie) file..."), nullptr);
+  const auto file = Windows("file.txt");
+  const WindowLine* fileDialog = TopLevel(file, "Select a .BMP (image) or .AVI (movie) file...");
+  ASSERT_NE(fileDialog, nullptr);
+  EXPECT_EQ(Control(file, *fileDialog, 100)->Text, "*.bmp");
+  EXPECT_NE(TopLevel(Windows("colour.txt"), "Color"), nullptr);
+
+  // The test: the saver window alone, the entry on its background.
+  const auto test = Windows("test.txt");
+  ASSERT_FALSE(test.empty());
+  EXPECT_EQ(test.front().ClassName, "WindowScreenSaverClass");
+  EXPECT_EQ(TopLevel(test, "Glimmer Configuration"), nullptr);
+  int width = 0;
+  int height = 0;
+  const auto pixels = testsupport::ReadPng(dir_.File("test.png"), &width, &height);
+  ASSERT_EQ(pixels.size(), 640u * 480u);
+  const std::uint32_t background = pixels[2 * 640 + 2];
+  EXPECT_EQ(pixels[477 * 640 + 637], background);
+  EXPECT_NE(background, 0x008080u);  // not the desktop's
+  const auto picture = std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p != background; });
+  EXPECT_GT(picture, 40 * 30 / 2);
+
+  // Back: the settings of the tested entry, which the list does not hold
+  // yet, so no line is selected.
+  const auto back = Windows("back.txt");
+  settings = TopLevel(back, "Image Options");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Control(back, *settings, 201)->Text, "10");
+  config = TopLevel(back, "Glimmer Configuration");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(Control(back, *config, 501)->Text, "<Click here to add an image to the list>");
+
+  const auto stored = Windows("stored.txt");
+  config = TopLevel(stored, "Glimmer Configuration");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(Control(stored, *config, 501)->Text, "<Click here to add an image to the list> | " + dir_.File("lake.bmp"));
+  EXPECT_NE(ControlIni().find("image1=" + dir_.File("lake.bmp") + ",128,128,0,10,10,,Floating\n"), std::string::npos)
+      << ControlIni();
 }
 
 TEST_F(MakerRunTest, TestRunsTheWholeListAndTheDialogComesBackAfterAKey) {
