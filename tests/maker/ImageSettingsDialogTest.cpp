@@ -143,6 +143,39 @@ TEST_F(ImageSettingsDialogTest, TheTogglesChangeTheStoredWordsAndWithoutFlipTwoC
   EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,1,2,3,4,5,Flip,Twirl,Invert,Wipe,DropOut");
 }
 
+// The colour dialog starts on the entry's colour, and its custom colours
+// are values below 32000: red and green bytes, no blue.
+TEST_F(ImageSettingsDialogTest, ChangeColorTakesTheChosenColourAndOffersRandomCustomColoursWithoutBlue) {
+  List({"/p/a.bmp,10,20,30,4,5,,Floating"});
+  std::vector<COLORREF> custom;
+  for (int cell = 0; cell < 3; ++cell) {
+    After(100, [&](HWND settings) { Press(settings, 102); });
+    After(200, [&, cell](HWND colour) {
+      if (cell == 0) {
+        Press(colour, IDOK);  // nothing picked: the entry's colour comes back
+        return;
+      }
+      HWND grid = GetDlgItem(colour, CUSTOM_COLORS_ID);
+      RECT r;
+      GetClientRect(grid, &r);
+      SendMessage(grid, WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(r.right / 16), static_cast<WORD>(r.bottom / 4)));
+      Press(colour, IDOK);
+    });
+    After(300, [&](HWND settings) { Press(settings, IDOK); });
+    EXPECT_EQ(Run(1), IDOK);
+    const std::string& entry = TheImageList.Entries[1];
+    const auto chosen = RGB(static_cast<BYTE>(EntryField(entry, 1)), static_cast<BYTE>(EntryField(entry, 2)),
+                            static_cast<BYTE>(EntryField(entry, 3)));
+    if (cell == 0) {
+      EXPECT_EQ(entry, "/p/a.bmp,10,20,30,4,5,,Floating");
+    } else {
+      EXPECT_LT(chosen, 32000u) << entry;
+      custom.push_back(chosen);
+    }
+  }
+  EXPECT_NE(custom[0], custom[1]);  // drawn afresh for each opening
+}
+
 TEST_F(ImageSettingsDialogTest, SecondsAndDelayAreTakenOnlyAsWholeSixteenBitNumbers) {
   struct Case {
     const char* Path;
