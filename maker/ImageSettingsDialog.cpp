@@ -100,9 +100,8 @@ std::string FileDialogStart() {
 // settings hold.
 std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
   const std::optional<std::int64_t> value = DecimalValue(text);
-  if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max()) {
-    return std::nullopt;
-  }
+  using Limits = std::numeric_limits<std::int16_t>;
+  if (!value || *value < Limits::min() || *value > Limits::max()) return std::nullopt;
   return static_cast<std::int16_t>(*value);
 }
 

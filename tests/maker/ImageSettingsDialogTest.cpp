@@ -158,7 +158,9 @@ TEST_F(ImageSettingsDialogTest, ChangeColorTakesTheChosenColourAndOffersRandomCu
       HWND grid = GetDlgItem(colour, CUSTOM_COLORS_ID);
       RECT r;
       GetClientRect(grid, &r);
-      SendMessage(grid, WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(r.right / 16), static_cast<WORD>(r.bottom / 4)));
+      // The middle of the first cell of two rows of eight.
+      const LPARAM first = MAKELPARAM(static_cast<WORD>(r.right / 16), static_cast<WORD>(r.bottom / 4));
+      SendMessage(grid, WM_LBUTTONDOWN, 0, first);
       Press(colour, IDOK);
     });
     After(300, [&](HWND settings) { Press(settings, IDOK); });
