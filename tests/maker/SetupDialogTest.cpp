@@ -1,7 +1,7 @@
 // The configuration dialog in the test's own process: what selecting a
-// line of the image list does with the image settings hook, the reopening
-// after a single-entry test (timer 99), Test, and what the dialog leaves
-// when it goes.
+// line of the image list opens (the image settings of its entry, and what
+// the list shows after them), the reopening after a single-entry test
+// (timer 99), Test, and what the dialog leaves when it goes.
 #include "maker/SetupDialog.h"
 
 #include "movie/MovieState.h"
