@@ -17,7 +17,14 @@ bool HasWord(const std::string& entry, const char* word) {
 bool IsMovieEntry() {
   std::string path = TheShowSettings.ImagePath;
   UpperCaseText(path);
-  return path.find(".AVI") != std::string::npos;
+  if (path.find(".AVI") != std::string::npos) return true;
+  // The containers of today's clips, by the end of the name; the movie
+  // device opens them by the same endings.
+  for (const char* ending : {".MP4", ".MKV", ".WEBM", ".MOV"}) {
+    const std::size_t length = std::char_traits<char>::length(ending);
+    if (path.size() >= length && path.compare(path.size() - length, length, ending) == 0) return true;
+  }
+  return false;
 }
 
 void ParseCurrentEntry() {
