@@ -7,6 +7,7 @@
 #include "platform/kernel/TempFile.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
@@ -47,7 +48,19 @@ void ExtractStoredMovie() {
   if (_llseek(program, show.Location, FILE_BEGIN) != show.Location) {
     RunTimeError(LastFileError(), "positioning in the program's file " + TheStartupValues.ProgramPath);
   }
-  const std::string temp = GetTempFileName("GM");
+  std::string temp = GetTempFileName("GM");
+  // A movie of today's containers keeps its ending: the device opens it
+  // by that ending, not as an AVI file.
+  const std::string ending = ContainerEnding(show.ImagePath);
+  if (!temp.empty() && !ending.empty()) {
+    const std::string named = temp + ending;
+    if (std::rename(temp.c_str(), named.c_str()) == 0) {
+      temp = named;
+    } else {
+      std::remove(temp.c_str());
+      temp.clear();
+    }
+  }
   const HFILE copy = temp.empty() ? HFILE_ERROR : OpenFile(temp, OF_CREATE | OF_READWRITE | OF_SHARE_DENY_NONE);
   if (copy == HFILE_ERROR) {
     // A name made but not usable would be left behind: nobody knows it.

@@ -1,5 +1,7 @@
 #include "saverfile/EntryFile.h"
 
+#include "photo/PhotoFormat.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,13 +11,18 @@
 
 namespace {
 
-// The first bytes of each kind: a bitmap file header starts "BM"; an AVI
-// file is a RIFF file of form "AVI ".
+// The first bytes of each kind: a bitmap file header starts "BM", and a
+// photo (JPEG, PNG, GIF, WebP, TIFF) is a picture too; an AVI file is a
+// RIFF file of form "AVI ", an MP4 or MOV file has its "ftyp" box first,
+// and a Matroska or WebM file starts with the EBML mark.
 EntryFileKind KindOf(const unsigned char* bytes, std::size_t count) {
   if (count >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return EntryFileKind::Bitmap;
+  if (SniffPhoto(bytes, count) != PhotoFormat::None) return EntryFileKind::Bitmap;
   if (count >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "AVI ", 4) == 0) {
     return EntryFileKind::Movie;
   }
+  if (count >= 8 && std::memcmp(bytes + 4, "ftyp", 4) == 0) return EntryFileKind::Movie;
+  if (count >= 4 && std::memcmp(bytes, "\x1A\x45\xDF\xA3", 4) == 0) return EntryFileKind::Movie;
   return EntryFileKind::None;
 }
 
@@ -69,7 +76,7 @@ std::string EntryFileProblem(EntryFileStatus status) {
     case EntryFileStatus::Empty:
       return "is empty";
     case EntryFileStatus::NotBmpOrAvi:
-      return "is neither a BMP nor an AVI file";
+      return "is neither a picture (BMP, JPEG, PNG, GIF, WebP, TIFF) nor a movie (AVI, MP4, MKV, WebM, MOV)";
     case EntryFileStatus::Usable:
     case EntryFileStatus::Unreadable:
       break;

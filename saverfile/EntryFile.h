@@ -1,5 +1,5 @@
 // Whether a file can be an entry of the list: its path must fit an entry
-// text, and the file must be a BMP or an AVI file. The command-line maker
+// text, and the file must be a picture (a BMP or a photo) or a movie. The command-line maker
 // checks each file it is given here, and the maker's dialogs check a
 // chosen file the same way, so that no saver is made that could only show
 // " Can not find: " for it.
@@ -8,12 +8,12 @@
 #include <string>
 
 enum class EntryFileStatus {
-  Usable,        // a BMP or an AVI file (Kind says which)
+  Usable,        // a picture or a movie (Kind says which)
   PathHasComma,  // an entry's path ends at its first comma: this one cannot be stored
   Unreadable,    // it cannot be opened (Error)
   NotAFile,      // it is a folder, a device, ...
   Empty,         // it holds no byte
-  NotBmpOrAvi,   // its first bytes are those of neither
+  NotBmpOrAvi,   // its first bytes are those of no picture and no movie
 };
 
 enum class EntryFileKind { None, Bitmap, Movie };

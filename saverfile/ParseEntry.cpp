@@ -14,10 +14,24 @@ bool HasWord(const std::string& entry, const char* word) {
 
 }  // namespace
 
+std::string ContainerEnding(const std::string& path) {
+  std::string upper = path;
+  UpperCaseText(upper);
+  // The containers of today's clips, by the end of the name; the movie
+  // device opens them by the same endings.
+  for (const char* ending : {".MP4", ".MKV", ".WEBM", ".MOV"}) {
+    const std::size_t length = std::char_traits<char>::length(ending);
+    if (upper.size() >= length && upper.compare(upper.size() - length, length, ending) == 0) {
+      return path.substr(path.size() - length);
+    }
+  }
+  return {};
+}
+
 bool IsMovieEntry() {
   std::string path = TheShowSettings.ImagePath;
   UpperCaseText(path);
-  return path.find(".AVI") != std::string::npos;
+  return path.find(".AVI") != std::string::npos || !ContainerEnding(path).empty();
 }
 
 void ParseCurrentEntry() {

@@ -14,6 +14,7 @@ set(GLIMMER_FOLDER_RANKS
   platform/commdlg 4
   platform/owl 5
   resources 6
+  photo 6
   saverfile 7
   render 7
   desktop 8
@@ -50,7 +51,7 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/resources/*.h" "${ROOT}/resources/*.cpp"
-  "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/desktop/*.h" "${ROOT}/desktop/*.cpp"
+  "${ROOT}/photo/*.h" "${ROOT}/photo/*.cpp" "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/desktop/*.h" "${ROOT}/desktop/*.cpp"
   "${ROOT}/render/*.h" "${ROOT}/render/*.cpp"
   "${ROOT}/show/*.h" "${ROOT}/show/*.cpp" "${ROOT}/movie/*.h" "${ROOT}/movie/*.cpp"
   "${ROOT}/saver/*.h" "${ROOT}/saver/*.cpp" "${ROOT}/maker/*.h" "${ROOT}/maker/*.cpp"

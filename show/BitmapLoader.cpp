@@ -4,6 +4,9 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Palette.h"
+#include "platform/user/Dialog.h"
+#include "photo/PhotoDecoder.h"
+#include "photo/PhotoFormat.h"
 #include "render/EffectPixels.h"
 #include "show/ShowRecords.h"
 #include "saverfile/ImageTrailer.h"
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,8 +32,49 @@ std::int64_t FileLength(const std::string& path) {
   return size;
 }
 
-// Reads the source into the entry's block; false when it is not a bitmap
-// that can be read whole.
+// What a photo is decoded for: the screen (640 x 480 before the platform
+// has one), the show's pixel limit and the entry's background colour.
+PhotoTarget TargetOfShow() {
+  PhotoTarget target;
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  if (width > 0 && height > 0) {
+    target.ScreenWidth = width;
+    target.ScreenHeight = height;
+  }
+  target.MaxPixels = MAX_IMAGE_PIXELS;
+  const BackColorValue& c = TheShowSettings.BackColor;
+  target.BackRed = static_cast<std::uint8_t>(c.Red);
+  target.BackGreen = static_cast<std::uint8_t>(c.Green);
+  target.BackBlue = static_cast<std::uint8_t>(c.Blue);
+  return target;
+}
+
+// Reads the whole extent from its start and decodes it as a photo into
+// the entry's block, as a 24-bit bitmap would be read.
+bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
+  LoadedImage& image = TheLoadedImage;
+  if (source.Size > static_cast<std::int64_t>(UINT32_MAX)) return false;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.assign(static_cast<std::size_t>(source.Size), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (_llseek(file, source.Offset, FILE_BEGIN) != source.Offset ||
+      !ReadHuge(file, bytes.data(), static_cast<std::uint32_t>(source.Size))) {
+    return false;
+  }
+  std::vector<std::uint8_t> block;
+  if (DecodePhoto(bytes.data(), bytes.size(), TargetOfShow(), &block) != PhotoError::None) return false;
+  image.DibSize = static_cast<std::uint32_t>(block.size());
+  image.ImageBlock = std::move(block);
+  image.HasBlock = true;
+  return true;
+}
+
+// Reads the source into the entry's block; false when it is neither a
+// bitmap that can be read whole nor a photo that can be decoded.
 bool ReadImageBlock(const ImageSource& source) {
   LoadedImage& image = TheLoadedImage;
   const HFILE file = OpenFile(source.Path, OF_READ | OF_SHARE_DENY_NONE);
@@ -41,10 +87,16 @@ bool ReadImageBlock(const ImageSource& source) {
                            source.Size - static_cast<std::int64_t>(FILE_HEADER_SIZE) <= UINT32_MAX;
   std::uint8_t fileHeader[FILE_HEADER_SIZE];
   if (!extentSound || _llseek(file, source.Offset, FILE_BEGIN) != source.Offset ||
-      _lread(file, fileHeader, FILE_HEADER_SIZE) != static_cast<long>(FILE_HEADER_SIZE) ||
-      fileHeader[0] != 'B' || fileHeader[1] != 'M') {
+      _lread(file, fileHeader, FILE_HEADER_SIZE) != static_cast<long>(FILE_HEADER_SIZE)) {
     _lclose(file);
     return false;
+  }
+  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') {
+    // Not a bitmap: a photo by its first bytes, or nothing the show reads.
+    const bool photo = SniffPhoto(fileHeader, FILE_HEADER_SIZE) != PhotoFormat::None &&
+                       ReadPhotoBlock(file, source);
+    _lclose(file);
+    return photo;
   }
   image.DibSize = static_cast<std::uint32_t>(source.Size - static_cast<std::int64_t>(FILE_HEADER_SIZE));
   try {

@@ -11,6 +11,8 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 #include <sys/stat.h>
@@ -49,6 +51,25 @@ MovieOpenError CheckRiff(const std::string& path) {
   return MovieOpenError::None;
 }
 
+// A movie of today's containers, by the end of its name (any case): it is
+// opened by what FFmpeg finds in it, not as an AVI file.
+bool HasContainerName(const std::string& path) {
+  for (const char* ending : {".mp4", ".mkv", ".webm", ".mov"}) {
+    const std::size_t length = std::strlen(ending);
+    if (path.size() >= length && ::strcasecmp(path.c_str() + path.size() - length, ending) == 0) return true;
+  }
+  return false;
+}
+
+// The same checks for such a movie: a file, and one FFmpeg opens as an
+// MP4, MOV, Matroska or WebM file.
+MovieOpenError CheckContainer(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return MovieOpenError::NotFound;
+  if (::access(path.c_str(), R_OK) != 0) return MovieOpenError::NotFound;
+  return MovieOpenError::None;
+}
+
 void QuietFfmpeg() {
   // The device reports its own errors; FFmpeg's notes would only clutter
   // standard error.
@@ -69,7 +90,7 @@ void FreePackets(std::deque<AVPacket*>& packets) {
 std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, MovieOpenError* error) {
   MovieOpenError ignored;
   if (error == nullptr) error = &ignored;
-  *error = CheckRiff(path);
+  *error = HasContainerName(path) ? CheckContainer(path) : CheckRiff(path);
   if (*error != MovieOpenError::None) return nullptr;
   QuietFfmpeg();
   std::unique_ptr<MovieDecoder> decoder(new MovieDecoder);
@@ -92,8 +113,15 @@ MovieDecoder::~MovieDecoder() {
 }
 
 MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
-  if (avformat_open_input(&format_, path.c_str(), av_find_input_format("avi"), nullptr) < 0) {
-    return MovieOpenError::Damaged;
+  const bool container = HasContainerName(path);
+  if (avformat_open_input(&format_, path.c_str(), container ? nullptr : av_find_input_format("avi"), nullptr) < 0) {
+    return container ? MovieOpenError::NotAvi : MovieOpenError::Damaged;
+  }
+  if (container) {
+    const std::string name = format_->iformat->name;
+    if (name.find("mp4") == std::string::npos && name.find("matroska") == std::string::npos) {
+      return MovieOpenError::NotAvi;
+    }
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) return MovieOpenError::Damaged;
   videoIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

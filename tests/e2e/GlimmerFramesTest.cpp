@@ -55,6 +55,24 @@ TEST(GlimmerFramesTest, WritesEachFrameOfTheChosenEffectsAsABitmapFile) {
   EXPECT_EQ(wipe[bits + 24 + 2], 3);  // the next line
 }
 
+TEST(GlimmerFramesTest, APhotoIsTakenAsTheShowTakesItA24BitPictureOnTheBackground) {
+  TempDir dir;
+  // 64 x 32, the left half transparent, green at the top right.
+  testsupport::WriteBytes(dir.File("in.png"), ReadBytes(std::string(TEST_PHOTOS) + "/alpha.png"));
+  const std::string out = dir.File("frames");
+  ASSERT_EQ(RunFrames("'" + dir.File("in.png") + "' '" + out + "' --effects Wipe --background 10,20,200"), 0);
+  const auto wipe = ReadBytes(out + "/Wipe-2.bmp");
+  ASSERT_EQ(wipe.size(), 14u + 40 + 64 * 3 * 32);
+  EXPECT_EQ(wipe[14 + 14], 24);  // bits per pixel
+  EXPECT_EQ(wipe[14 + 4], 64);   // width
+  EXPECT_EQ(wipe[14 + 8], 32);   // height
+  // The top row is the last: blue, green, red of a transparent pixel, then
+  // of a green one.
+  const std::size_t top = 14 + 40 + 31 * 64 * 3;
+  EXPECT_EQ(std::vector<int>(wipe.begin() + top + 20 * 3, wipe.begin() + top + 21 * 3), (std::vector<int>{200, 20, 10}));
+  EXPECT_EQ(std::vector<int>(wipe.begin() + top + 50 * 3, wipe.begin() + top + 51 * 3), (std::vector<int>{0, 255, 0}));
+}
+
 TEST(GlimmerFramesTest, BadArgumentsAndUnreadableImagesFail) {
   TempDir dir;
   testsupport::WriteBytes(dir.File("in.bmp"), testsupport::MakeBmp8(8, 8));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,33 @@ TEST_F(SaverRunTest, TheMakerAsSaverShowsItsPictureCentredOnGreyAndAKeyEndsIt) {
   EXPECT_NE(Pixel("first.png", 161, 141), 0xC0C0C0u);
   EXPECT_EQ(Pixel("first.png", 158, 141), 0xC0C0C0u);
   EXPECT_EQ(Pixel("late.png", 5, 5), 0xFFFFFFFFu);  // the program had ended
+}
+
+TEST_F(SaverRunTest, AMadeSaverKeepsItsPhotosWholeAndShowsThemFittedOnTheirBackgrounds) {
+  // A PNG whose left half is transparent, on dark red, and a JPEG named
+  // .bmp: both are stored as they are and shown by their first bytes.
+  const auto png = testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/alpha.png");
+  const auto jpeg = testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/quad.jpg");
+  testsupport::WriteBytes(dir_.File("alpha.png"), png);
+  testsupport::WriteBytes(dir_.File("photo.bmp"), jpeg);
+  const std::string saver = dir_.File("PHOTOS.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Photos " +
+                       Quoted(dir_.File("alpha.png") + ",128,0,0,1,10,,Centered") + " " +
+                       Quoted(dir_.File("photo.bmp") + ",0,0,128,1,10,,Centered")),
+            0);
+  const auto bytes = testsupport::ReadBytes(saver);
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), png.begin(), png.end()), bytes.end());
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), jpeg.begin(), jpeg.end()), bytes.end());
+  ASSERT_EQ(Run(saver, "/s", "at 500 snapshot png.png\nat 2900 snapshot jpeg.png\nat 3000 stop\n"), 0);
+  // The 64 x 32 pictures lie centred at 288..351 x 224..255.
+  EXPECT_EQ(Pixel("png.png", 100, 100), 0x800000u);
+  EXPECT_EQ(Pixel("png.png", 300, 230), 0x800000u);  // transparent: the background
+  EXPECT_EQ(Pixel("png.png", 340, 230), 0x00FF00u);  // green at the top right
+  EXPECT_EQ(Pixel("jpeg.png", 100, 100), 0x000080u);
+  const std::uint32_t yellow = Pixel("jpeg.png", 300, 230);
+  EXPECT_GT((yellow >> 16) & 0xFF, 200u);
+  EXPECT_GT((yellow >> 8) & 0xFF, 200u);
+  EXPECT_LT(yellow & 0xFF, 60u);
 }
 
 TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {

@@ -304,7 +304,7 @@ TEST_F(ImageSettingsDialogTest, AFileAnEntryCannotHoldIsRefusedNamingItAndTheEnt
     ASSERT_EQ(seen.size(), 3u) << name;
     EXPECT_EQ(seen[0], "Unable to use this file");
     EXPECT_NE(seen[1].find("The file " + path + " "), std::string::npos) << seen[1];
-    EXPECT_NE(seen[1].find(std::string(name) == "notes.bmp" ? "neither a BMP nor an AVI" : "comma"), std::string::npos)
+    EXPECT_NE(seen[1].find(std::string(name) == "notes.bmp" ? "neither a picture" : "comma"), std::string::npos)
         << seen[1];
     EXPECT_EQ(seen[2], FILE_DIALOG_TITLE);
     EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,4,5,,Floating") << name;

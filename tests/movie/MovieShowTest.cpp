@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -205,6 +206,37 @@ TEST_F(MovieShowTest, AStoredMovieIsCopiedOnceARunAndTheCopyGoesWithTheSaver) {
   EXPECT_TRUE(TempMovies().empty());
   EXPECT_TRUE(TheMovieState.TempMovieNames[1].empty());
 }
+
+class TodaysContainers : public MovieShowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TodaysContainers, AStoredMovieIsCopiedWithItsEndingAndPlaysCentred) {
+  const std::string name = GetParam();
+  if (!std::filesystem::exists(Movie(name))) GTEST_SKIP() << "ffmpeg made no " << name;
+  // The entry's name is in capitals: the copy keeps the ending as written.
+  std::string ending = name.substr(name.find('.'));
+  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::toupper(c); });
+  MakeSaver({"CLIP" + ending + ",0,0,255,0,0"}, {testsupport::ReadBytes(Movie(name))});
+  StartMovieSaver();
+  Pump(1000);
+  ASSERT_TRUE(MovieShown());
+  const std::vector<std::string> copies = TempMovies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(copies[0].ends_with(ending)) << copies[0];
+  // The 160 x 120 frame, centred: its halves' greens, on the blue.
+  EXPECT_NEAR(Green(ScreenPixel(320, 200)), 60, 12);
+  EXPECT_NEAR(Green(ScreenPixel(320, 280)), 180, 12);
+  EXPECT_EQ(ScreenPixel(200, 240), BLUE);
+  Fake->Add(1100, Key());
+  EXPECT_TRUE(Pump(2000));
+  EndSaver();
+  EXPECT_TRUE(TempMovies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, TodaysContainers, ::testing::Values("pattern-h264.mp4", "pattern-vp9.webm"),
+                         [](const auto& test) {
+                           const std::string file = test.param;
+                           return file.substr(8, file.find('.') - 8);
+                         });
 
 TEST_F(MovieShowTest, AKeyDuringTheMovieStopsItClearsToTheBackgroundAndEndsTheRun) {
   AddEntry(Movie("movie-3s.avi") + ",0,128,0,0,0");

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(EntryFileTest, ABmpOrAnAviWithoutACommaInItsPathIsAnEntry) {
+TEST(EntryFileTest, APictureOrAMovieWithoutACommaInItsPathIsAnEntry) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.File("folder"));
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -32,6 +32,12 @@ TEST(EntryFileTest, ABmpOrAnAviWithoutACommaInItsPathIsAnEntry) {
       {"clip.avi", "", std::string("RIFF\x10\0\0\0AVI LIST", 16), EntryFileStatus::Usable, EntryFileKind::Movie, 0},
       // The kind comes from the bytes, not from the name.
       {"named.txt", "", bmp, EntryFileStatus::Usable, EntryFileKind::Bitmap, 0},
+      {"photo.bmp", "", "\xFF\xD8\xFF\xE0\0\x10JFIF", EntryFileStatus::Usable, EntryFileKind::Bitmap, 0},
+      {"photo.png", "", "\x89PNG\r\n\x1A\n\0\0", EntryFileStatus::Usable, EntryFileKind::Bitmap, 0},
+      {"photo.webp", "", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), EntryFileStatus::Usable, EntryFileKind::Bitmap, 0},
+      {"clip.mp4", "", std::string("\0\0\0 ftypisom", 12), EntryFileStatus::Usable, EntryFileKind::Movie, 0},
+      {"clip.webm", "", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81", EntryFileStatus::Usable, EntryFileKind::Movie, 0},
+      {"fake.jpg", "", "\xFF\xD8 not a JPEG", EntryFileStatus::NotBmpOrAvi, EntryFileKind::None, 0},
       {"co,mma.bmp", "", bmp, EntryFileStatus::PathHasComma, EntryFileKind::None, 0},
       {"empty.bmp", "", "", EntryFileStatus::Empty, EntryFileKind::None, 0},
       {"text.bmp", "", "just some text", EntryFileStatus::NotBmpOrAvi, EntryFileKind::None, 0},

@@ -97,6 +97,24 @@ TEST_F(ParseEntryTest, MovieAfterImageKeepsDelayAndOptions) {
   EXPECT_EQ(FlagBits(s), WIPE);
 }
 
+TEST_F(ParseEntryTest, AviAnywhereOrTodaysContainersAtTheEndMakeAMovie) {
+  const struct {
+    const char* Path;
+    bool Movie;
+    const char* Ending;
+  } cases[] = {
+      {"/p/clip.avi", true, ""},        {"/p/x.AVI.d/pic.bmp", true, ""}, {"/p/clip.mp4", true, ".mp4"},
+      {"/p/CLIP.MKV", true, ".MKV"},    {"/p/clip.WebM", true, ".WebM"}, {"/p/clip.mov", true, ".mov"},
+      {"/p/clip.mp4.bmp", false, ""},   {"/p/clip.mp", false, ""},       {"/p/mov", false, ""},
+      {"/p/photo.jpg", false, ""},
+  };
+  for (const auto& c : cases) {
+    TheShowSettings.ImagePath = c.Path;
+    EXPECT_EQ(IsMovieEntry(), c.Movie) << c.Path;
+    EXPECT_EQ(ContainerEnding(c.Path), c.Ending) << c.Path;
+  }
+}
+
 TEST_F(ParseEntryTest, CurrentMovesOnAndWrapsAfterTheLast) {
   SetEntries({"/p/1.bmp,0,0,0,1,1,Floating", "/p/2.bmp,0,0,0,1,1,Floating", "/p/3.bmp,0,0,0,1,1,Floating"});
   TheImageList.Current = 1;

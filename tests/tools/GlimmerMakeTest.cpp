@@ -106,7 +106,8 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
        "entry 1 is neither a file nor an entry text"},
       {"empty file", {output_, "Desc", dir_.File("empty.bmp") + ",0,0,0,1,1"}, program_, 1, "empty.bmp (entry 1) is empty"},
       {"neither BMP nor AVI", {output_, "Desc", dir_.File("notes.txt")}, program_, 1,
-       "notes.txt (entry 1) is neither a BMP nor an AVI file"},
+       "notes.txt (entry 1) is neither a picture (BMP, JPEG, PNG, GIF, WebP, TIFF) nor a movie (AVI, MP4, MKV, "
+       "WebM, MOV)"},
       {"51 entries", tooMany, program_, 1, "at most 50"},
       {"no glimmer", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("nowhere/glimmer"), 1, "cannot read the Glimmer program"},
       {"glimmer is no program", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("notes.txt"), 1, "is not a Glimmer program"},

@@ -29,6 +29,7 @@ constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr char USAGE[] =
     "usage: glimmer-frames IMAGE.BMP OUTDIR [--effects LIST] [--background R,G,B] [--seed N]\n"
     "  writes frames 2 to 9 of each effect as OUTDIR/EFFECT-F.bmp, e.g. Twirl-5.bmp\n"
+    "  IMAGE may be a BMP or a photo (JPEG, PNG, GIF, WebP, TIFF), fitted to 640 x 480 as the show fits it\n"
     "  --effects     a comma-separated list of Twirl, Flip, Invert, FadeOut, Wipe, DropOut (default: all)\n"
     "  --background  the entry's background colour, 0 to 255 each (default: 0,0,0)\n"
     "  --seed        a fixed seed for Fade Out's random pattern (default: the time of day)\n";
@@ -169,8 +170,12 @@ int RunGlimmerFrames(const std::vector<std::string>& args, std::ostream& out, st
     return EXIT_FAILED;
   }
   TheLoadedImage = LoadedImage{};
+  // A photo's transparent pixels take the background as it is decoded.
+  TheShowSettings.BackColor = {static_cast<std::int16_t>(options.Background[0]),
+                               static_cast<std::int16_t>(options.Background[1]),
+                               static_cast<std::int16_t>(options.Background[2])};
   if (!ReadImageFile(options.Image)) {
-    err << "glimmer-frames: " << options.Image << " is not a bitmap that can be read\n";
+    err << "glimmer-frames: " << options.Image << " is neither a bitmap that can be read nor a photo that can be decoded\n";
     return EXIT_FAILED;
   }
   LoadedImage& image = TheLoadedImage;

@@ -1,0 +1,216 @@
+#include "photo/PhotoDecoder.h"
+
+#include "photo/PhotoFormat.h"
+#include "photo/PhotoGeometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr std::size_t INFO_HEADER_SIZE = 40;
+// libavcodec's JPEG decoder reads at a half, a quarter or an eighth.
+constexpr int MAX_LOWRES = 3;
+
+AVCodecID CodecOf(PhotoFormat format) {
+  switch (format) {
+    case PhotoFormat::Jpeg:
+      return AV_CODEC_ID_MJPEG;
+    case PhotoFormat::Png:
+      return AV_CODEC_ID_PNG;
+    case PhotoFormat::Gif:
+      return AV_CODEC_ID_GIF;
+    case PhotoFormat::Webp:
+      return AV_CODEC_ID_WEBP;
+    case PhotoFormat::Tiff:
+      return AV_CODEC_ID_TIFF;
+    case PhotoFormat::None:
+      break;
+  }
+  return AV_CODEC_ID_NONE;
+}
+
+void QuietFfmpeg() {
+  // A damaged photo is reported as not found; FFmpeg's notes on it would
+  // only clutter standard error.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
+}
+
+struct Decoded {
+  AVCodecContext* Context = nullptr;
+  AVPacket* Packet = nullptr;
+  AVFrame* Frame = nullptr;
+  ~Decoded() {
+    av_frame_free(&Frame);
+    av_packet_free(&Packet);
+    avcodec_free_context(&Context);
+  }
+};
+
+// Decodes the whole file as one packet (each of these decoders takes a
+// whole file; a GIF gives its first frame) at the given reduction.
+PhotoError DecodeFrame(AVCodecID id, const std::uint8_t* data, std::size_t size, int lowres, Decoded* out) {
+  const AVCodec* codec = avcodec_find_decoder(id);
+  if (codec == nullptr) return PhotoError::Damaged;
+  out->Context = avcodec_alloc_context3(codec);
+  out->Packet = av_packet_alloc();
+  out->Frame = av_frame_alloc();
+  if (out->Context == nullptr || out->Packet == nullptr || out->Frame == nullptr) return PhotoError::NoMemory;
+  out->Context->max_pixels = MAX_PHOTO_PIXELS;
+  out->Context->thread_count = 1;
+  out->Context->lowres = lowres;
+  if (avcodec_open2(out->Context, codec, nullptr) < 0) return PhotoError::Damaged;
+  if (size > static_cast<std::size_t>(INT32_MAX) - AV_INPUT_BUFFER_PADDING_SIZE) return PhotoError::TooLarge;
+  if (av_new_packet(out->Packet, static_cast<int>(size)) < 0) return PhotoError::NoMemory;
+  std::memcpy(out->Packet->data, data, size);
+  if (avcodec_send_packet(out->Context, out->Packet) < 0) return PhotoError::Damaged;
+  int got = avcodec_receive_frame(out->Context, out->Frame);
+  if (got == AVERROR(EAGAIN)) {
+    avcodec_send_packet(out->Context, nullptr);
+    got = avcodec_receive_frame(out->Context, out->Frame);
+  }
+  if (got < 0) return PhotoError::Damaged;
+  // A frame the decoder marks as damaged (a cut-off file, say) is refused.
+  if ((out->Frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || out->Frame->decode_error_flags != 0) {
+    return PhotoError::Damaged;
+  }
+  if (out->Frame->width <= 0 || out->Frame->height <= 0 || out->Frame->format == AV_PIX_FMT_NONE) {
+    return PhotoError::Damaged;
+  }
+  return PhotoError::None;
+}
+
+// The largest JPEG reduction whose picture is still no smaller than the
+// size it is scaled to (width x height, as stored).
+int LowresFor(int width, int height, int storedWidth, int storedHeight) {
+  for (int lowres = MAX_LOWRES; lowres > 0; --lowres) {
+    const int reduced = (1 << lowres) - 1;
+    if (((width + reduced) >> lowres) >= storedWidth && ((height + reduced) >> lowres) >= storedHeight) {
+      return lowres;
+    }
+  }
+  return 0;
+}
+
+std::uint8_t Over(std::uint32_t colour, std::uint32_t back, std::uint32_t alpha) {
+  return static_cast<std::uint8_t>((colour * alpha + back * (255 - alpha) + 127) / 255);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTarget& target,
+                       std::vector<std::uint8_t>* block) {
+  block->clear();
+  const PhotoFormat format = SniffPhoto(data, size);
+  if (format == PhotoFormat::None) return PhotoError::NotAPhoto;
+  QuietFfmpeg();
+  const int orientation = ReadOrientation(format, data, size);
+  const bool swaps = OrientationSwapsSides(orientation);
+
+  // A JPEG's size is known before decoding: too large is refused at once,
+  // and a large one is decoded at a fraction of its size.
+  int lowres = 0;
+  int jpegWidth = 0;
+  int jpegHeight = 0;
+  if (format == PhotoFormat::Jpeg && ReadJpegSize(data, size, &jpegWidth, &jpegHeight)) {
+    if (static_cast<std::int64_t>(jpegWidth) * jpegHeight > MAX_PHOTO_PIXELS) return PhotoError::TooLarge;
+    const FitSize fit = swaps ? FitPicture(jpegHeight, jpegWidth, target.ScreenWidth, target.ScreenHeight,
+                                           target.MaxPixels)
+                              : FitPicture(jpegWidth, jpegHeight, target.ScreenWidth, target.ScreenHeight,
+                                           target.MaxPixels);
+    const int storedWidth = swaps ? fit.Height : fit.Width;
+    const int storedHeight = swaps ? fit.Width : fit.Height;
+    lowres = LowresFor(jpegWidth, jpegHeight, storedWidth, storedHeight);
+  }
+
+  if (format == PhotoFormat::Jpeg && !JpegHasEnd(data, size)) return PhotoError::Damaged;
+  auto decoded = std::make_unique<Decoded>();
+  PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
+  if (error != PhotoError::None && lowres > 0) {
+    // Not every JPEG can be read reduced: then at its full size.
+    decoded = std::make_unique<Decoded>();
+    lowres = 0;
+    error = DecodeFrame(CodecOf(format), data, size, 0, decoded.get());
+  }
+  if (error != PhotoError::None) return error;
+  const AVFrame* frame = decoded->Frame;
+  const std::int64_t fullPixels = (static_cast<std::int64_t>(frame->width) << lowres) *
+                                  (static_cast<std::int64_t>(frame->height) << lowres);
+  if (fullPixels > MAX_PHOTO_PIXELS) return PhotoError::TooLarge;
+
+  // The fit is of the picture's true size (a reduced JPEG's rounding plays
+  // no part), upright.
+  const int fullWidth = jpegWidth > 0 ? jpegWidth : frame->width;
+  const int fullHeight = jpegHeight > 0 ? jpegHeight : frame->height;
+  const FitSize fit = swaps ? FitPicture(fullHeight, fullWidth, target.ScreenWidth, target.ScreenHeight,
+                                         target.MaxPixels)
+                            : FitPicture(fullWidth, fullHeight, target.ScreenWidth, target.ScreenHeight,
+                                         target.MaxPixels);
+  const int storedWidth = std::min(swaps ? fit.Height : fit.Width, frame->width);
+  const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame->height);
+  if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
+
+  SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                      storedWidth, storedHeight, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr,
+                                      nullptr);
+  if (scaler == nullptr) return PhotoError::Damaged;
+  std::vector<std::uint8_t> scaled;
+  try {
+    scaled.assign(static_cast<std::size_t>(storedWidth) * storedHeight * 4, 0);
+  } catch (const std::bad_alloc&) {
+    sws_freeContext(scaler);
+    return PhotoError::NoMemory;
+  }
+  std::uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {storedWidth * 4, 0, 0, 0};
+  const int rows = sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  sws_freeContext(scaler);
+  if (rows != storedHeight) return PhotoError::Damaged;
+
+  const int width = swaps ? storedHeight : storedWidth;
+  const int height = swaps ? storedWidth : storedHeight;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+  try {
+    block->assign(INFO_HEADER_SIZE + stride * static_cast<std::size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    return PhotoError::NoMemory;
+  }
+  std::uint8_t* header = block->data();
+  PutU32(header, INFO_HEADER_SIZE);
+  PutU32(header + 4, static_cast<std::uint32_t>(width));
+  PutU32(header + 8, static_cast<std::uint32_t>(height));  // positive: the rows go bottom-up
+  header[12] = 1;                                           // planes
+  header[14] = 24;                                          // bits per pixel, no compression
+  PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
+  std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
+  for (int y = 0; y < storedHeight; ++y) {
+    const std::uint8_t* source = scaled.data() + static_cast<std::size_t>(y) * storedWidth * 4;
+    for (int x = 0; x < storedWidth; ++x, source += 4) {
+      int ux = 0;
+      int uy = 0;
+      OrientPoint(orientation, storedWidth, storedHeight, x, y, &ux, &uy);
+      std::uint8_t* pixel = rowsStart + static_cast<std::size_t>(height - 1 - uy) * stride + 3 * ux;
+      const std::uint32_t alpha = source[3];
+      pixel[0] = Over(source[0], target.BackBlue, alpha);
+      pixel[1] = Over(source[1], target.BackGreen, alpha);
+      pixel[2] = Over(source[2], target.BackRed, alpha);
+    }
+  }
+  return PhotoError::None;
+}

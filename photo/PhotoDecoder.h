@@ -1,0 +1,34 @@
+// Decoding a photo (JPEG, PNG, GIF, WebP, TIFF) into the block the show
+// reads a 24-bit bitmap into: a 40-byte information header and the rows,
+// bottom-up, each padded to four bytes. The picture is turned upright by
+// its EXIF orientation, scaled down with an area filter to fit, and laid
+// on the background colour where it is transparent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// More pixels than this in the file's picture are not decoded at all.
+constexpr std::int64_t MAX_PHOTO_PIXELS = 100'000'000;
+
+struct PhotoTarget {
+  int ScreenWidth = 640;
+  int ScreenHeight = 480;
+  std::int64_t MaxPixels = 311'000;
+  std::uint8_t BackRed = 0;
+  std::uint8_t BackGreen = 0;
+  std::uint8_t BackBlue = 0;
+};
+
+enum class PhotoError {
+  None,
+  NotAPhoto,  // the first bytes are those of no format read here
+  TooLarge,   // more than MAX_PHOTO_PIXELS
+  Damaged,    // the decoder refused it
+  NoMemory,
+};
+
+// Decodes the size bytes at data into block (cleared on an error).
+PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTarget& target,
+                       std::vector<std::uint8_t>* block);

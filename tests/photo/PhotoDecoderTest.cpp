@@ -1,0 +1,241 @@
+// Photos on their own: which format the first bytes announce, the eight
+// EXIF orientations, the fit rule, each format decoded into a 24-bit
+// block, and the files that are refused.
+#include "photo/PhotoDecoder.h"
+#include "photo/PhotoFormat.h"
+#include "photo/PhotoGeometry.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Photo(const std::string& name) { return testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/" + name); }
+
+// The JPEG with an APP1 "Exif" segment holding the orientation put right
+// after its start marker, in either byte order.
+Bytes WithOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
+  Bytes tiff = bigEndian ? Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+                                 static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0}
+                         : Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                                 static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+  Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(2 + 6 + tiff.size()), 'E', 'x', 'i', 'f', 0, 0};
+  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+std::int32_t I32(const Bytes& b, std::size_t at) {
+  std::int32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+struct Dib {
+  int Width = 0;
+  int Height = 0;
+  // The red, green and blue of the pixel at (x, y), counted from the top.
+  std::array<int, 3> At(const Bytes& block, int x, int y) const {
+    const std::size_t stride = (static_cast<std::size_t>(Width) * 3 + 3) & ~std::size_t{3};
+    const std::uint8_t* p = block.data() + 40 + (Height - 1 - y) * stride + 3 * x;
+    return {p[2], p[1], p[0]};
+  }
+};
+
+Dib Decode(const Bytes& file, Bytes* block, PhotoTarget target = {}) {
+  EXPECT_EQ(DecodePhoto(file.data(), file.size(), target, block), PhotoError::None);
+  if (block->size() < 40) return {};
+  // The header a 24-bit bitmap of the show has: 40 bytes, bottom-up, one
+  // plane, no compression, and the rows padded to four bytes.
+  EXPECT_EQ(I32(*block, 0), 40);
+  EXPECT_EQ((*block)[12], 1);
+  EXPECT_EQ((*block)[14], 24);
+  EXPECT_EQ(I32(*block, 16), 0);
+  const Dib dib{I32(*block, 4), I32(*block, 8)};
+  EXPECT_EQ(block->size(), 40 + ((static_cast<std::size_t>(dib.Width) * 3 + 3) & ~std::size_t{3}) * dib.Height);
+  return dib;
+}
+
+// The quarter colour nearest to a pixel: Yellow, Green, Red, Blue or
+// '?' for none of them.
+char Quarter(std::array<int, 3> rgb) {
+  const struct {
+    char Name;
+    std::array<int, 3> Rgb;
+  } colours[] = {{'Y', {255, 255, 0}}, {'G', {0, 255, 0}}, {'R', {255, 0, 0}}, {'B', {0, 0, 255}}};
+  for (const auto& c : colours) {
+    if (std::abs(c.Rgb[0] - rgb[0]) < 48 && std::abs(c.Rgb[1] - rgb[1]) < 48 && std::abs(c.Rgb[2] - rgb[2]) < 48) {
+      return c.Name;
+    }
+  }
+  return '?';
+}
+
+// The colours at the middle of the top-left, top-right, bottom-left and
+// bottom-right quarters.
+std::string Corners(const Bytes& block, const Dib& dib) {
+  const int left = dib.Width / 4;
+  const int right = dib.Width * 3 / 4;
+  const int top = dib.Height / 4;
+  const int bottom = dib.Height * 3 / 4;
+  return {Quarter(dib.At(block, left, top)), Quarter(dib.At(block, right, top)),
+          Quarter(dib.At(block, left, bottom)), Quarter(dib.At(block, right, bottom))};
+}
+
+TEST(PhotoFormatTest, TheFirstBytesNameTheFormat) {
+  const struct {
+    std::string Bytes;
+    PhotoFormat Format;
+  } cases[] = {
+      {"\xFF\xD8\xFF\xE0", PhotoFormat::Jpeg},
+      {"\xFF\xD8\xFE", PhotoFormat::None},
+      {"\x89PNG\r\n\x1A\n", PhotoFormat::Png},
+      {"\x89PNG\r\n", PhotoFormat::None},
+      {"GIF87a", PhotoFormat::Gif},
+      {"GIF89a", PhotoFormat::Gif},
+      {"GIF90a", PhotoFormat::None},
+      {std::string("RIFF\0\0\0\0WEBP", 12), PhotoFormat::Webp},
+      {std::string("RIFF\0\0\0\0AVI ", 12), PhotoFormat::None},
+      {std::string("II*\0", 4), PhotoFormat::Tiff},
+      {std::string("MM\0*", 4), PhotoFormat::Tiff},
+      {std::string("II+\0", 4), PhotoFormat::None},
+      {"BM", PhotoFormat::None},
+      {"", PhotoFormat::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SniffPhoto(reinterpret_cast<const std::uint8_t*>(c.Bytes.data()), c.Bytes.size()), c.Format)
+        << testing::PrintToString(c.Bytes);
+  }
+}
+
+TEST(PhotoGeometryTest, TheFitKeepsProportionsWithinTheScreenAndThePixelLimitAndNeverEnlarges) {
+  const struct {
+    const char* What;
+    int Width, Height, ScreenWidth, ScreenHeight;
+    FitSize Expected;
+  } cases[] = {
+      {"wide, by the screen's width", 3000, 1000, 640, 480, {640, 213}},
+      {"wide, by the pixel limit", 4000, 3000, 1920, 1080, {643, 482}},
+      {"tall, by the screen's height", 2000, 3000, 640, 480, {320, 480}},
+      {"tall, by the screen's height again", 1000, 4000, 1920, 1080, {270, 1080}},
+      {"tall, by the pixel limit", 1000, 4000, 1920, 1200, {278, 1115}},
+      {"small: kept as it is", 300, 200, 640, 480, {300, 200}},
+      {"exactly at the limit: kept", 622, 500, 1920, 1080, {622, 500}},
+      {"one pixel over the limit", 623, 500, 1920, 1080, {622, 499}},
+      {"exactly the screen", 640, 480, 640, 480, {640, 480}},
+      {"a line: one pixel high at least", 20000, 3, 640, 480, {640, 1}},
+  };
+  for (const auto& c : cases) {
+    const FitSize fit = FitPicture(c.Width, c.Height, c.ScreenWidth, c.ScreenHeight, 311'000);
+    EXPECT_EQ(fit.Width, c.Expected.Width) << c.What;
+    EXPECT_EQ(fit.Height, c.Expected.Height) << c.What;
+    EXPECT_LE(static_cast<std::int64_t>(fit.Width) * fit.Height, 311'000) << c.What;
+  }
+}
+
+TEST(PhotoDecoderTest, EachOfTheEightOrientationsShowsThePictureUpright) {
+  const Bytes quad = Photo("quad.jpg");
+  // The stored picture: yellow, green over red, blue; 64 x 32.
+  const struct {
+    int Orientation;
+    const char* Corners;  // top left, top right, bottom left, bottom right
+  } cases[] = {
+      {1, "YGRB"}, {2, "GYBR"}, {3, "BRGY"}, {4, "RBYG"},
+      {5, "YRGB"}, {6, "RYBG"}, {7, "BGRY"}, {8, "GBYR"},
+  };
+  for (const auto& c : cases) {
+    for (const bool bigEndian : {false, true}) {
+      const Bytes file = WithOrientation(quad, c.Orientation, bigEndian);
+      EXPECT_EQ(ReadOrientation(PhotoFormat::Jpeg, file.data(), file.size()), c.Orientation);
+      Bytes block;
+      const Dib dib = Decode(file, &block);
+      const bool turned = c.Orientation >= 5;
+      EXPECT_EQ(dib.Width, turned ? 32 : 64) << c.Orientation;
+      EXPECT_EQ(dib.Height, turned ? 64 : 32) << c.Orientation;
+      EXPECT_EQ(Corners(block, dib), c.Corners) << c.Orientation << (bigEndian ? " MM" : " II");
+    }
+  }
+  // No segment, an orientation out of range, or a directory cut short: upright.
+  Bytes cut = WithOrientation(quad, 6, false);
+  cut[5] = 24;  // the segment ends inside the directory's entry
+  cut.erase(cut.begin() + 28, cut.begin() + 38);
+  for (const Bytes& file : {quad, WithOrientation(quad, 9, false), WithOrientation(quad, 0, true), cut}) {
+    EXPECT_EQ(ReadOrientation(PhotoFormat::Jpeg, file.data(), file.size()), 1);
+  }
+}
+
+TEST(PhotoDecoderTest, EveryFormatDecodesAndTransparentPixelsTakeTheBackground) {
+  for (const char* name : {"quad.jpg", "quad.png", "quad.gif", "quad.webp", "quad.tiff"}) {
+    Bytes block;
+    const Dib dib = Decode(Photo(name), &block);
+    EXPECT_EQ(dib.Width, 64) << name;
+    EXPECT_EQ(dib.Height, 32) << name;
+    EXPECT_EQ(Corners(block, dib), "YGRB") << name;
+  }
+  PhotoTarget target;
+  target.BackRed = 10;
+  target.BackGreen = 20;
+  target.BackBlue = 200;
+  Bytes block;
+  const Dib dib = Decode(Photo("alpha.png"), &block, target);
+  EXPECT_EQ(dib.At(block, 5, 5), (std::array<int, 3>{10, 20, 200}));   // transparent: the background
+  EXPECT_EQ(dib.At(block, 60, 5), (std::array<int, 3>{0, 255, 0}));    // opaque: the picture
+}
+
+TEST(PhotoDecoderTest, ALargeJpegIsTurnedAndFitted) {
+  // 3000 x 2000, orientation 6, on a 640 x 480 screen: 320 x 480, upright.
+  const Bytes file = WithOrientation(Photo("wide.jpg"), 6, false);
+  Bytes block;
+  const Dib dib = Decode(file, &block);
+  EXPECT_EQ(dib.Width, 320);
+  EXPECT_EQ(dib.Height, 480);
+  EXPECT_EQ(Corners(block, dib), "RYBG");
+}
+
+TEST(PhotoDecoderTest, DamagedOrHugeFilesAreRefused) {
+  const Bytes jpeg = Photo("quad.jpg");
+  const Bytes png = Photo("quad.png");
+  Bytes truncatedJpeg(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3));
+  Bytes truncatedPng(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  // The frame header claims 12000 x 9000, 108 megapixels.
+  Bytes hugeJpeg = jpeg;
+  for (std::size_t i = 2; i + 9 < hugeJpeg.size(); ++i) {
+    if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
+      hugeJpeg[i + 5] = 9000 >> 8, hugeJpeg[i + 6] = 9000 & 0xFF;
+      hugeJpeg[i + 7] = 12000 >> 8, hugeJpeg[i + 8] = 12000 & 0xFF;
+      break;
+    }
+  }
+  // The header of a PNG of 20000 x 6000, 120 megapixels.
+  Bytes hugePng = png;
+  hugePng[16] = 0, hugePng[17] = 0, hugePng[18] = 20000 >> 8, hugePng[19] = 20000 & 0xFF;
+  hugePng[20] = 0, hugePng[21] = 0, hugePng[22] = 6000 >> 8, hugePng[23] = 6000 & 0xFF;
+  const struct {
+    const char* What;
+    Bytes File;
+    PhotoError Expected;
+  } cases[] = {
+      {"a JPEG cut off", truncatedJpeg, PhotoError::Damaged},
+      {"a PNG cut off", truncatedPng, PhotoError::Damaged},
+      {"a JPEG of 108 megapixels", hugeJpeg, PhotoError::TooLarge},
+      {"a PNG of 120 megapixels", hugePng, PhotoError::Damaged},
+      {"a bitmap", testsupport::MakeBmp8(4, 4), PhotoError::NotAPhoto},
+      {"a PNG signature alone", Bytes(png.begin(), png.begin() + 8), PhotoError::Damaged},
+  };
+  for (const auto& c : cases) {
+    Bytes block{1, 2, 3};
+    EXPECT_EQ(DecodePhoto(c.File.data(), c.File.size(), PhotoTarget{}, &block), c.Expected) << c.What;
+    EXPECT_TRUE(block.empty()) << c.What;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The bitmap loader taking photos: chosen by the first bytes, whatever the
+// name; shown as a 24-bit bitmap, fitted, upright and centred on the
+// entry's background; read from a made saver's stored files; refused as a
+// bad bitmap when damaged.
+#include "show/BitmapLoader.h"
+
+#include "platform/owl/TWindow.h"
+#include "platform/user/WindowDC.h"
+#include "render/Random.h"
+#include "show/EffectFrames.h"
+#include "show/ShowRecords.h"
+#include "show/SlideShowStep.h"
+#include "tests/support/ShowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Photo(const std::string& name) { return testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/" + name); }
+
+std::array<int, 3> Rgb(std::uint32_t pixel) {
+  return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+          static_cast<int>(pixel & 0xFF)};
+}
+
+bool Near(std::array<int, 3> a, std::array<int, 3> b) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > 40) return false;
+  }
+  return true;
+}
+
+class PhotoLoaderTest : public testsupport::ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    SetSeedSource([] { return 7u; });
+  }
+  void TearDown() override {
+    SetSeedSource(nullptr);
+    ShowFixture::TearDown();
+  }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    testsupport::WriteBytes(Dir.File(name), bytes);
+    return Dir.File(name);
+  }
+  std::int32_t HeaderField(std::size_t at) const {
+    std::int32_t v = 0;
+    std::memcpy(&v, TheLoadedImage.ImageBlock.data() + at, 4);
+    return v;
+  }
+};
+
+TEST_F(PhotoLoaderTest, TheFirstBytesDecideNotTheName) {
+  const Bytes jpeg = Photo("quad.jpg");
+  const struct {
+    const char* Name;
+    Bytes File;
+    bool Read;
+    int BitCount, Width, Height;
+  } cases[] = {
+      {"photo.bmp", Photo("quad.jpg"), true, 24, 64, 32},
+      {"picture.jpg", testsupport::MakeBmp8(6, 4), true, 8, 6, 4},
+      {"picture.png", Photo("quad.png"), true, 24, 64, 32},
+      {"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3)), false, 0, 0, 0},
+      {"text.jpg", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'p', 'h', 'o', 't', 'o', 's', '!', '!', '!'}, false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TheLoadedImage = LoadedImage{};
+    ASSERT_EQ(ReadImageFile(Write(c.Name, c.File)), c.Read) << c.Name;
+    if (!c.Read) continue;
+    EXPECT_EQ(TheLoadedImage.BitCount, c.BitCount) << c.Name;
+    EXPECT_EQ(HeaderField(4), c.Width) << c.Name;
+    EXPECT_EQ(HeaderField(8), c.Height) << c.Name;
+    EXPECT_FALSE(ExceedsPixelLimit()) << c.Name;
+  }
+}
+
+TEST_F(PhotoLoaderTest, AStoredPhotoIsReadFromTheSaverWithTheFilesAfterIt) {
+  // A stored JPEG at 500, a stored bitmap after it, then the trailer.
+  const Bytes jpeg = Photo("quad.jpg");
+  const Bytes bmp = testsupport::MakeBmp8(4, 4);
+  Bytes program(500, 0);
+  program.insert(program.end(), jpeg.begin(), jpeg.end());
+  program.insert(program.end(), bmp.begin(), bmp.end());
+  const std::string path = Write("program", program);
+  ASSERT_TRUE(ReadImage({path, 500, static_cast<std::int64_t>(program.size()) - 500}));
+  EXPECT_EQ(TheLoadedImage.BitCount, 24);
+  EXPECT_EQ(HeaderField(4), 64);
+}
+
+TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground) {
+  // wide.jpg, 3000 x 2000, with orientation 6: 320 x 480 on the 640 x 480
+  // screen, red at its top left and yellow at its top right.
+  Bytes file = Photo("wide.jpg");
+  const Bytes segment = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                         1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, 6,   0,   0,  0, 0, 0, 0, 0};
+  file.insert(file.begin() + 2, segment.begin(), segment.end());
+  testsupport::ScreenWindow window;
+  ASSERT_TRUE(window.Create());
+  TheShowSettings = ShowSettings{};
+  TheShowSettings.ImagePath = Write("turned.jpg", file);
+  TheShowSettings.BackColor = {0, 0, 128};
+  TheShowSettings.Centered = true;
+  TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
+  TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  StartImageEntry(window.HWindow);
+  ASSERT_FALSE(TheLoadedImage.NotFound);
+  ASSERT_FALSE(TheLoadedImage.TooLarge);
+  StartEffect(window.HWindow, TheShowState.EffectToStart);
+  StepShow(window.HWindow);
+  PumpUntil(0);
+  EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 80, 120)), {255, 0, 0}));
+  EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 240, 120)), {255, 255, 0}));
+  EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 80, 360)), {0, 0, 255}));
+  EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 240, 360)), {0, 255, 0}));
+  EXPECT_EQ(Rgb(ScreenPixel(60, 240)), (std::array<int, 3>{0, 0, 128}));
+  EXPECT_EQ(Rgb(ScreenPixel(600, 240)), (std::array<int, 3>{0, 0, 128}));
+  EndImageEntry(window.HWindow);
+}
+
+}  // namespace
