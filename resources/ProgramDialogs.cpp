@@ -156,7 +156,9 @@ DialogTemplate Password() {
              "password to turn off the screen saver.",
              31, 3, 140, 40),
       Static(-1, SS_LEFT, "Password:", 31, 45, 40, 14),
-      Item(101, "EDIT", ES_PASSWORD | WS_BORDER | TAB, "", 71, 45, 80, 14),
+      // Scrolling, so that a password longer than the field shows can be
+      // typed (up to the 40 characters the Change Password dialog takes).
+      Item(101, "EDIT", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | TAB, "", 71, 45, 80, 14),
       Button(IDOK, BS_DEFPUSHBUTTON | TAB, "OK", 31, 66, 40, 14),
       Button(IDCANCEL, BS_PUSHBUTTON | TAB, "Cancel", 111, 66, 40, 14),
       Static(108, SS_ICON, "exclaim", 4, 8, 18, 20),
@@ -168,7 +170,8 @@ DialogTemplate Password() {
 DialogTemplate NewPassword() {
   DialogTemplate d =
       Dialog("NEWPASSWORD", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Change Password", 74, 44, 174, 79);
-  constexpr DWORD PASSWORD_EDIT = ES_PASSWORD | WS_BORDER | TAB;
+  // Scrolling: 40 characters do not fit in the field's width.
+  constexpr DWORD PASSWORD_EDIT = ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | TAB;
   d.Items = {
       Static(100, SS_LEFT, "&Old Password:", 4, 3, 80, 14),
       Item(104, "EDIT", PASSWORD_EDIT, "", 84, 3, 80, 14),
