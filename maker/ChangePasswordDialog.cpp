@@ -89,6 +89,8 @@ void ChangePasswordDialog::Ok(TMessage& msg) {
   password.StoredPassword = stored;
   WritePrivateProfileString("Screensaver", "Password", stored.c_str(), "CONTROL.INI");
   WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI");
+  // Even a hash is for its owner's eyes only: it can be guessed at offline.
+  KeepProfilePrivate("CONTROL.INI");
   TDialog::Ok(msg);
 }
 

@@ -323,6 +323,51 @@ TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
   EXPECT_NE(ControlIni().find("[Screen Saver.Two Pictures]\nPWProtected=1"), std::string::npos);
 }
 
+TEST_F(MakerRunTest, APasswordSetInAMadeSaverIsAskedForWhenItEndsAndOnlyItsHashIsStored) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "pictures", "Two Pictures") +
+                                            "at 1800 key Return\nat 2000 stop\n"),
+            0);
+  const std::string saver = dir_.File("PICTURES.SCR");
+  // Password Protected, then Set Password...: no password yet, so New is
+  // open and has the focus.
+  ASSERT_EQ(Run(saver, "/c",
+                "at 300 key Alt+P\nat 400 key Alt+S\nat 700 windows change.txt\nat 710 snapshot change.png\n"
+                "at 800 type Lake\nat 900 key Tab\nat 1000 type Lake\nat 1100 key Return\n"
+                "at 1400 key Return\nat 2000 stop\n"),
+            0);
+  const auto change = Windows("change.txt");
+  const WindowLine* dialog = TopLevel(change, "Change Password");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(Control(change, *dialog, 104)->Enabled);
+  EXPECT_TRUE(Control(change, *dialog, 105)->Focused);
+  const std::string ini = ControlIni();
+  EXPECT_NE(ini.find("PWProtected=1"), std::string::npos);
+  const std::size_t at = ini.find("Password=$y$");
+  ASSERT_NE(at, std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Lake"), std::string::npos);
+  EXPECT_EQ(ini.find("LAKE"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(dir_.File("windows/CONTROL.INI")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // Run, a key asks for the password under the saver's description; a
+  // wrong one leaves the show running; the right one in capitals ends it.
+  ASSERT_EQ(Run(saver, "/s",
+                "at 1000 key Shift\nat 1300 windows prompt.txt\nat 1310 snapshot prompt.png\n"
+                "at 1400 type sea\nat 1500 key Return\nat 1800 windows wrong.txt\n"
+                "at 2000 key Shift\nat 2300 type LAKE\nat 2400 key Return\nat 3000 windows late.txt\n"
+                "at 3100 stop\n"),
+            0);
+  const auto prompt = Windows("prompt.txt");
+  const WindowLine* box = TopLevel(prompt, "Two Pictures");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Control(prompt, *box, 101)->Focused);
+  const auto wrong = Windows("wrong.txt");
+  EXPECT_EQ(TopLevel(wrong, "Two Pictures"), nullptr);
+  EXPECT_FALSE(wrong.empty());  // the saver window
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("late.txt")));
+}
+
 TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
   ListTwoImages();
   // /proc takes no new files, whoever runs the test.

@@ -158,6 +158,9 @@ TEST_F(ChangePasswordDialogTest, AMismatchDropsTheOldPasswordCheckForTheNextOkAn
 }
 
 TEST_F(ChangePasswordDialogTest, TheStoredValueIsAHashOfTheScrambleAndAnEmptyPasswordIsAnEmptyValue) {
+  // A CONTROL.INI that others could read becomes the owner's alone.
+  WritePrivateProfileString("Screen Saver.Glimmer", "PWProtected", "1", "CONTROL.INI");
+  ASSERT_EQ(::chmod((WindowsDirectory() + "CONTROL.INI").c_str(), 0644), 0);
   // A first password: a hash, never the clear or the scrambled text.
   Type(300, "Lake");
   Key(400, VK_TAB);
