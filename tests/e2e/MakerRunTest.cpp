@@ -278,6 +278,42 @@ TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheN
   EXPECT_NE(Control(patched, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified"), std::string::npos);
 }
 
+TEST_F(MakerRunTest, TheBuiltSetupProgramPatchedByASaveInstallsTheNewSaver) {
+  ListTwoImages();
+  WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
+  // The maker and its setup program, as the build puts them side by side.
+  std::filesystem::create_directories(dir_.File("maker"));
+  const std::string maker = dir_.File("maker/glimmer");
+  const std::string setup = dir_.File("maker/GMSETUP.EXE");
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, maker);
+  std::filesystem::copy_file(GLIMMER_SETUP, setup);
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
+                               "at 1500 windows notice.txt\nat 1600 key Return\nat 1900 key Escape\nat 2200 stop\n"),
+            0);
+  const auto notice = Windows("notice.txt");
+  const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(Control(notice, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified to install this screen saver."),
+            std::string::npos);
+  const auto bytes = testsupport::ReadBytes(setup);
+  ASSERT_GE(bytes.size(), 27540u);
+  EXPECT_EQ(std::string(bytes.begin() + 27363, bytes.begin() + 27415), "Two Pictures" + std::string(40, ' '));
+  EXPECT_EQ(std::string(bytes.begin() + 27528, bytes.begin() + 27540), "PICTURES.SCR");
+
+  // The saver it names lies beside it: the setup program copies it into
+  // the user's saver folder, ready to run.
+  std::filesystem::copy_file(dir_.File("PICTURES.SCR"), dir_.File("maker/PICTURES.SCR"));
+  const std::string data = dir_.File("data");
+  const std::string command = "XDG_DATA_HOME=" + Quoted(data) + " " + Quoted(setup) + " >" +
+                              Quoted(dir_.File("setup.txt")) + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir_.File("setup.txt"));
+  const std::filesystem::path installed = std::filesystem::path(data) / "glimmer/savers/PICTURES.SCR";
+  EXPECT_EQ(testsupport::ReadBytes(installed.string()), testsupport::ReadBytes(dir_.File("PICTURES.SCR")));
+  EXPECT_EQ(std::filesystem::status(installed).permissions() & std::filesystem::perms::all,
+            static_cast<std::filesystem::perms>(0755));
+  EXPECT_NE(ReadText(dir_.File("setup.txt")).find("PICTURES.SCR"), std::string::npos);
+}
+
 TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
   ListTwoImages();
   // Every key a millisecond after the one before: each dialog opens while
