@@ -6,6 +6,7 @@
 #include "platform/user/Cursor.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/WindowPlacement.h"
+#include "saverfile/PasswordState.h"
 #include "saverfile/StartupValues.h"
 
 #include <array>
@@ -21,9 +22,12 @@ NameSaverDialog::NameSaverDialog(TWindow* parent, const char* resourceName) : TD
 void NameSaverDialog::SetupWindow() {
   TDialog::SetupWindow();
   CenterOnScreen(HWindow);
+  const bool prompt = ThePasswordState.PasswordPromptActive;
+  if (prompt) ThePasswordState.PromptWindow = HWindow;
   SetWindowText(HWindow, TheStartupValues.OwnDescription.c_str());
   SetWindowPos(HWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  if (prompt) return;
   std::array<char, VALUE_BUFFER> description{};
   GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", "", description.data(), VALUE_BUFFER,
                           CONTROL_INI);
@@ -33,7 +37,11 @@ void NameSaverDialog::SetupWindow() {
 void NameSaverDialog::Ok(TMessage&) {
   std::array<char, VALUE_BUFFER> typed{};
   GetDlgItemText(HWindow, DESCRIPTION_EDIT, typed.data(), VALUE_BUFFER);
-  WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", typed.data(), CONTROL_INI);
-  TheMakerState.NewDescription = typed.data();
+  if (ThePasswordState.PasswordPromptActive) {
+    ThePasswordState.TypedPassword = typed.data();
+  } else {
+    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", typed.data(), CONTROL_INI);
+    TheMakerState.NewDescription = typed.data();
+  }
   EndDlg(IDOK);
 }

@@ -2,6 +2,11 @@
 // with the running program's own description, stays on top, offers the
 // description last entered ("SaverDesc" of the saver's CONTROL.INI
 // section) and on OK stores the typed text there and in NewDescription.
+//
+// The same type is the password prompt of a protected saver ("PASSWORD")
+// while ThePasswordState.PasswordPromptActive is set: then it notes its
+// window in PromptWindow, leaves CONTROL.INI alone, and OK puts the typed
+// text into TypedPassword.
 #pragma once
 
 #include "platform/owl/TDialog.h"

@@ -185,6 +185,48 @@ DialogTemplate SaverSaved() {
   return d;
 }
 
+// The password prompt of a protected saver; its caption is always
+// replaced by the saver's description.
+DialogTemplate Password() {
+  DialogTemplate d = Dialog("PASSWORD", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                            "<name of screensaver>", 102, 76, 170, 96);
+  d.FontName = "MS Sans Serif";
+  d.FontPoints = 8;
+  d.Items = {
+      Static(-1, SS_LEFT,
+             "The screen saver you are using is password protected.  You must type in the screen saver "
+             "password to turn off the screen saver.",
+             31, 3, 140, 40),
+      Static(-1, SS_LEFT, "Password:", 31, 45, 40, 14),
+      // Scrolling, so that a password longer than the field shows can be
+      // typed (up to the 40 characters the Change Password dialog takes).
+      Item(101, "EDIT", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | TAB, "", 71, 45, 80, 14),
+      Button(IDOK, BS_DEFPUSHBUTTON | TAB, "OK", 31, 66, 40, 14),
+      Button(IDCANCEL, BS_PUSHBUTTON | TAB, "Cancel", 111, 66, 40, 14),
+      Static(108, SS_ICON, "exclaim", 4, 8, 18, 20),
+  };
+  return d;
+}
+
+// The made saver's Change Password dialog, in the system font.
+DialogTemplate NewPassword() {
+  DialogTemplate d =
+      Dialog("NEWPASSWORD", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Change Password", 74, 44, 174, 79);
+  // Scrolling: 40 characters do not fit in the field's width.
+  constexpr DWORD PASSWORD_EDIT = ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | TAB;
+  d.Items = {
+      Static(100, SS_LEFT, "&Old Password:", 4, 3, 80, 14),
+      Item(104, "EDIT", PASSWORD_EDIT, "", 84, 3, 80, 14),
+      Static(101, SS_LEFT, "&New Password:", 4, 21, 80, 14),
+      Item(105, "EDIT", PASSWORD_EDIT, "", 84, 21, 80, 14),
+      Static(102, SS_LEFT, "&Retype New Password:", 4, 39, 80, 14),
+      Item(106, "EDIT", PASSWORD_EDIT, "", 84, 39, 80, 14),
+      Button(IDOK, BS_DEFPUSHBUTTON | TAB, "OK", 32, 59, 40, 14),
+      Button(IDCANCEL, BS_PUSHBUTTON | TAB, "Cancel", 106, 59, 40, 14),
+  };
+  return d;
+}
+
 }  // namespace
 
 void RegisterProgramDialogs() {
@@ -195,4 +237,6 @@ void RegisterProgramDialogs() {
   RegisterDialogTemplate(NameSaver());
   RegisterDialogTemplate(SaverSaved());
   RegisterDialogTemplate(ImageSettings());
+  RegisterDialogTemplate(Password());
+  RegisterDialogTemplate(NewPassword());
 }

@@ -10,6 +10,7 @@
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Cursor.h"
+#include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
@@ -23,6 +24,7 @@
 #include "saver/PasswordPrompt.h"
 #include "saver/SaverState.h"
 #include "saverfile/ParseEntry.h"
+#include "saverfile/PasswordState.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
@@ -58,7 +60,8 @@ SlideShowWindow::~SlideShowWindow() {
   if (TheMovieState.Frame != nullptr) StopMovie();
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   DeleteTempMovies();
-  TheSaverState.PasswordPromptActive = false;
+  if (inputGrabbed_) GrabScreenInput(FALSE);
+  ThePasswordState.PasswordPromptActive = false;
   TheSaverState.CloseApproved = false;
 }
 
@@ -72,12 +75,17 @@ void SlideShowWindow::GetWindowClass(WNDCLASS& windowClass) {
 
 void SlideShowWindow::SetupWindow() {
   ScreenSaverWindow::SetupWindow();
+  // A saver that asks for a password keeps the keyboard and the pointer,
+  // so the prompt cannot be gone round by switching to another window. In
+  // host mode the host's locker asks instead.
+  inputGrabbed_ = !ThePasswordState.SaverPassword.empty() && !TheStartupValues.HostMode;
+  if (inputGrabbed_) GrabScreenInput(TRUE);
   StartEntry();
   CmdShow = SW_SHOW;
 }
 
 bool SlideShowWindow::CanClose() {
-  return TheSaverState.SaverPassword.empty() || TheSaverState.CloseApproved;
+  return ThePasswordState.SaverPassword.empty() || TheSaverState.CloseApproved;
 }
 
 void SlideShowWindow::Paint(HDC dc, PAINTSTRUCT& paint) {
@@ -110,18 +118,18 @@ void SlideShowWindow::EndSaver() {
 }
 
 void SlideShowWindow::WMRequestEnd(TMessage&) {
-  SaverState& state = TheSaverState;
-  if (state.PasswordPromptActive) return;
+  PasswordState& password = ThePasswordState;
+  if (password.PasswordPromptActive) return;
   if (GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, "CONTROL.INI") == 0) {
     EndSaver();
     return;
   }
-  state.PasswordPromptActive = true;
+  password.PasswordPromptActive = true;
   const bool correct = RunPasswordPrompt(HWindow);
   // Input in the moment after the prompt closes is ignored.
   SetTimer(HWindow, GRACE_TIMER, GRACE_MS, nullptr);
   if (correct) {
-    state.CloseApproved = true;
+    TheSaverState.CloseApproved = true;
     EndSaver();
   }
 }
@@ -151,15 +159,15 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       } else if (show.ComputingEffect > 0) {
         ComputeEffectFrame();
       }
-      if (TheSaverState.PasswordPromptActive && GetActiveWindow() != TheSaverState.PromptWindow) {
+      if (ThePasswordState.PasswordPromptActive && GetActiveWindow() != ThePasswordState.PromptWindow) {
         BringWindowToTop(HWindow);
         if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
-        BringWindowToTop(TheSaverState.PromptWindow);
+        BringWindowToTop(ThePasswordState.PromptWindow);
       }
       StepShow();
       break;
     case GRACE_TIMER:
-      TheSaverState.PasswordPromptActive = false;
+      ThePasswordState.PasswordPromptActive = false;
       KillTimer(HWindow, GRACE_TIMER);
       break;
     case SECONDS_TIMER:

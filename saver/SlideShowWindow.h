@@ -35,4 +35,6 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void WMQueryNewPalette(TMessage& msg);
   void MMMciNotify(TMessage& msg);
   void EndSaver();
+
+  bool inputGrabbed_ = false;
 };

@@ -3,9 +3,11 @@
 ImageList TheImageList;
 ShowSettings TheShowSettings;
 StartupValues TheStartupValues;
+PasswordState ThePasswordState;
 
 void ResetSaverFileRecords() {
   TheImageList = ImageList{};
   TheShowSettings = ShowSettings{};
   TheStartupValues = StartupValues{};
+  ThePasswordState = PasswordState{};
 }

@@ -7,6 +7,7 @@
 #include "saverfile/ImageList.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/Password.h"
+#include "saverfile/PasswordState.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/StartupValues.h"
 
@@ -21,9 +22,9 @@ constexpr char CONTROL_INI[] = "CONTROL.INI";
 void LoadPassword() {
   char buffer[256] = {};
   GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, CONTROL_INI);
-  TheSaverState.StoredPassword = StoredPasswordFromProfile(buffer);
-  TheSaverState.PasswordSet = !TheSaverState.StoredPassword.empty();
-  TheSaverState.SaverPassword = TheSaverState.StoredPassword;
+  ThePasswordState.StoredPassword = StoredPasswordFromProfile(buffer);
+  ThePasswordState.PasswordSet = !ThePasswordState.StoredPassword.empty();
+  ThePasswordState.SaverPassword = ThePasswordState.StoredPassword;
 }
 
 bool ReadFlag(const char* key, int defaultValue) {
@@ -59,7 +60,7 @@ void LoadSettings() {
   // A host's locker asks for the password of a host's saver.
   if (TheStartupValues.HostMode ||
       GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "PWProtected", 0, CONTROL_INI) == 0) {
-    TheSaverState.SaverPassword.clear();
+    ThePasswordState.SaverPassword.clear();
   }
 
   if (!TheStartupValues.IsMadeSaver) {

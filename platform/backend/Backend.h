@@ -60,6 +60,11 @@ class Backend {
   virtual bool StopRequested() const = 0;
   // Shows or hides the mouse pointer over the screen.
   virtual void SetPointerVisible(bool visible) = 0;
+  // Keeps the keyboard and the pointer in the screen's window (true) or
+  // lets them go, so that no other program of the display takes them
+  // meanwhile. Only a backend whose window shares a desktop with other
+  // programs has anything to keep; the others keep this default.
+  virtual void SetInputGrab(bool grab) { (void)grab; }
 
   // Sound (a movie's): signed 16-bit samples, channels interleaved.
   // OpenAudio starts an output that plays what is queued as it comes, and

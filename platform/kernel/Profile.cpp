@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace {
 
 // CONTROL.INI holds the screen-saver password, so a new profile file is
@@ -113,4 +115,8 @@ UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
 
 BOOL WriteProfileString(const char* section, const char* key, const char* value) {
   return WritePrivateProfileString(section, key, value, "WIN.INI");
+}
+
+BOOL KeepProfilePrivate(const char* fileName) {
+  return ::chmod(ProfilePath(fileName).c_str(), NEW_PROFILE_MODE) == 0 ? TRUE : FALSE;
 }

@@ -36,6 +36,11 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 
+// Makes a profile file that holds a secret readable and writable by its
+// owner only, whatever mode it had before (a write keeps the mode of a file
+// that exists). False when the file is not there or cannot be changed.
+BOOL KeepProfilePrivate(const char* fileName);
+
 // WIN.INI in the Windows directory.
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                      int bufferSize);

@@ -228,8 +228,10 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* found, 
   }
 
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(first)) {
-    SetDialogFocus(dialog, first);
+  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param)) {
+    // The set-up may have disabled the control that was first.
+    if (IsWindow(dialog) && IsWindow(first) && !IsWindowEnabled(first)) first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (IsWindow(first)) SetDialogFocus(dialog, first);
   }
   if (IsWindow(dialog) && (dialogTemplate.Style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOW);
   return IsWindow(dialog) ? dialog : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/user/Input.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/backend/Framebuffer.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessageQueue.h"
@@ -314,3 +315,5 @@ bool AimKeyboardMessage(MSG* msg) {
 void ResetInputState() { S() = InputState{}; }
 
 }  // namespace user_internal
+
+void GrabScreenInput(BOOL grab) { PlatformBackend().SetInputGrab(grab != FALSE); }

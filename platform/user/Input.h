@@ -22,6 +22,11 @@ BOOL ClientToScreen(HWND window, POINT* point);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
+// Keeps the keyboard and the pointer on the program's screen (true) until
+// it lets them go (false), where the display has other programs beside it:
+// switching to another window does not take them. Nothing happens without
+// a display of that kind (headless, or a host's window).
+void GrabScreenInput(BOOL grab);
 // Two left presses this close in time on one window make the second a
 // WM_LBUTTONDBLCLK for a class with CS_DBLCLKS (always WM_NCLBUTTONDBLCLK
 // on a frame or caption).

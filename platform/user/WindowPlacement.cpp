@@ -183,8 +183,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 BOOL BringWindowToTop(HWND window) {
   if (!IsWindow(window)) return FALSE;
-  ExposureTracker exposure;
-  RaiseWindow(window);
+  {
+    ExposureTracker exposure;
+    RaiseWindow(window);
+  }
+  // A top-level window brought to the top is also the active one.
+  if (GetParent(window) == nullptr && IsWindowVisible(window) && GetActiveWindow() != window) SetActiveWindow(window);
   return TRUE;
 }
 

@@ -19,6 +19,8 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // insertAfter: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST (also marks the window
 // topmost), HWND_NOTOPMOST, or a window to place this one just below.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Raises window to the top of its band; a visible top-level window also
+// becomes the active one.
 BOOL BringWindowToTop(HWND window);
 // The window that is the whole screen, under every other window. It
 // paints itself in the desktop colour.

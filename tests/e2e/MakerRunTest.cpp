@@ -345,6 +345,42 @@ TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheN
   EXPECT_NE(Control(patched, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified"), std::string::npos);
 }
 
+TEST_F(MakerRunTest, TheBuiltSetupProgramPatchedByASaveInstallsTheNewSaver) {
+  ListTwoImages();
+  WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
+  // The maker and its setup program, as the build puts them side by side.
+  std::filesystem::create_directories(dir_.File("maker"));
+  const std::string maker = dir_.File("maker/glimmer");
+  const std::string setup = dir_.File("maker/GMSETUP.EXE");
+  std::filesystem::copy_file(GLIMMER_EXECUTABLE, maker);
+  std::filesystem::copy_file(GLIMMER_SETUP, setup);
+  ASSERT_EQ(Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
+                               "at 1500 windows notice.txt\nat 1600 key Return\nat 1900 key Escape\nat 2200 stop\n"),
+            0);
+  const auto notice = Windows("notice.txt");
+  const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_NE(Control(notice, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified to install this screen saver."),
+            std::string::npos);
+  const auto bytes = testsupport::ReadBytes(setup);
+  ASSERT_GE(bytes.size(), 27540u);
+  EXPECT_EQ(std::string(bytes.begin() + 27363, bytes.begin() + 27415), "Two Pictures" + std::string(40, ' '));
+  EXPECT_EQ(std::string(bytes.begin() + 27528, bytes.begin() + 27540), "PICTURES.SCR");
+
+  // The saver it names lies beside it: the setup program copies it into
+  // the user's saver folder, ready to run.
+  std::filesystem::copy_file(dir_.File("PICTURES.SCR"), dir_.File("maker/PICTURES.SCR"));
+  const std::string data = dir_.File("data");
+  const std::string command = "XDG_DATA_HOME=" + Quoted(data) + " " + Quoted(setup) + " >" +
+                              Quoted(dir_.File("setup.txt")) + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir_.File("setup.txt"));
+  const std::filesystem::path installed = std::filesystem::path(data) / "glimmer/savers/PICTURES.SCR";
+  EXPECT_EQ(testsupport::ReadBytes(installed.string()), testsupport::ReadBytes(dir_.File("PICTURES.SCR")));
+  EXPECT_EQ(std::filesystem::status(installed).permissions() & std::filesystem::perms::all,
+            static_cast<std::filesystem::perms>(0755));
+  EXPECT_NE(ReadText(dir_.File("setup.txt")).find("PICTURES.SCR"), std::string::npos);
+}
+
 TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
   ListTwoImages();
   // Every key a millisecond after the one before: each dialog opens while
@@ -388,6 +424,51 @@ TEST_F(MakerRunTest, AMadeSaversSetupOffersThePasswordOptionsAndOkWritesThem) {
   EXPECT_TRUE(Control(checked, *dialog, 602)->Enabled);
   EXPECT_TRUE(Windows("late.txt").empty());
   EXPECT_NE(ControlIni().find("[Screen Saver.Two Pictures]\nPWProtected=1"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, APasswordSetInAMadeSaverIsAskedForWhenItEndsAndOnlyItsHashIsStored) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "pictures", "Two Pictures") +
+                                            "at 1800 key Return\nat 2000 stop\n"),
+            0);
+  const std::string saver = dir_.File("PICTURES.SCR");
+  // Password Protected, then Set Password...: no password yet, so New is
+  // open and has the focus.
+  ASSERT_EQ(Run(saver, "/c",
+                "at 300 key Alt+P\nat 400 key Alt+S\nat 700 windows change.txt\nat 710 snapshot change.png\n"
+                "at 800 type Lake\nat 900 key Tab\nat 1000 type Lake\nat 1100 key Return\n"
+                "at 1400 key Return\nat 2000 stop\n"),
+            0);
+  const auto change = Windows("change.txt");
+  const WindowLine* dialog = TopLevel(change, "Change Password");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(Control(change, *dialog, 104)->Enabled);
+  EXPECT_TRUE(Control(change, *dialog, 105)->Focused);
+  const std::string ini = ControlIni();
+  EXPECT_NE(ini.find("PWProtected=1"), std::string::npos);
+  const std::size_t at = ini.find("Password=$y$");
+  ASSERT_NE(at, std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Lake"), std::string::npos);
+  EXPECT_EQ(ini.find("LAKE"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(dir_.File("windows/CONTROL.INI")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // Run, a key asks for the password under the saver's description; a
+  // wrong one leaves the show running; the right one in capitals ends it.
+  ASSERT_EQ(Run(saver, "/s",
+                "at 1000 key Shift\nat 1300 windows prompt.txt\nat 1310 snapshot prompt.png\n"
+                "at 1400 type sea\nat 1500 key Return\nat 1800 windows wrong.txt\n"
+                "at 2000 key Shift\nat 2300 type LAKE\nat 2400 key Return\nat 3000 windows late.txt\n"
+                "at 3100 stop\n"),
+            0);
+  const auto prompt = Windows("prompt.txt");
+  const WindowLine* box = TopLevel(prompt, "Two Pictures");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Control(prompt, *box, 101)->Focused);
+  const auto wrong = Windows("wrong.txt");
+  EXPECT_EQ(TopLevel(wrong, "Two Pictures"), nullptr);
+  EXPECT_FALSE(wrong.empty());  // the saver window
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("late.txt")));
 }
 
 TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {

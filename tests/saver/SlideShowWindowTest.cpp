@@ -127,7 +127,7 @@ TEST_F(SlideShowWindowTest, AMoveToTheStartPointEndsNothingAndTheSecondRealMoveE
 
 TEST_F(SlideShowWindowTest, AProtectedSaverRefusesOtherWaysOfClosing) {
   AddEntry(Bmp("one.bmp", 30, 20) + ",0,0,0,0,10,,Floating");
-  TheSaverState.SaverPassword = "SECRET";
+  ThePasswordState.SaverPassword = "SECRET";
   HWND window = StartSaver();
   PumpUntil(200);
   SendMessage(window, WM_CLOSE, 0, 0);

@@ -69,8 +69,8 @@ TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
   EXPECT_EQ(TheImageList.Entries[2], "b.bmp,0,0,0,1,1,Flip");
   EXPECT_TRUE(TheStartupValues.MakeSetup);
   EXPECT_TRUE(TheStartupValues.StoreBitmaps);  // missing key: on
-  EXPECT_TRUE(TheSaverState.PasswordSet);
-  EXPECT_EQ(TheSaverState.SaverPassword, "SECRET");
+  EXPECT_TRUE(ThePasswordState.PasswordSet);
+  EXPECT_EQ(ThePasswordState.SaverPassword, "SECRET");
   // The program image ends where the built-in picture begins.
   const auto bytes = testsupport::ReadBytes(GLIMMER_EXECUTABLE);
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 54);
@@ -88,8 +88,8 @@ TEST_F(LoadSettingsTest, AStoredHashIsKeptWholeAndAnOlderValueIsCutToFortyCharac
     TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
     TheStartupValues.RunMode = RUN_SAVER;
     LoadSettings();
-    EXPECT_EQ(TheSaverState.SaverPassword, value == hash ? hash : older.substr(0, 40));
-    EXPECT_TRUE(TheSaverState.PasswordSet);
+    EXPECT_EQ(ThePasswordState.SaverPassword, value == hash ? hash : older.substr(0, 40));
+    EXPECT_TRUE(ThePasswordState.PasswordSet);
   }
 }
 
@@ -102,8 +102,8 @@ TEST_F(LoadSettingsTest, TheMakerRunAsSaverLoadsNoListAndUnprotectedMeansNoPassw
   LoadSettings();
   EXPECT_EQ(TheImageList.Count, 0);
   EXPECT_FALSE(TheStartupValues.StoreBitmaps);
-  EXPECT_TRUE(TheSaverState.PasswordSet);
-  EXPECT_EQ(TheSaverState.SaverPassword, "");
+  EXPECT_TRUE(ThePasswordState.PasswordSet);
+  EXPECT_EQ(ThePasswordState.SaverPassword, "");
 }
 
 TEST_F(LoadSettingsTest, AMadeSaverReadsItsTrailerDescriptionAndNoMakerOptions) {

@@ -30,12 +30,14 @@ class FakeBackend final : public Backend {
   }
   bool StopRequested() const override { return false; }
   void SetPointerVisible(bool visible) override { PointerVisible = visible; }
+  void SetInputGrab(bool grab) override { InputGrabbed = grab; }
 
   // Input due at time at (events must be added in time order).
   void Add(std::uint64_t at, InputEvent event) { pending_.emplace_back(at, event); }
 
   int Waits = 0;
   bool PointerVisible = true;
+  bool InputGrabbed = false;
 
  private:
   std::deque<std::pair<std::uint64_t, InputEvent>> pending_;

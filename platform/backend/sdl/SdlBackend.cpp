@@ -157,6 +157,15 @@ class SdlBackend final : public Backend {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 
+  // A host's window is the host's to grab; its locker asks for any
+  // password.
+  void SetInputGrab(bool grab) override {
+    if (host_ || window_ == nullptr) return;
+    const SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
+    SDL_SetWindowKeyboardGrab(window_, on);
+    SDL_SetWindowMouseGrab(window_, on);
+  }
+
   bool OpenAudio(int sampleRate, int channels) override {
     CloseAudio();
     // A display without a sound device still shows the movie, silently.
