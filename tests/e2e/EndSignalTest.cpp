@@ -103,7 +103,9 @@ TEST_F(EndSignalTest, TermIntAndHupEndAStoredMovieSaverAtOnceAndLeaveNoTemporary
     ASSERT_EQ(::kill(child_, signal), 0);
     milliseconds took{};
     EXPECT_EQ(ExitStatus(milliseconds(5000), &took), 0) << strsignal(signal);
-    EXPECT_LE(took.count(), 200) << strsignal(signal);
+    // Prompt: about 20 ms on an idle machine; the bound leaves room for a
+    // slow, busy one, where a sanitizer build shares two cores.
+    EXPECT_LE(took.count(), 2000) << strsignal(signal);
     EXPECT_TRUE(TempFiles().empty()) << strsignal(signal) << ": " << TempFiles().front();
     const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;

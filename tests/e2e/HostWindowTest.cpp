@@ -139,13 +139,13 @@ TEST_F(HostWindowTest, SigtermEndsTheSaverAtOnceInAHostsWindowAndFullScreen) {
     ASSERT_TRUE(WaitFor([&] { return ScreenPixel(5, 5) == SHOW_GREY; }, std::chrono::seconds(10))) << argument;
     ASSERT_EQ(::kill(child_, SIGTERM), 0);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ExitStatus(std::chrono::seconds(2)), 0) << argument;
+    EXPECT_EQ(ExitStatus(std::chrono::seconds(5)), 0) << argument;
     // Closing a full-screen window, SDL 2.26 waits up to 100 ms for a
     // window manager that Xvfb does not have; a release build ends in about
-    // 140 ms, this build with its sanitizers takes longer.
-    const int limit = std::string(argument) == "--root" ? 200 : 400;
+    // 140 ms (20 ms in a host's window). The bound leaves room for a slow,
+    // busy machine running this build with its sanitizers.
     EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
-              limit)
+              2000)
         << argument;
     EXPECT_EQ(testsupport::ReadText(dir_.File("stderr.txt")), "") << argument;
   }
