@@ -43,13 +43,14 @@ class FakeBackend final : public Backend {
   std::deque<std::pair<std::uint64_t, InputEvent>> pending_;
 };
 
-// A move of the mouse to x, y (screen pixels).
-inline InputEvent MouseMove(int x, int y) {
+// A mouse event at x, y (screen pixels): a move, or the left button.
+inline InputEvent MouseEvent(InputEvent::Kind kind, int x, int y) {
   InputEvent e;
-  e.Type = InputEvent::Kind::MouseMove;
+  e.Type = kind;
   e.X = x;
   e.Y = y;
   return e;
 }
+inline InputEvent MouseMove(int x, int y) { return MouseEvent(InputEvent::Kind::MouseMove, x, y); }
 
 }  // namespace testsupport

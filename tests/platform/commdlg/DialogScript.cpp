@@ -75,13 +75,8 @@ void DialogFixture::Key(int virtualKey) {
 void DialogFixture::Click(HWND control, int x, int y) {
   POINT p{x, y};
   ClientToScreen(control, &p);
-  InputEvent e;
-  e.Type = InputEvent::Kind::ButtonDown;
-  e.X = p.x;
-  e.Y = p.y;
-  Add(e);
-  e.Type = InputEvent::Kind::ButtonUp;
-  Add(e);
+  Add(testsupport::MouseEvent(InputEvent::Kind::ButtonDown, p.x, p.y));
+  Add(testsupport::MouseEvent(InputEvent::Kind::ButtonUp, p.x, p.y));
 }
 
 void DialogFixture::DoubleClick(HWND control, int x, int y) {

@@ -54,13 +54,8 @@ class DialogFixture : public PlatformFixture {
     Fake->Add(at, e);
   }
   void Click(std::uint64_t at, int x, int y) {
-    InputEvent e;
-    e.Type = InputEvent::Kind::ButtonDown;
-    e.X = x;
-    e.Y = y;
-    Fake->Add(at, e);
-    e.Type = InputEvent::Kind::ButtonUp;
-    Fake->Add(at, e);
+    Fake->Add(at, MouseEvent(InputEvent::Kind::ButtonDown, x, y));
+    Fake->Add(at, MouseEvent(InputEvent::Kind::ButtonUp, x, y));
   }
 };
 

@@ -119,29 +119,11 @@ void ControlFixture::Type(const std::string& text) {
   }
 }
 
-void ControlFixture::MouseDown(int x, int y) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::ButtonDown;
-  e.X = x;
-  e.Y = y;
-  Add(e);
-}
+void ControlFixture::MouseDown(int x, int y) { Add(testsupport::MouseEvent(InputEvent::Kind::ButtonDown, x, y)); }
 
-void ControlFixture::MouseMove(int x, int y) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::MouseMove;
-  e.X = x;
-  e.Y = y;
-  Add(e);
-}
+void ControlFixture::MouseMove(int x, int y) { Add(testsupport::MouseEvent(InputEvent::Kind::MouseMove, x, y)); }
 
-void ControlFixture::MouseUp(int x, int y) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::ButtonUp;
-  e.X = x;
-  e.Y = y;
-  Add(e);
-}
+void ControlFixture::MouseUp(int x, int y) { Add(testsupport::MouseEvent(InputEvent::Kind::ButtonUp, x, y)); }
 
 void ControlFixture::Click(int x, int y) {
   MouseDown(x, y);
