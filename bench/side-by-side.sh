@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Glimmer's saver beside two of XScreenSaver's, under one Xvfb at
+# 1920x1080: each runs SECONDS seconds, ROUNDS rounds, and the table gives
+# its own processor share, the X server's share over the same time (both
+# in cores, from /proc), their sum, and its peak resident memory.
+#   Glimmer, effects: a 640x480 24-bit and a 640x480 8-bit entry, floating,
+#                     all six effects
+#   Glimmer, floating: the same two entries, floating, no effects
+#   glslideshow: photos (OpenGL, Mesa's software renderer under Xvfb)
+#   blitspin: one image, 2-D
+# Both Glimmer shows are made by glimmer-make from pictures this script
+# draws with ffmpeg. XScreenSaver's programs come from Debian's
+# xscreensaver, xscreensaver-gl and xscreensaver-data-extra packages,
+# which the script installs when they are missing (never under CI).
+# Usage: bench/side-by-side.sh [BUILD_DIR] [SECONDS] [ROUNDS]
+set -euo pipefail
+build="${1:-build/release}"
+seconds="${2:-20}"
+rounds="${3:-2}"
+hacks=/usr/libexec/xscreensaver
+
+for tool in "$build/glimmer" "$build/glimmer-make"; do
+  [ -x "$tool" ] || { echo "no $tool: build first (scripts/run builds build/release)" >&2; exit 1; }
+done
+if [ ! -x "$hacks/blitspin" ] || [ ! -x "$hacks/glslideshow" ]; then
+  if [ -n "${CI:-}" ]; then echo "XScreenSaver's programs are not installed; not installing under CI" >&2; exit 1; fi
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y xscreensaver xscreensaver-gl xscreensaver-data-extra >&2
+fi
+for tool in Xvfb ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the pictures ----
+picture() {  # picture SOURCE SIZE PIXEL_FORMAT OUTPUT
+  ffmpeg -loglevel error -y -f lavfi -i "$1=size=$2" -frames:v 1 -pix_fmt "$3" "$4"
+}
+picture testsrc2 640x480 bgr24 "$work/p24.bmp"
+picture mandelbrot 640x480 pal8 "$work/p8.bmp"
+picture testsrc2 512x512 rgb24 "$work/spin.png"
+mkdir -p "$work/photos"
+for i in 1 2 3 4; do
+  ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=1920x1080:start_scale=$i" -frames:v 1 -q:v 3 \
+    "$work/photos/photo$i.jpg"
+done
+
+effects="Flip,Twirl,Invert,FadeOut,Wipe,DropOut"
+"$build/glimmer-make" "$work/effects.scr" "Effects" \
+  "$work/p24.bmp,0,0,64,10,10,,Floating,$effects" "$work/p8.bmp,0,0,64,10,10,,Floating,$effects" >/dev/null
+"$build/glimmer-make" "$work/floating.scr" "Floating" \
+  "$work/p24.bmp,0,0,64,10,10,,Floating" "$work/p8.bmp,0,0,64,10,10,,Floating" >/dev/null
+
+# glslideshow reads its photos through xscreensaver-getimage, which takes
+# the folder from ~/.xscreensaver.
+mkdir -p "$work/home"
+printf 'imageDirectory:\t%s\ngrabDesktopImages:\tFalse\nchooseRandomImages:\tTrue\n' "$work/photos" \
+  > "$work/home/.xscreensaver"
+
+# ---- one X server for every run ----
+display=""
+for n in $(seq 90 120); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+sleep 0.5
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system
+
+# run NAME COMMAND...: runs the command for $seconds and adds a line to
+# $work/results: name, own cores, X server cores, peak RSS in kB.
+run() {
+  local name="$1"; shift
+  local start end xstart xend own hwm
+  (
+    export DISPLAY="$display" HOME="$work/home" GLIMMER_BACKEND=sdl GLIMMER_WINDIR="$work/windows" \
+           XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
+    exec "$@"
+  ) >/dev/null 2>&1 &
+  local pid=$!
+  xstart=$(cpu_ticks "$xvfb")
+  start=$(date +%s.%N)
+  sleep "$seconds"
+  if [ ! -e "/proc/$pid/stat" ]; then echo "$name ended before its time" >&2; return 1; fi
+  own=$(cpu_ticks "$pid")
+  hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+  xend=$(cpu_ticks "$xvfb")
+  end=$(date +%s.%N)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v n="$name" -v o="$own" -v xs="$xstart" -v xe="$xend" -v s="$start" -v e="$end" -v t="$ticks" -v m="$hwm" \
+    'BEGIN { w = e - s; printf "%s\t%.4f\t%.4f\t%d\n", n, o / t / w, (xe - xs) / t / w, m }' >> "$work/results"
+}
+
+for round in $(seq "$rounds"); do
+  echo "round $round of $rounds ($seconds s each)" >&2
+  run "Glimmer, 24- and 8-bit entries, all six effects" "$work/effects.scr" /s
+  run "Glimmer, two floating entries without effects" "$work/floating.scr" /s
+  run "XScreenSaver glslideshow (photos)" "$hacks/glslideshow" -root
+  run "XScreenSaver blitspin (one image, 2-D)" "$hacks/blitspin" -root -bitmap "$work/spin.png"
+done
+
+echo
+printf '| %-50s | %9s | %8s | %7s | %8s |\n' "" "own cores" "X server" "total" "peak RSS"
+printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' $(seq 52))" "-----------" "----------" "---------" "----------"
+awk -F'\t' '
+  { if (!($1 in n)) order[++count] = $1; n[$1]++; own[$1] += $2; x[$1] += $3; if ($4 > rss[$1]) rss[$1] = $4 }
+  END {
+    for (i = 1; i <= count; i++) {
+      k = order[i]
+      printf "| %-50s | %9.3f | %8.3f | %7.3f | %5d MB |\n", k, own[k] / n[k], x[k] / n[k], (own[k] + x[k]) / n[k], rss[k] / 1024
+    }
+  }' "$work/results"
