@@ -18,8 +18,9 @@ void RegisterProgramResources() {
   xorMask.fill(0x00);
   RegisterCursorResource("cursor_1", CreateCursor(nullptr, 0, 0, 32, 32, andMask.data(), xorMask.data()));
 
-  RegisterBitmapResource("LogoBitmap", MakeLogoBitmapFile());
-  RegisterIconResource("A", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawApplicationIcon());
-  RegisterIconResource("exclaim", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawExclaimIcon());
+  // Drawn when first shown: a saver's run never draws them.
+  RegisterBitmapResource("LogoBitmap", MakeLogoBitmapFile);
+  RegisterIconResource("A", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawApplicationIcon);
+  RegisterIconResource("exclaim", PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, DrawExclaimIcon);
   RegisterProgramDialogs();
 }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -22,10 +24,16 @@ struct Icon {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Argb;
+  std::function<std::vector<std::uint32_t>()> Draw;  // set until the icon is first used
+};
+
+struct Bitmap {
+  std::vector<std::uint8_t> File;
+  std::function<std::vector<std::uint8_t>()> Draw;  // set until the bitmap is first loaded
 };
 
 struct Store {
-  std::map<std::string, std::vector<std::uint8_t>, Caseless> Bitmaps;
+  std::map<std::string, Bitmap, Caseless> Bitmaps;
   std::map<std::string, std::size_t, Caseless> IconNames;  // index into Icons
   std::map<std::uintptr_t, std::size_t> SystemIcons;
   std::vector<Icon> Icons;
@@ -46,7 +54,29 @@ const Icon* FindIcon(HICON icon) {
   const std::uintptr_t number = HandleNumber(icon);
   if ((number & ~std::uintptr_t{0xFFFF}) != ICON_TAG) return nullptr;
   const std::size_t index = (number & 0xFFFF) - 1;
-  return index < S().Icons.size() ? &S().Icons[index] : nullptr;
+  if (index >= S().Icons.size()) return nullptr;
+  Icon& found = S().Icons[index];
+  if (found.Draw) {
+    found.Argb = std::exchange(found.Draw, nullptr)();
+    const std::size_t pixels = static_cast<std::size_t>(found.Width) * static_cast<std::size_t>(found.Height);
+    if (found.Argb.size() != pixels) {
+      std::fprintf(stderr, "resources: an icon drawn as %zu pixels is not %dx%d\n", found.Argb.size(), found.Width,
+                   found.Height);
+      found.Argb.assign(pixels, 0);
+    }
+  }
+  return &found;
+}
+
+void StoreIcon(const char* name, Icon icon) {
+  Store& s = S();
+  auto it = s.IconNames.find(name);
+  if (it != s.IconNames.end()) {
+    s.Icons[it->second] = std::move(icon);
+    return;
+  }
+  s.Icons.push_back(std::move(icon));
+  s.IconNames[name] = s.Icons.size() - 1;
 }
 
 std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -150,7 +180,12 @@ bool IsSystemIconNumber(std::uintptr_t number) { return number >= 32512 && numbe
 
 void RegisterBitmapResource(const char* name, std::vector<std::uint8_t> dibFile) {
   if (name == nullptr) return;
-  S().Bitmaps[name] = std::move(dibFile);
+  S().Bitmaps[name] = Bitmap{std::move(dibFile), nullptr};
+}
+
+void RegisterBitmapResource(const char* name, std::function<std::vector<std::uint8_t>()> drawDibFile) {
+  if (name == nullptr || !drawDibFile) return;
+  S().Bitmaps[name] = Bitmap{{}, std::move(drawDibFile)};
 }
 
 void RegisterIconResource(const char* name, int width, int height, std::vector<std::uint32_t> argb) {
@@ -159,21 +194,23 @@ void RegisterIconResource(const char* name, int width, int height, std::vector<s
     std::fprintf(stderr, "resources: icon \"%s\" has no %dx%d picture\n", name ? name : "(null)", width, height);
     return;
   }
-  Store& s = S();
-  auto it = s.IconNames.find(name);
-  if (it != s.IconNames.end()) {
-    s.Icons[it->second] = Icon{width, height, std::move(argb)};
+  StoreIcon(name, Icon{width, height, std::move(argb), nullptr});
+}
+
+void RegisterIconResource(const char* name, int width, int height, std::function<std::vector<std::uint32_t>()> drawArgb) {
+  if (name == nullptr || width <= 0 || height <= 0 || !drawArgb) {
+    std::fprintf(stderr, "resources: icon \"%s\" has no %dx%d picture\n", name ? name : "(null)", width, height);
     return;
   }
-  s.Icons.push_back(Icon{width, height, std::move(argb)});
-  s.IconNames[name] = s.Icons.size() - 1;
+  StoreIcon(name, Icon{width, height, {}, std::move(drawArgb)});
 }
 
 HBITMAP LoadBitmap(HINSTANCE, const char* name) {
   if (name == nullptr || IS_INTRESOURCE(name)) return nullptr;
   auto it = S().Bitmaps.find(name);
   if (it == S().Bitmaps.end()) return nullptr;
-  const std::vector<std::uint8_t>& file = it->second;
+  if (it->second.Draw) it->second.File = std::exchange(it->second.Draw, nullptr)();
+  const std::vector<std::uint8_t>& file = it->second.File;
   constexpr std::size_t FILE_HEADER = 14;
   if (file.size() < FILE_HEADER + 12 || file[0] != 'B' || file[1] != 'M') return nullptr;
   const std::size_t offset = Read32(&file[10]);

@@ -1,6 +1,9 @@
 // The program's resources by name: bitmaps (whole BMP files), icons (32 by
 // 32 ARGB pictures) and cursors. The program registers them at start-up;
 // LoadBitmap, LoadIcon and LoadCursor find them without regard to case.
+// A bitmap or icon may be registered as a function that draws it: it is
+// drawn the first time it is loaded, so a run that never shows it (a
+// saver) never pays for it.
 // The system icons of the message box (IDI_HAND, IDI_QUESTION,
 // IDI_EXCLAMATION, IDI_ASTERISK) and IDI_APPLICATION are drawn by the
 // platform itself.
@@ -10,6 +13,7 @@
 #include "platform/user/Cursor.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Resource numbers passed where a name is expected, as MAKEINTRESOURCE does.
@@ -26,8 +30,10 @@ constexpr int ICON_SIZE = 32;
 
 // dibFile: a whole BMP file's bytes. Replaces a bitmap of the same name.
 void RegisterBitmapResource(const char* name, std::vector<std::uint8_t> dibFile);
+void RegisterBitmapResource(const char* name, std::function<std::vector<std::uint8_t>()> drawDibFile);
 // argb: width × height pixels, rows top down, 0xAARRGGBB (alpha 0: transparent).
 void RegisterIconResource(const char* name, int width, int height, std::vector<std::uint32_t> argb);
+void RegisterIconResource(const char* name, int width, int height, std::function<std::vector<std::uint32_t>()> drawArgb);
 
 // A new device-dependent bitmap made from the resource (the caller deletes
 // it with DeleteObject); null when there is none or its bytes are no BMP.

@@ -107,4 +107,44 @@ TEST_F(ResourcesTest, DrawIconLeavesTransparentPixelsAlone) {
   EXPECT_EQ(LoadIcon(nullptr, "exclaim"), nullptr);
 }
 
+TEST_F(ResourcesTest, DrawnResourcesAreDrawnOnceWhenFirstUsed) {
+  int bitmapDraws = 0;
+  int iconDraws = 0;
+  RegisterBitmapResource("Drawn", [&] {
+    ++bitmapDraws;
+    return testsupport::MakeBmp8(6, 4);
+  });
+  RegisterIconResource("Drawn", 32, 32, [&] {
+    ++iconDraws;
+    return std::vector<std::uint32_t>(32 * 32, 0xFF0000FFu);
+  });
+  EXPECT_EQ(bitmapDraws, 0);
+  EXPECT_EQ(iconDraws, 0);
+
+  for (int load = 0; load < 2; ++load) {
+    HBITMAP bitmap = LoadBitmap(nullptr, "drawn");
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info;
+    ASSERT_EQ(GetObject(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 6);
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(bitmapDraws, 1);
+
+  HICON icon = LoadIcon(nullptr, "DRAWN");
+  ASSERT_NE(icon, nullptr);
+  std::vector<std::uint32_t> argb;
+  ASSERT_TRUE(GetIconPixels(icon, nullptr, nullptr, &argb));
+  ASSERT_TRUE(GetIconPixels(icon, nullptr, nullptr, &argb));
+  EXPECT_EQ(iconDraws, 1);
+  EXPECT_EQ(argb, std::vector<std::uint32_t>(32 * 32, 0xFF0000FFu));
+
+  // A drawing of the wrong size gives a clear icon of the size registered.
+  RegisterIconResource("Short", 32, 32, [] { return std::vector<std::uint32_t>(10); });
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(GetIconPixels(LoadIcon(nullptr, "Short"), nullptr, nullptr, &argb));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("32x32"), std::string::npos);
+  EXPECT_EQ(argb, std::vector<std::uint32_t>(32 * 32, 0u));
+}
+
 }  // namespace
