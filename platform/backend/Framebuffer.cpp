@@ -31,9 +31,36 @@ Framebuffer::Framebuffer(int width, int height) { Resize(width, height); }
 void Framebuffer::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  stride_ = width_;
+  own_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  pixels_ = own_.data();
   dirty_.clear();
   dirty_.push_back(RECT{0, 0, width_, height_});
+}
+
+std::vector<std::uint32_t> Framebuffer::Pixels() const {
+  std::vector<std::uint32_t> all;
+  all.reserve(static_cast<std::size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) all.insert(all.end(), Row(y), Row(y) + width_);
+  return all;
+}
+
+void Framebuffer::UseMemory(std::uint32_t* pixels, int stride) {
+  if (pixels == nullptr || stride < width_ || pixels == pixels_) return;
+  for (int y = 0; y < height_; ++y) {
+    std::copy(Row(y), Row(y) + width_, pixels + static_cast<std::ptrdiff_t>(y) * stride);
+  }
+  pixels_ = pixels;
+  stride_ = stride;
+  // The screen is held once: in the lent memory.
+  std::vector<std::uint32_t>().swap(own_);
+}
+
+void Framebuffer::UseOwnMemory() {
+  if (!UsesLentMemory()) return;
+  own_ = Pixels();
+  pixels_ = own_.data();
+  stride_ = width_;
 }
 
 void Framebuffer::MarkDirty(const RECT& rect) {

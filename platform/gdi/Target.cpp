@@ -9,7 +9,7 @@ namespace {
 
 SurfaceView ScreenView() {
   Framebuffer& screen = ScreenFramebuffer();
-  return SurfaceView{screen.Row(0), screen.Width(), screen.Width(), screen.Height(), false};
+  return SurfaceView{screen.Row(0), screen.Stride(), screen.Width(), screen.Height(), false};
 }
 
 // The DC's bitmap, to draw into (expanded, if it was packed) or to copy

@@ -1,5 +1,6 @@
-// The SDL2 backend: one window that is the emulated screen, a streaming
-// texture that the framebuffer's dirty rectangles are copied into, SDL's
+// The SDL2 backend: one window that is the emulated screen (whose own
+// surface the framebuffer draws into when the two match, or else a
+// streaming texture that the dirty rectangles are copied into), SDL's
 // event queue as the program's native input, and a queued SDL audio
 // device for a movie's sound. In host mode the window is a host's, watched
 // by HostWindowWatch, and the program waits on that watch's connection.
@@ -70,6 +71,7 @@ class SdlBackend final : public Backend {
                                  size.Width, size.Height, 0);
     }
     if (window_ == nullptr) return Fail("SDL cannot open a window", error);
+    Screen().Resize(size.Width, size.Height);
     if (!ChooseDrawing(size)) return Fail("SDL cannot draw into its window", error);
     ReadRefreshRate();
 
@@ -80,7 +82,6 @@ class SdlBackend final : public Backend {
       SDL_ShowCursor(SDL_DISABLE);
       SDL_RaiseWindow(window_);
     }
-    Screen().Resize(size.Width, size.Height);
     return true;
   }
 
@@ -254,8 +255,8 @@ class SdlBackend final : public Backend {
     window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host_->Window())));
     if (window_ == nullptr) return false;
     const ScreenSize size = HostScreenSize();
-    if (!ChooseDrawing(size)) return false;
     if (Screen().Width() != size.Width || Screen().Height() != size.Height) Screen().Resize(size.Width, size.Height);
+    if (!ChooseDrawing(size)) return false;
     redraw_ = true;
     return true;
   }
@@ -272,16 +273,19 @@ class SdlBackend final : public Backend {
     }
   }
 
-  // A window of the screen's own size takes the changed rectangles
-  // straight into its surface, so a small change costs a small copy.
-  // Any other size goes through a renderer that scales the whole screen.
+  // A window of the screen's own size shows its surface: the framebuffer
+  // draws straight into it when it has the framebuffer's pixel format, or
+  // the changed rectangles are copied into it. Any other size goes
+  // through a renderer that scales the whole screen.
   bool ChooseDrawing(const ScreenSize& size) {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     useSurface_ = windowWidth == size.Width && windowHeight == size.Height &&
                   SDL_GetWindowSurface(window_) != nullptr;
-    if (!useSurface_) {
+    if (useSurface_) {
+      LendSurface();
+    } else {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (renderer_ == nullptr) return false;
@@ -289,7 +293,31 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // Lets the framebuffer draw into the window's surface, so the screen is
+  // held once and a present only tells the display what changed. Only a
+  // surface of the framebuffer's size and pixel format, that needs no
+  // locking, can be lent.
+  void LendSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    surfaceStale_ = false;
+    Framebuffer& screen = Screen();
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
+        surface->w != screen.Width() || surface->h != screen.Height() || surface->pitch % 4 != 0) {
+      screen.UseOwnMemory();
+      return;
+    }
+    screen.UseMemory(static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+  }
+
+  // The framebuffer takes its pixels back before SDL lets the window's
+  // surface go (a new size, or the window's end).
+  void WithdrawSurface() {
+    Screen().UseOwnMemory();
+    surfaceStale_ = true;
+  }
+
   void DestroyWindow() {
+    WithdrawSurface();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -309,6 +337,7 @@ class SdlBackend final : public Backend {
 
   void HandleWindowEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) return;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WithdrawSurface();
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       redraw_ = true;
@@ -335,18 +364,25 @@ class SdlBackend final : public Backend {
     presentedOnce_ = true;
   }
 
-  // Copies the changed rectangles into the window's surface and shows them.
+  // Shows the changed rectangles of the window's surface, copying them
+  // into it first unless the framebuffer draws there itself.
   void PresentToSurface() {
     Framebuffer& screen = Screen();
+    if (surfaceStale_) LendSurface();
     std::vector<RECT> dirty = screen.TakeDirty();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (redraw_) dirty.assign(1, RECT{0, 0, screen.Width(), screen.Height()});
     redraw_ = false;
     std::vector<SDL_Rect> areas;
+    if (screen.UsesLentMemory()) {
+      for (const RECT& r : dirty) areas.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+      if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+      return;
+    }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         screen.Row(0), screen.Width(), screen.Height(), 32,
-        screen.Width() * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+        screen.Stride() * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) return;
     for (const RECT& r : dirty) {
       SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -381,7 +417,7 @@ class SdlBackend final : public Backend {
     for (const RECT& r : dirty) {
       const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
       SDL_UpdateTexture(texture_, &area, screen.Row(r.top) + r.left,
-                        screen.Width() * static_cast<int>(sizeof(std::uint32_t)));
+                        screen.Stride() * static_cast<int>(sizeof(std::uint32_t)));
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -397,6 +433,9 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
+  // The window's surface was let go (a new size): it is taken again, and
+  // lent again if it can be, at the next present.
+  bool surfaceStale_ = false;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;

@@ -169,6 +169,39 @@ TEST_F(BlitTest, WindowDrawingIsClippedToWhatShows) {
   EXPECT_TRUE(ReleaseDisplayDC(dc));
 }
 
+TEST_F(BlitTest, TheScreenDrawsIntoLentMemoryOfAnyStride) {
+  // A display's surface, wider than the screen: the columns past its
+  // width must never be written.
+  Framebuffer& screen = ScreenFramebuffer();
+  const int stride = screen.Width() + 3;
+  HDC dc = CreateDisplayDC(nullptr, false);
+  Fill(dc, RECT{0, 0, 2, 1}, ColorOf('G'));
+  std::vector<std::uint32_t> surface(static_cast<std::size_t>(stride) * screen.Height(), 0xABCDEFu);
+  screen.UseMemory(surface.data(), stride);
+  EXPECT_TRUE(screen.UsesLentMemory());
+  EXPECT_EQ(surface[0], PixelOf(ColorOf('G'))) << "the content is carried over";
+
+  Fill(dc, RECT{-1, 1, screen.Width() + 1, 3}, ColorOf('R'));
+  EXPECT_EQ(ScreenPicture(RECT{0, 0, 3, 4}), "GG./RRR/RRR/...");
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = screen.Width(); x < stride; ++x) {
+      ASSERT_EQ(surface[static_cast<std::size_t>(y) * stride + x], 0xABCDEFu) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(surface[static_cast<std::size_t>(2) * stride + 4], PixelOf(ColorOf('R')));
+  // Read back through the screen (a copy to memory) as drawn.
+  HBITMAP copy = BitmapOf("dd/dd");
+  BitBlt(MemoryDC(copy), 0, 0, 2, 2, dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(PictureOf(copy), "GG/RR");
+
+  // Given back before the surface goes: the content stays.
+  screen.UseOwnMemory();
+  EXPECT_FALSE(screen.UsesLentMemory());
+  surface.assign(surface.size(), 0);
+  EXPECT_EQ(ScreenPicture(RECT{0, 0, 3, 3}), "GG./RRR/RRR");
+  EXPECT_TRUE(ReleaseDisplayDC(dc));
+}
+
 TEST_F(BlitTest, ScreenToMemoryAndBack) {
   // The whole-screen DC puts the source at (3, 2); window 2's client
   // area starts at (2, 2) and is covered from x = 4 on.
