@@ -250,23 +250,47 @@ void DriftAndBounce(ShowState& show, const ShowSettings& settings, const RECT& s
   }
 }
 
+// True when frame fills the whole cell inside its 2-pixel border, so that
+// only the border shows of what lies under it.
+bool CoversCellInside(HBITMAP frame, const ShowState& show) {
+  BITMAP size{};
+  if (frame == nullptr || GetObject(frame, sizeof size, &size) != static_cast<int>(sizeof size)) return false;
+  return size.bmWidth >= show.CellWidth - 4 && size.bmHeight >= show.CellHeight - 4;
+}
+
+// The background at the cell's place into the cell: only its 2-pixel
+// border when the frame drawn next covers the rest, which saves copying
+// a whole picture's worth of pixels every step.
+void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
+  const EntryObjects& objects = TheEntryObjects;
+  const int width = show.CellWidth;
+  const int height = show.CellHeight;
+  if (!borderOnly || width <= 4 || height <= 4) {
+    BitBlt(objects.CellDC, 0, 0, width, height, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
+    return;
+  }
+  const RECT strips[4] = {{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2},
+                          {width - 2, 2, width, height - 2}};
+  for (const RECT& r : strips) {
+    BitBlt(objects.CellDC, r.left, r.top, r.right - r.left, r.bottom - r.top, objects.ImageDC, show.CellX + r.left,
+           show.CellY + r.top, SRCCOPY);
+  }
+}
+
 // Draws frame of the active row into the cell over the background at the
 // cell's place, then the cell onto the screen. The cell is a 2-pixel
 // border of background around the frame, so a moving cell wipes its own
 // trail.
 void DrawCell(ShowState& show, int frame) {
   EntryObjects& objects = TheEntryObjects;
-  SelectObject(objects.ImageDC, objects.BackgroundBitmap);
-  SelectObject(objects.CellDC, objects.CellBitmap);
-  RealizeImagePalette(objects.WindowDC);
-  if (show.FramesReady || show.FirstDraw) {
-    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY,
-           SRCCOPY);
-  }
-  show.FirstDraw = false;
   // A compressed bitmap has no effect frames.
   if (TheLoadedImage.ColourCount == 3) frame = 1;
   HBITMAP drawn = TheFrameTable.At(ACTIVE_ROW, frame >= 1 && frame <= FRAMES_PER_CYCLE ? frame : 1);
+  SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+  SelectObject(objects.CellDC, objects.CellBitmap);
+  RealizeImagePalette(objects.WindowDC);
+  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, CoversCellInside(drawn, show));
+  show.FirstDraw = false;
   if (drawn != nullptr) {
     SelectObject(objects.ImageDC, drawn);
     BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
