@@ -115,16 +115,23 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
   area.right = std::min(area.right, dst.left + (src.View.Width - src.Area.left));
   area.bottom = std::min(area.bottom, dst.top + (src.View.Height - src.Area.top));
   std::vector<Pixel> row;
+  // A packed source's plain copy expands straight into the destination,
+  // or copies the pixels kept expanded of a picture copied again and again.
+  const bool direct = src.View.Packed != Packing::None && rop == Rop::SrcCopy &&
+                      conversion.Type == Conversion::Kind::None && !IsEmpty(area);
+  const Pixel* expanded = direct ? RepeatedSourcePixels(src.View) : nullptr;
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(area, clip);
     if (IsEmpty(r)) continue;
     const int n = r.right - r.left;
     const int sx = src.Area.left + (r.left - dst.left);
     row.resize(static_cast<std::size_t>(n));
-    // A packed source's plain copy expands straight into the destination.
-    const bool direct = src.View.Packed != Packing::None && rop == Rop::SrcCopy &&
-                        conversion.Type == Conversion::Kind::None;
     for (int y = r.top; y < r.bottom; ++y) {
+      if (expanded != nullptr) {
+        const Pixel* from = expanded + static_cast<std::ptrdiff_t>(src.Area.top + (y - dst.top)) * src.View.Width + sx;
+        std::copy(from, from + n, target.View.Row(y) + r.left);
+        continue;
+      }
       if (direct) {
         src.View.ReadRow(src.Area.top + (y - dst.top), sx, n, target.View.Row(y) + r.left);
         continue;

@@ -38,6 +38,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     ReportOnce("DeleteObject", "object is selected into a device context");
     return FALSE;
   }
+  if (auto* bitmap = record->As<BitmapData>()) ForgetRepeatedSource(bitmap->Image.PackedSerial);
   return RemoveObject(object) ? TRUE : FALSE;
 }
 
@@ -100,6 +101,7 @@ std::size_t GdiBitmapBytes(HBITMAP bitmap) {
 }
 
 void ResetGdi() {
+  ForgetRepeatedSource();
   ResetDcs();
   ResetObjects();
   ForgetReports();

@@ -4,6 +4,28 @@
 #include <new>
 
 namespace gdi_internal {
+namespace {
+
+// Only pictures of up to this many pixels are kept expanded.
+constexpr long long MAX_REPEATED_PIXELS = 1LL << 22;
+
+struct RepeatedSource {
+  std::uint64_t Expanded = 0;  // the serial whose pixels are held
+  std::uint64_t LastCopied = 0;
+  std::vector<Pixel> Pixels;
+};
+
+RepeatedSource& Repeated() {
+  static RepeatedSource slot;
+  return slot;
+}
+
+std::uint64_t NextPackedSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
+}  // namespace
 
 bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel) {
   if (width <= 0 || height <= 0 || width > MAX_SURFACE_SIDE || height > MAX_SURFACE_SIDE) {
@@ -34,6 +56,7 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
   }
   surface.Pixels.clear();
   surface.Packed = packing;
+  surface.PackedSerial = NextPackedSerial();
   surface.Width = width;
   surface.Height = height;
   surface.BitsPixel = SCREEN_BITS_PIXEL;
@@ -68,6 +91,8 @@ bool Unpack(Surface& surface) {
   }
   surface.Pixels = std::move(pixels);
   surface.Packed = Packing::None;
+  ForgetRepeatedSource(surface.PackedSerial);
+  surface.PackedSerial = 0;
   surface.PackedBytes.clear();
   surface.PackedBytes.shrink_to_fit();
   return true;
@@ -92,7 +117,40 @@ SurfaceView SourceViewOf(Surface& surface) {
   view.Packed = surface.Packed;
   view.PackedBytes = surface.PackedBytes.data();
   view.Colours = surface.Colours.data();
+  view.PackedSerial = surface.PackedSerial;
   return view;
+}
+
+const Pixel* RepeatedSourcePixels(const SurfaceView& view) {
+  RepeatedSource& slot = Repeated();
+  if (view.Packed == Packing::None || view.PackedSerial == 0) return nullptr;
+  if (slot.Expanded == view.PackedSerial) return slot.Pixels.data();
+  const bool again = slot.LastCopied == view.PackedSerial;
+  slot.LastCopied = view.PackedSerial;
+  if (!again || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) return nullptr;
+  try {
+    slot.Pixels.resize(static_cast<std::size_t>(view.Width) * view.Height);
+  } catch (const std::bad_alloc&) {
+    ForgetRepeatedSource();
+    return nullptr;
+  }
+  for (int y = 0; y < view.Height; ++y) {
+    Pixel* row = slot.Pixels.data() + static_cast<std::size_t>(y) * view.Width;
+    view.ReadRow(y, 0, view.Width, row);
+  }
+  slot.Expanded = view.PackedSerial;
+  return slot.Pixels.data();
+}
+
+void ForgetRepeatedSource() {
+  RepeatedSource& slot = Repeated();
+  slot.Expanded = 0;
+  slot.LastCopied = 0;
+  std::vector<Pixel>().swap(slot.Pixels);
+}
+
+void ForgetRepeatedSource(std::uint64_t serial) {
+  if (serial != 0 && (Repeated().Expanded == serial || Repeated().LastCopied == serial)) ForgetRepeatedSource();
 }
 
 }  // namespace gdi_internal

@@ -31,6 +31,9 @@ struct Surface {
   Packing Packed = Packing::None;
   std::vector<std::uint8_t> PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
   std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index
+  // Names the packed content (never 0, never used again): packed pixels
+  // are never changed, so what is known of them holds while it is the same.
+  std::uint64_t PackedSerial = 0;
 };
 
 // Sizes surface, all black; false for a size out of bounds or no memory.
@@ -54,6 +57,7 @@ struct SurfaceView {
   Packing Packed = Packing::None;
   const std::uint8_t* PackedBytes = nullptr;
   const Pixel* Colours = nullptr;
+  std::uint64_t PackedSerial = 0;
   Pixel* Row(int y) const { return Pixels + y * Stride; }
   // Pixels x to x + n - 1 of row y: the row itself, or those pixels of a
   // packed row expanded into scratch (n long).
@@ -65,5 +69,18 @@ struct SurfaceView {
 SurfaceView ViewOf(Surface& surface);
 // A view to copy from: a packed surface stays packed.
 SurfaceView SourceViewOf(Surface& surface);
+
+// A packed surface copied from twice in a row (a picture held on the
+// screen, drawn again every step) is expanded once and kept so, in one
+// slot for the whole program: its next copies are plain copies of pixels.
+// Copies that go from one packed surface to another (the frames of an
+// effect cycle) never fill the slot, so they hold no more memory.
+// Returns the expanded pixels (Width() a row) of view, or null when the
+// copies are not yet, or not, in a row.
+const Pixel* RepeatedSourcePixels(const SurfaceView& view);
+// Empties the slot (a reset of gdi), or only when it holds serial's
+// pixels or counts its copies (its bitmap is deleted).
+void ForgetRepeatedSource();
+void ForgetRepeatedSource(std::uint64_t serial);
 
 }  // namespace gdi_internal

@@ -143,6 +143,49 @@ TEST_F(DibTest, WholePlainBitmapsStayPackedAndCopyTheirPixels) {
   ReleaseDisplayDC(screen);
 }
 
+TEST_F(DibTest, APictureCopiedAgainAndAgainShowsItsOwnPixelsEveryTime) {
+  // Copies of one packed bitmap in a row are served from pixels kept
+  // expanded; copies that alternate, a bitmap drawn into and a bitmap
+  // deleted must never show what was kept of another.
+  HDC screen = CreateDisplayDC(nullptr, false);
+  HBITMAP first = Make(Info(3, -2, 8), {1, 2, 3, 0, 4, 5, 6, 0});   // "WRG/BYc"
+  HBITMAP second = Make(Info(3, -2, 8), {7, 6, 5, 0, 3, 2, 1, 0});  // "mcY/GRW"
+  HDC memory = CreateCompatibleDC(screen);
+  auto copy = [&](HBITMAP bitmap, int x) {
+    SelectObject(memory, bitmap);
+    BitBlt(screen, x, 0, 3, 2, memory, 0, 0, SRCCOPY);
+    return ScreenPicture({0, 0, 3, 2});
+  };
+  for (int time = 0; time < 4; ++time) EXPECT_EQ(copy(first, 0), "WRG/BYc") << "copy " << time;
+  EXPECT_EQ(copy(first, -1), "RGG/Ycc") << "cut by the screen's edge: the last column is the copy before";
+  EXPECT_EQ(copy(second, 0), "mcY/GRW");
+  EXPECT_EQ(copy(first, 0), "WRG/BYc");
+  EXPECT_EQ(copy(second, 0), "mcY/GRW");
+  EXPECT_EQ(copy(second, 0), "mcY/GRW");
+  EXPECT_EQ(copy(second, 0), "mcY/GRW");
+
+  SelectObject(memory, second);
+  const RECT corner{0, 0, 1, 1};
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(memory, &corner, blue);
+  DeleteObject(blue);
+  EXPECT_EQ(copy(second, 0), "BcY/GRW") << "drawn into after it was kept expanded";
+
+  SelectObject(memory, first);
+  copy(first, 0);
+  copy(first, 0);
+  SelectObject(memory, second);
+  DeleteObject(first);
+  HBITMAP third = Make(Info(3, -2, 8), {5, 5, 5, 0, 6, 6, 6, 0});  // "YYY/ccc"
+  EXPECT_EQ(copy(third, 0), "YYY/ccc");
+  EXPECT_EQ(copy(third, 0), "YYY/ccc");
+  EXPECT_EQ(copy(third, 0), "YYY/ccc");
+  DeleteDC(memory);
+  DeleteObject(second);
+  DeleteObject(third);
+  ReleaseDisplayDC(screen);
+}
+
 TEST_F(DibTest, RunLengthEncoded) {
   const DibCase cases[] = {
       {"RLE8 runs and end of line", Info(4, 2, 8, BI_RLE8), {3, 2, 1, 3, 0, 0, 4, 1, 0, 1}, "WWWW/RRRG"},
