@@ -19,12 +19,13 @@ struct Opened {
 };
 
 std::unique_ptr<Opened> TheOpened;
-const char* TheAvcodecFile = nullptr;
+// Empty: libavcodec's soname.
+std::string TheAvcodecFile;
 
 // What is opened for the library: its soname, unless a test chose another
 // file for libavcodec.
 const char* SonameOf(const std::string& library, const char* soname) {
-  return library == "avcodec" && TheAvcodecFile != nullptr ? TheAvcodecFile : soname;
+  return library == "avcodec" && !TheAvcodecFile.empty() ? TheAvcodecFile.c_str() : soname;
 }
 
 // The library's handle, or null with the reason in *reason. RTLD_LOCAL
@@ -93,5 +94,5 @@ bool FfmpegAvailable() { return ffmpeg_internal::OpenOnce().Available; }
 
 void ReopenFfmpegForTests(const char* avcodecFile) {
   ffmpeg_internal::TheOpened.reset();
-  ffmpeg_internal::TheAvcodecFile = avcodecFile;
+  ffmpeg_internal::TheAvcodecFile = avcodecFile != nullptr ? avcodecFile : "";
 }
