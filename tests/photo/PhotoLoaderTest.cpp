@@ -8,9 +8,9 @@
 #include "platform/user/WindowDC.h"
 #include "render/Random.h"
 #include "show/EffectFrames.h"
+#include "show/ShowMessages.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
-#include "show/ShowMessages.h"
 #include "tests/support/ShowFixture.h"
 #include "tests/support/WithoutFfmpeg.h"
 
@@ -152,8 +152,7 @@ TEST_F(PhotoLoaderTest, WithoutFfmpegAPhotoIsNotFoundOnceSaidAndABitmapStillShow
       EXPECT_EQ(TheLoadedImage.NotFound, !c.Shown) << c.Name;
       const auto lines = ShowMessageLines();
       if (!c.Shown) {
-        ASSERT_FALSE(lines.empty()) << c.Name;
-        EXPECT_EQ(lines[0].Text, " Can not find: " + Dir.File(c.Name) + "!") << c.Name;
+        EXPECT_EQ(lines.empty() ? "" : lines[0].Text, " Can not find: " + Dir.File(c.Name) + "!") << c.Name;
       }
       EndImageEntry(window.HWindow);
     }
