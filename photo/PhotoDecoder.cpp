@@ -2,6 +2,7 @@
 
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
+#include "platform/ffmpeg/Ffmpeg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,6 +120,8 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   block->clear();
   const PhotoFormat format = SniffPhoto(data, size);
   if (format == PhotoFormat::None) return PhotoError::NotAPhoto;
+  // Without FFmpeg no photo can be decoded: refused as a damaged one.
+  if (!FfmpegAvailable()) return PhotoError::Damaged;
   QuietFfmpeg();
   const int orientation = ReadOrientation(format, data, size);
   const bool swaps = OrientationSwapsSides(orientation);

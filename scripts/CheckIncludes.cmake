@@ -8,6 +8,7 @@
 set(GLIMMER_FOLDER_RANKS
   platform/kernel 0
   platform/backend 1
+  platform/ffmpeg 1
   platform/gdi 2
   platform/user 3
   platform/mmsystem 4

@@ -1,5 +1,7 @@
 #include "internal/MovieDecoder.h"
 
+#include "platform/ffmpeg/Ffmpeg.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -92,6 +94,12 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, MovieO
   if (error == nullptr) error = &ignored;
   *error = HasContainerName(path) ? CheckContainer(path) : CheckRiff(path);
   if (*error != MovieOpenError::None) return nullptr;
+  // Without FFmpeg no movie can be decoded: as for a compression that
+  // cannot be played.
+  if (!FfmpegAvailable()) {
+    *error = MovieOpenError::NoDecompressor;
+    return nullptr;
+  }
   QuietFfmpeg();
   std::unique_ptr<MovieDecoder> decoder(new MovieDecoder);
   *error = decoder->OpenStreams(path);

@@ -1,16 +1,18 @@
 // The bitmap loader taking photos: chosen by the first bytes, whatever the
 // name; shown as a 24-bit bitmap, fitted, upright and centred on the
 // entry's background; read from a made saver's stored files; refused as a
-// bad bitmap when damaged.
+// bad bitmap when damaged, or when FFmpeg is not there.
 #include "show/BitmapLoader.h"
 
 #include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
 #include "render/Random.h"
 #include "show/EffectFrames.h"
+#include "show/ShowMessages.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
 #include "tests/support/ShowFixture.h"
+#include "tests/support/WithoutFfmpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,46 @@ TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground)
   EXPECT_EQ(Rgb(ScreenPixel(60, 240)), (std::array<int, 3>{0, 0, 128}));
   EXPECT_EQ(Rgb(ScreenPixel(600, 240)), (std::array<int, 3>{0, 0, 128}));
   EndImageEntry(window.HWindow);
+}
+
+TEST_F(PhotoLoaderTest, WithoutFfmpegAPhotoIsNotFoundOnceSaidAndABitmapStillShows) {
+  testsupport::ScreenWindow window;
+  ASSERT_TRUE(window.Create());
+  const struct {
+    const char* Name;
+    Bytes File;
+    bool Shown;
+  } cases[] = {
+      {"quad.jpg", Photo("quad.jpg"), false},
+      {"quad.png", Photo("quad.png"), false},
+      {"eight.bmp", testsupport::MakeBmp8(6, 4), true},
+  };
+  std::string errors;
+  {
+    testsupport::WithoutFfmpeg without;
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+      TheShowSettings = ShowSettings{};
+      TheShowSettings.ImagePath = Write(c.Name, c.File);
+      TheLoadedImage = LoadedImage{};
+      TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+      StartImageEntry(window.HWindow);
+      EXPECT_EQ(TheLoadedImage.NotFound, !c.Shown) << c.Name;
+      const auto lines = ShowMessageLines();
+      if (!c.Shown) {
+        EXPECT_EQ(lines.empty() ? "" : lines[0].Text, " Can not find: " + Dir.File(c.Name) + "!") << c.Name;
+      }
+      EndImageEntry(window.HWindow);
+    }
+    errors = testing::internal::GetCapturedStderr();
+  }
+  // Said once for the run, not once a picture.
+  EXPECT_EQ(errors.find("glimmer: FFmpeg is not available: "), 0u) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  // The same photo decodes once FFmpeg is there.
+  TheLoadedImage = LoadedImage{};
+  EXPECT_TRUE(ReadImageFile(Dir.File("quad.jpg")));
+  EXPECT_EQ(TheLoadedImage.BitCount, 24);
 }
 
 }  // namespace

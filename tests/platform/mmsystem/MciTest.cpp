@@ -12,6 +12,7 @@
 #include "platform/user/MessagePump.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WithoutFfmpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,23 @@ TEST_F(MciTest, FilesThatAreNoPlayableMovieAreRefusedWithTheirOwnText) {
   // Each failure has its own words, not a general "error".
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(std::unique(texts.begin(), texts.end()) - texts.begin(), 4);
+}
+
+TEST_F(MciTest, WithoutFfmpegAMovieCannotBePlayedAndAMissingOneIsStillNotFound) {
+  MCIDEVICEID id = 0;
+  {
+    testsupport::WithoutFfmpeg without;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), MCIERR_AVI_NO_DECOMPRESSOR);
+    EXPECT_EQ(Open(Movie("pattern-msvideo1.avi"), &id), MCIERR_AVI_NO_DECOMPRESSOR);
+    EXPECT_EQ(Open(Dir.File("gone.avi"), &id), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(GetDlgItem(Parent, 1), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("glimmer: FFmpeg is not available: "), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+  EXPECT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), 0u);
+  EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }
 
 TEST_F(MciTest, EveryResultHasATextThatFitsAHundredCharacterBuffer) {
