@@ -39,6 +39,8 @@ struct ComboState {
   bool Focused = false;
   bool Tracking = false;       // the left button is held since it went down on the box or the list
   bool ButtonPushed = false;   // the arrow button drawn pressed in
+  bool DraggingThumb = false;  // the dropped list's scroll-bar thumb is held
+  int ThumbGrab = 0;           // where in the thumb it was taken
   int AskedHeight = 0;         // field and dropped list, as the box was made or moved
   bool Fitting = false;        // its own resize is under way
   HFONT Font = nullptr;
@@ -193,6 +195,7 @@ void CloseUp(HWND window, ComboState& s, bool choose) {
   s.Dropped = false;
   s.Tracking = false;
   s.ButtonPushed = false;
+  s.DraggingThumb = false;
   ShowWindow(s.List, SW_HIDE);
   if (GetCapture() == window) ReleaseCapture();
   const int picked = static_cast<int>(SendMessage(s.List, LB_GETCURSEL, 0, 0));
@@ -204,19 +207,73 @@ void CloseUp(HWND window, ComboState& s, bool choose) {
   if (changed && IsWindow(window)) Notify(window, CBN_SELCHANGE);
 }
 
+// A point of the box's client area in the list's client coordinates.
+POINT InListClient(HWND window, const ComboState& s, POINT p) {
+  ClientToScreen(window, &p);
+  ScreenToClient(s.List, &p);
+  return p;
+}
+
+int ListLineHeight(const ComboState& s) {
+  return std::max(1, static_cast<int>(SendMessage(s.List, LB_GETITEMHEIGHT, 0, 0)));
+}
+
+// The dropped list's scroll bar when its strings do not all fit, laid out
+// as the list box lays it out; false when it has none.
+bool ListScrollBar(const ComboState& s, ScrollBarGeometry* bar) {
+  RECT client;
+  GetClientRect(s.List, &client);
+  const int visible = std::max(1, static_cast<int>(client.bottom) / ListLineHeight(s));
+  if (Count(s) <= visible) return false;
+  const RECT area{client.right + 1 - SCROLL_BAR_WIDTH, client.top - 1, client.right + 1, client.bottom + 1};
+  *bar = ScrollBarGeometry(area, static_cast<int>(SendMessage(s.List, LB_GETTOPINDEX, 0, 0)), Count(s) - visible);
+  return true;
+}
+
+// A press on the dropped list's scroll bar: the arrows scroll a line, the
+// areas beside the thumb a page, and the thumb is taken to be dragged.
+// False when the point is not on the bar.
+bool ListScrollBarDown(ComboState& s, POINT inList) {
+  ScrollBarGeometry bar(RECT{}, 0, 0);
+  if (!ListScrollBar(s, &bar) || !PointIn(bar.Area(), inList)) return false;
+  RECT client;
+  GetClientRect(s.List, &client);
+  const int page = std::max(1, static_cast<int>(client.bottom) / ListLineHeight(s) - 1);
+  const int top = static_cast<int>(SendMessage(s.List, LB_GETTOPINDEX, 0, 0));
+  int to = top;
+  switch (bar.PartAt(inList)) {
+    case ScrollBarPart::UpArrow: to = top - 1; break;
+    case ScrollBarPart::DownArrow: to = top + 1; break;
+    case ScrollBarPart::PageUp: to = top - page; break;
+    case ScrollBarPart::PageDown: to = top + page; break;
+    case ScrollBarPart::Thumb:
+      s.DraggingThumb = true;
+      s.ThumbGrab = inList.y - bar.Thumb().top;
+      return true;
+    case ScrollBarPart::None: return true;
+  }
+  const int last = std::max(0, Count(s) - 1);
+  SendMessage(s.List, LB_SETTOPINDEX, static_cast<WPARAM>(std::clamp(to, 0, last)), 0);
+  return true;
+}
+
+void ListThumbMove(const ComboState& s, POINT inList) {
+  ScrollBarGeometry bar(RECT{}, 0, 0);
+  if (!ListScrollBar(s, &bar)) return;
+  const int top = bar.PositionOfThumbTop(bar.ClampThumbTop(inList.y - s.ThumbGrab));
+  SendMessage(s.List, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+}
+
 // The list's line under a point of the box's client area; -1 when the
 // point is not on one of its strings.
 int ListLineAt(HWND window, const ComboState& s, POINT p) {
-  ClientToScreen(window, &p);
-  RECT outer;
-  GetWindowRect(s.List, &outer);
-  if (!PointIn(outer, p)) return -1;
-  ScreenToClient(s.List, &p);
+  p = InListClient(window, s, p);
   RECT client;
   GetClientRect(s.List, &client);
+  ScrollBarGeometry bar(RECT{}, 0, 0);
+  if (ListScrollBar(s, &bar)) client.right = bar.Area().left;
   if (!PointIn(client, p)) return -1;
-  const int line = static_cast<int>(SendMessage(s.List, LB_GETTOPINDEX, 0, 0)) +
-                   p.y / std::max(1, static_cast<int>(SendMessage(s.List, LB_GETITEMHEIGHT, 0, 0)));
+  const int line = static_cast<int>(SendMessage(s.List, LB_GETTOPINDEX, 0, 0)) + p.y / ListLineHeight(s);
   return line < Count(s) ? line : -1;
 }
 
@@ -298,6 +355,7 @@ void ButtonDown(HWND window, ComboState& s, POINT p) {
   if (!IsWindow(window)) return;
   if (s.Dropped) {
     if (InList(window, s, p)) {
+      if (ListScrollBarDown(s, InListClient(window, s, p))) return;
       s.Tracking = true;
       const int line = ListLineAt(window, s, p);
       if (line >= 0) SendMessage(s.List, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
@@ -406,8 +464,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       ButtonDown(window, s, MousePoint(lParam));
       return 0;
     case WM_MOUSEMOVE: {
-      if (!s.Tracking || !(wParam & MK_LBUTTON)) return 0;
       const POINT p = MousePoint(lParam);
+      if (s.DraggingThumb && (wParam & MK_LBUTTON)) ListThumbMove(s, InListClient(window, s, p));
+      if (!s.Tracking || !(wParam & MK_LBUTTON)) return 0;
       if (s.Dropped) {
         const int line = ListLineAt(window, s, p);
         if (line >= 0) SendMessage(s.List, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
@@ -424,6 +483,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // elsewhere after the press that dropped it, the list stays down.
       const bool tracking = s.Tracking;
       s.Tracking = false;
+      s.DraggingThumb = false;
       if (s.ButtonPushed) {
         s.ButtonPushed = false;
         Redraw(window);

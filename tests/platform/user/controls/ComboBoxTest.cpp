@@ -186,6 +186,49 @@ TEST_F(ComboBoxTest, ClicksDropTheListAndChooseInIt) {
   EXPECT_EQ(Text(combo), "Movies");
 }
 
+// More strings than the room below the box: the dropped list scrolls with
+// its bar's arrow, its page area and its thumb, and a click still chooses
+// the string under the pointer.
+TEST_F(ComboBoxTest, ALongDroppedListScrollsWithItsBar) {
+  HWND combo = MakeCombo({"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13",
+                          "s14", "s15", "s16", "s17", "s18", "s19"});
+  const POINT button = OnButton();
+  Click(button.x, button.y);
+  HWND list = DroppedList();
+  ASSERT_TRUE(Dropped(combo));
+  RECT client;
+  GetClientRect(list, &client);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  const int height = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  const int visible = client.bottom / height;
+  ASSERT_LT(visible, 20);
+  const int barX = origin.x + client.right - 8;
+  auto top = [&] { return static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)); };
+  Click(barX, origin.y + client.bottom - 4);  // the down arrow
+  EXPECT_EQ(top(), 1);
+  EXPECT_TRUE(Dropped(combo));
+  RunFor(1000);
+  Click(barX, origin.y + client.bottom - 24);  // below the thumb: a page
+  EXPECT_EQ(top(), 1 + visible - 1);
+  RunFor(1000);
+  Click(barX, origin.y + 4);  // the up arrow
+  EXPECT_EQ(top(), visible - 1);
+  // The thumb dragged to the bottom shows the last strings.
+  SendMessage(list, LB_SETTOPINDEX, 0, 0);
+  RunFor(1000);
+  MouseDown(barX, origin.y + 16 + 4);  // the thumb, just below the up arrow
+  MouseMove(barX, origin.y + client.bottom + 30);
+  MouseUp(barX, origin.y + client.bottom + 30);
+  EXPECT_EQ(top(), 20 - visible);
+  EXPECT_TRUE(Dropped(combo));
+  EXPECT_EQ(Sel(combo), CB_ERR);
+  RunFor(1000);
+  Click(origin.x + 10, origin.y + height / 2);  // the first string shown
+  EXPECT_FALSE(Dropped(combo));
+  EXPECT_EQ(Sel(combo), 20 - visible);
+}
+
 // The closed box: a black frame round the field and the button, the
 // selected string in the field (in the highlight colour with the focus),
 // and the button's raised face with the black arrow in its middle.
