@@ -253,8 +253,19 @@ TEST_F(FileDialogTest, ChoosingATypeListsItsFiles) {
     EXPECT_EQ(list(dialog), (std::vector<std::string>{"LAKE.BMP", "tree.bmp"}));
     AltKey('T', 't');  // the label's mnemonic leads to the box
   });
-  Then([&](HWND dialog) {
+  Then([&](HWND) {
     EXPECT_EQ(GetFocus(), types);
+    Key(VK_F4);
+  });
+  Then([&](HWND) {
+    // Esc closes the dropped list, not the dialog.
+    EXPECT_TRUE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    Key(VK_ESCAPE);
+  });
+  Then([&](HWND dialog) {
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetWindowString(types), "Bitmaps (*.bmp)");
     Key(VK_DOWN);
   });
   Then([&](HWND dialog) {
