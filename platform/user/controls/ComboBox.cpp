@@ -431,6 +431,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         FitField(window, s);
       }
       return 0;
+    case WM_SHOWWINDOW:
+      if (!wParam) CloseUp(window, s, false);
+      return DefWindowProc(window, message, wParam, lParam);
     case WM_ENABLE:
       if (!wParam) CloseUp(window, s, false);
       Redraw(window);
