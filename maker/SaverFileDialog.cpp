@@ -4,6 +4,21 @@
 #include "maker/MakerState.h"
 #include "platform/user/Window.h"
 
+SaverFileDialog::SaverFileDialog(TWindow* parent, Variant variant, std::string* path)
+    : TFileDialog(parent, variant, path) {
+  if (variant == OPEN) {
+    Filter = {
+        {"Bitmaps (*.bmp)", "*.bmp"},
+        {"Photos (*.jpg;*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff)", "*.jpg;*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff"},
+        {"Movies (*.avi;*.mp4;*.mkv;*.webm;*.mov)", "*.avi;*.mp4;*.mkv;*.webm;*.mov"},
+        {"All files (*.*)", "*.*"},
+    };
+  } else {
+    Filter = {{"Screen Savers (*.scr)", "*.scr"}};
+  }
+  FilterIndex = 1;
+}
+
 void SaverFileDialog::SetupWindow() {
   TFileDialog::SetupWindow();
   CenterOnScreen(HWindow);

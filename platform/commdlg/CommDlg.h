@@ -34,19 +34,25 @@ constexpr int FILE_NAME_EDIT = 100;    // edt1 of Windows 3.1: the typed name or
 constexpr int FILE_DIRECTORY = 101;    // the current directory
 constexpr int FILE_LIST = 102;
 constexpr int FILE_DIRECTORY_LIST = 103;
+constexpr int FILE_TYPE_COMBO = 1136;  // cmb1 of Windows 3.1: "List Files of Type", the filter's descriptions
 
 struct OPENFILENAME {
   DWORD lStructSize = sizeof(OPENFILENAME);
   HWND hwndOwner = nullptr;
   HINSTANCE hInstance = nullptr;
   // Pairs of description and mask, each ending in a zero, the last pair
-  // followed by another zero ("Bitmaps\0*.bmp\0\0"); may be null. Its
-  // nFilterIndex'th mask (1 the first) is used when the initial text has
-  // none.
+  // followed by another zero ("Bitmaps\0*.bmp\0\0"); may be null. The
+  // descriptions fill the "List Files of Type" box, which starts on the
+  // nFilterIndex'th (1 the first; 0 or past the end: the first). Its mask is
+  // used when the initial text has none; when it has one, that mask is
+  // used, and the box shows the description whose mask is the same (else
+  // the nFilterIndex'th). Choosing a type puts its mask in the name edit
+  // and lists the directory's files by it. Without a filter the box is
+  // empty and disabled.
   const char* lpstrFilter = nullptr;
-  char* lpstrCustomFilter = nullptr;
+  char* lpstrCustomFilter = nullptr;  // not used
   DWORD nMaxCustFilter = 0;
-  DWORD nFilterIndex = 0;
+  DWORD nFilterIndex = 0;  // out, after OK with a filter: the type chosen last (1 the first)
   // In: the initial text, a name or a mask, with or without a directory
   // ("/home/me/pictures/*.bmp", "gmtest.scr"). Out, after OK: the chosen
   // file's full path. nMaxFile is the buffer's size; a longer path is

@@ -3,7 +3,8 @@
 // with or without a directory before it); OK (or Enter, or a double click)
 // either changes the directory and mask and stays, or ends the dialog with
 // the chosen file's full path. What cannot be read or named is said in a
-// message box, and the dialog stays open.
+// message box, and the dialog stays open. The "List Files of Type" box
+// offers the caller's filter: choosing a type lists the files of its mask.
 #include "platform/commdlg/CommonDialog.h"
 #include "platform/commdlg/FileMask.h"
 #include "platform/gdi/Gdi.h"
@@ -28,13 +29,39 @@ namespace fs = std::filesystem;
 namespace commdlg {
 namespace {
 
+struct FileType {
+  std::string Description;
+  std::string Mask;
+};
+
 struct FileDialogState {
   OPENFILENAME* Ofn = nullptr;
   bool Save = false;
   std::string Directory;  // absolute, without a trailing '/' (except the root)
   std::string Mask = "*.*";
   std::string DefaultExtension;
+  std::vector<FileType> Types;  // the filter's pairs, in its order
+  int Type = -1;                // the one the type box shows
 };
+
+// The filter's pairs up to its double zero (or a pair without a mask).
+std::vector<FileType> ParseFilter(const char* filter) {
+  std::vector<FileType> types;
+  if (filter == nullptr) return types;
+  while (*filter) {
+    const char* mask = filter + std::strlen(filter) + 1;
+    if (!*mask) break;
+    types.push_back({filter, mask});
+    filter = mask + std::strlen(mask) + 1;
+  }
+  return types;
+}
+
+bool SameMask(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 std::map<HWND, FileDialogState*>& States() {
   static std::map<HWND, FileDialogState*> states;
@@ -200,6 +227,7 @@ void Choose(HWND dialog, FileDialogState& s, std::string path) {
     return;
   }
   std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
+  if (s.Type >= 0) ofn.nFilterIndex = static_cast<DWORD>(s.Type + 1);
   ofn.nFileOffset = static_cast<WORD>(slash + 1);
   const std::size_t dot = name.rfind('.');
   ofn.nFileExtension = dot == std::string::npos || dot == 0 ? 0 : static_cast<WORD>(slash + 1 + dot + 1);
@@ -277,26 +305,49 @@ void Start(FileDialogState& s, std::string* name) {
     rest.clear();
   }
   s.Directory = directory;
+  s.Types = ParseFilter(ofn.lpstrFilter);
+  const DWORD wanted = ofn.nFilterIndex;
+  if (!s.Types.empty()) s.Type = wanted >= 1 && wanted <= s.Types.size() ? static_cast<int>(wanted - 1) : 0;
   if (HasWildcards(rest)) {
+    // The initial text's own mask; the type box shows the type of that
+    // mask when there is one.
     s.Mask = rest;
-  } else {
-    // The filter's mask, else all the files of the initial name's kind.
-    const char* filter = ofn.lpstrFilter;
-    std::string filterMask;
-    if (filter) {
-      const DWORD wanted = std::max<DWORD>(1, ofn.nFilterIndex);
-      for (DWORD i = 1; *filter; ++i) {
-        const char* mask = filter + std::strlen(filter) + 1;
-        if (i == wanted || filterMask.empty()) filterMask = mask;
-        if (i == wanted || !*mask) break;
-        filter = mask + std::strlen(mask) + 1;
+    for (std::size_t i = 0; i < s.Types.size(); ++i) {
+      if (SameMask(s.Types[i].Mask, rest)) {
+        s.Type = static_cast<int>(i);
+        break;
       }
     }
+  } else {
+    // The filter's mask, else all the files of the initial name's kind.
     const std::string ext = ExtensionOf(rest);
-    s.Mask = !filterMask.empty() ? filterMask : !ext.empty() ? "*." + ext : "*.*";
+    s.Mask = s.Type >= 0 ? s.Types[static_cast<std::size_t>(s.Type)].Mask : !ext.empty() ? "*." + ext : "*.*";
   }
   *name = rest;
   s.DefaultExtension = ofn.lpstrDefExt ? ofn.lpstrDefExt : ExtensionOf(rest.empty() ? s.Mask : rest);
+}
+
+// The type box: the filter's descriptions, or empty and disabled without one.
+void FillTypes(HWND dialog, const FileDialogState& s) {
+  HWND box = GetDlgItem(dialog, FILE_TYPE_COMBO);
+  if (box == nullptr) return;
+  SendMessage(box, CB_RESETCONTENT, 0, 0);
+  for (const FileType& type : s.Types) {
+    SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.Description.c_str()));
+  }
+  SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(s.Type), 0);
+  EnableWindow(box, s.Types.empty() ? FALSE : TRUE);
+}
+
+// Another type chosen: its mask in the edit and the files it lists, in the
+// same directory.
+void ChooseType(HWND dialog, FileDialogState& s) {
+  const LRESULT chosen = SendDlgItemMessage(dialog, FILE_TYPE_COMBO, CB_GETCURSEL, 0, 0);
+  if (chosen < 0 || chosen >= static_cast<LRESULT>(s.Types.size())) return;
+  s.Type = static_cast<int>(chosen);
+  const std::string oldMask = s.Mask;
+  s.Mask = s.Types[static_cast<std::size_t>(chosen)].Mask;
+  if (!ChangeDirectory(dialog, s, s.Directory)) s.Mask = oldMask;
 }
 
 UINT CallHook(HWND dialog, const FileDialogState& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -319,6 +370,7 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       directory = ParentOf(directory);
       while (directory != "/" && !IsDirectory(directory)) directory = ParentOf(directory);
     }
+    FillTypes(dialog, s);
     SetDlgItemText(dialog, FILE_NAME_EDIT, HasWildcards(name) || name.empty() ? s.Mask.c_str() : name.c_str());
     SendDlgItemMessage(dialog, FILE_NAME_EDIT, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     CallHook(dialog, s, message, wParam, reinterpret_cast<LPARAM>(s.Ofn));
@@ -351,6 +403,9 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case FILE_DIRECTORY_LIST:
       if (code == LBN_DBLCLK) OpenSelectedDirectory(dialog, s);
+      return TRUE;
+    case FILE_TYPE_COMBO:
+      if (code == CBN_SELCHANGE) ChooseType(dialog, s);
       return TRUE;
     default:
       return FALSE;

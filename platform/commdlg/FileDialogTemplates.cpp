@@ -1,7 +1,9 @@
 // The file dialog's templates, after the layout of Windows 3.1's: the name
-// edit over the file list on the left, the current directory over the
-// directory list in the middle, OK and Cancel on the right. "FileOpen" and
-// "FileSave" differ only in their captions.
+// edit over the file list on the left with the "List Files of Type" box
+// under it, the current directory over the directory list in the middle,
+// OK and Cancel on the right. Windows 3.1 had a "Drives" box under the
+// directories; a Linux file system has one root, so there is none.
+// "FileOpen" and "FileSave" differ only in their captions.
 #include "platform/commdlg/CommonDialog.h"
 #include "platform/user/Controls.h"
 
@@ -18,11 +20,13 @@ DialogTemplate FileTemplate(const char* name, const char* caption) {
   d.X = 36;
   d.Y = 24;
   d.Cx = 268;
-  d.Cy = 112;
+  d.Cy = 134;
   d.Items = {
       {-1, "STATIC", SS_LEFT, "File &Name:", 6, 6, 90, 9},
       {FILE_NAME_EDIT, "EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, "", 6, 16, 90, 12},
       {FILE_LIST, "LISTBOX", LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "", 6, 32, 90, 74},
+      {-1, "STATIC", SS_LEFT, "List Files of &Type:", 6, 108, 90, 9},
+      {FILE_TYPE_COMBO, "COMBOBOX", CBS_DROPDOWNLIST | WS_TABSTOP, "", 6, 118, 90, 60},
       {-1, "STATIC", SS_LEFT, "&Directories:", 110, 6, 94, 9},
       {FILE_DIRECTORY, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 110, 18, 94, 9},
       {FILE_DIRECTORY_LIST, "LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "", 110, 32, 94, 74},

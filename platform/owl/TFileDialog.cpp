@@ -3,6 +3,7 @@
 #include "platform/commdlg/CommDlg.h"
 #include "platform/user/MessageBox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,6 +21,11 @@ int TFileDialog::Execute() {
   ofn.hwndOwner = Parent ? Parent->HWindow : nullptr;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  const std::string filter = FilterString();
+  if (!Filter.empty()) {
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(std::max(0, FilterIndex));
+  }
   ofn.lpstrTitle = Kind == OPEN ? "File Open" : "File Save As";
   ofn.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY;
   ofn.lCustData = reinterpret_cast<LPARAM>(this);
@@ -30,7 +36,22 @@ int TFileDialog::Execute() {
   Detach();
   if (!chosen) return IDCANCEL;
   if (path_) *path_ = buffer.data();
+  if (!Filter.empty()) FilterIndex = static_cast<int>(ofn.nFilterIndex);
   return IDOK;
+}
+
+// COMMDLG's form of a filter: each description and mask ending in a zero,
+// a second zero after the last.
+std::string TFileDialog::FilterString() const {
+  std::string text;
+  for (const TFileType& type : Filter) {
+    text += type.Description;
+    text += '\0';
+    text += type.Mask;
+    text += '\0';
+  }
+  text += '\0';
+  return text;
 }
 
 UINT TFileDialog::Hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {

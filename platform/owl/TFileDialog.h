@@ -3,11 +3,20 @@
 // Execute returns IDOK with the chosen file's full path in the path, or
 // IDCANCEL (the path untouched). SetupWindow runs when the dialog has
 // filled its lists, so descendants may move it or change its caption.
+// Filter, when given, fills the dialog's "List Files of Type" box, which
+// starts on FilterIndex (1 the first); after IDOK FilterIndex is the type
+// chosen last.
 #pragma once
 
 #include "platform/owl/TDialog.h"
 
 #include <string>
+#include <vector>
+
+struct TFileType {
+  std::string Description;  // "Bitmaps (*.bmp)"
+  std::string Mask;         // "*.bmp", or several separated by ';'
+};
 
 class TFileDialog : public TDialog {
  public:
@@ -18,8 +27,11 @@ class TFileDialog : public TDialog {
   int Execute() override;
 
   Variant Kind;
+  std::vector<TFileType> Filter;
+  int FilterIndex = 1;
 
  private:
+  std::string FilterString() const;
   static UINT Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   std::string* path_;
 };

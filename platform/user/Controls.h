@@ -1,4 +1,4 @@
-// The standard control classes BUTTON, STATIC, EDIT and LISTBOX: their
+// The standard control classes BUTTON, STATIC, EDIT, LISTBOX and COMBOBOX: their
 // styles, messages and notifications in Win16 numbering (each class counts
 // its messages from WM_USER), and how a control tells its parent what
 // happened. The window procedures live in platform/user/controls/.
@@ -12,14 +12,16 @@
 // Named for completeness but not done: ES_MULTILINE, ES_CENTER and ES_RIGHT
 // (an edit is one left-aligned line), LBS_MULTIPLESEL, LBS_OWNERDRAWFIXED
 // and LBS_USETABSTOPS (a list box holds strings with one selection),
-// BS_USERBUTTON (drawn as a push button), LB_DIR.
+// BS_USERBUTTON (drawn as a push button), LB_DIR. A combo box is the
+// drop-down list kind only: CBS_SIMPLE and CBS_DROPDOWN are taken as
+// CBS_DROPDOWNLIST (no edit field of its own).
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 
-// Registers "BUTTON", "STATIC", "EDIT" and "LISTBOX" (again after the
+// Registers "BUTTON", "STATIC", "EDIT", "LISTBOX" and "COMBOBOX" (again after the
 // window table was reset).
 void RegisterControlClasses();
 
@@ -220,3 +222,38 @@ constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
+
+// ---- COMBOBOX ----
+// A field showing the selected string with a button at its right; a click
+// on either, Alt+Down or F4 drops a list of the strings below it. The
+// height a combo box is made with is the field and the dropped list
+// together; the window itself is as high as the field.
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_SORT = 0x0100;
+
+// Win16 numbering, as for the other classes: Win32 moved these to 0x0140
+// and up, keeping the order.
+constexpr UINT CB_ADDSTRING = WM_USER + 3;     // lParam: const char*; returns the index
+constexpr UINT CB_DELETESTRING = WM_USER + 4;  // returns the count left
+constexpr UINT CB_GETCOUNT = WM_USER + 6;
+constexpr UINT CB_GETCURSEL = WM_USER + 7;
+constexpr UINT CB_GETLBTEXT = WM_USER + 8;     // lParam: char* big enough for CB_GETLBTEXTLEN + 1
+constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+constexpr UINT CB_INSERTSTRING = WM_USER + 10; // wParam: index, -1 for the end
+constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+constexpr UINT CB_SETCURSEL = WM_USER + 14;    // wParam: index, -1 for none; no notification
+constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15; // wParam: TRUE drops the list, FALSE closes it
+constexpr UINT CB_GETITEMDATA = WM_USER + 16;
+constexpr UINT CB_SETITEMDATA = WM_USER + 17;
+constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
+
+constexpr LRESULT CB_OKAY = 0;
+constexpr LRESULT CB_ERR = -1;
+
+constexpr WORD CBN_SELCHANGE = 1;  // the user chose another string
+constexpr WORD CBN_SETFOCUS = 3;
+constexpr WORD CBN_KILLFOCUS = 4;
+constexpr WORD CBN_DROPDOWN = 7;   // before the list drops
+constexpr WORD CBN_CLOSEUP = 8;    // after it closed, before CBN_SELCHANGE

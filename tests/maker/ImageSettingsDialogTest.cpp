@@ -7,6 +7,7 @@
 #include "platform/backend/Framebuffer.h"
 #include "platform/commdlg/CommDlg.h"
 #include "platform/kernel/Profile.h"
+#include "platform/user/Controls.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageKeys.h"
 #include "show/ShowRecords.h"
@@ -79,6 +80,18 @@ TEST_F(ImageSettingsDialogTest, ANewEntryGetsItsFile300MsAfterTheDialogOpensThen
   After(320, [&](HWND fileDialog) {
     seen.push_back(GetWindowString(fileDialog));
     seen.push_back(GetDlgItemString(fileDialog, FILE_NAME_EDIT));
+    // The kinds of file an entry holds are offered, bitmaps chosen.
+    HWND types = GetDlgItem(fileDialog, FILE_TYPE_COMBO);
+    std::vector<std::string> offered;
+    for (LRESULT i = 0; i < SendMessage(types, CB_GETCOUNT, 0, 0); ++i) {
+      char text[128] = {};
+      SendMessage(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      offered.push_back(text);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Bitmaps (*.bmp)",
+                                                 "Photos (*.jpg;*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff)",
+                                                 "Movies (*.avi;*.mp4;*.mkv;*.webm;*.mov)", "All files (*.*)"}));
+    EXPECT_EQ(GetWindowString(types), "Bitmaps (*.bmp)");
     EXPECT_EQ(TheImageList.Current, 2);  // the new entry's place
     Choose(fileDialog, pictures.File("lake.bmp"));
   });

@@ -232,7 +232,8 @@ TEST_P(TodaysContainers, AStoredMovieIsCopiedWithItsEndingAndPlaysCentred) {
   EXPECT_TRUE(TempMovies().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, TodaysContainers, ::testing::Values("pattern-h264.mp4", "pattern-vp9.webm"),
+INSTANTIATE_TEST_SUITE_P(Containers, TodaysContainers,
+                         ::testing::Values("pattern-h264.mp4", "pattern-vp9.webm", "pattern-mkv.mkv", "pattern-mov.mov"),
                          [](const auto& test) {
                            const std::string file = test.param;
                            return file.substr(8, file.find('.') - 8);

@@ -34,6 +34,69 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
   return out;
 }
 
+// An uncompressed 8 x 4 RGB TIFF of the four quarters (yellow, green over
+// red, blue) whose first directory holds the orientation, in either byte
+// order.
+Bytes QuadTiff(int orientation, bool bigEndian) {
+  constexpr int WIDTH = 8, HEIGHT = 4;
+  Bytes out;
+  auto u16 = [&](unsigned v) {
+    const std::uint8_t hi = static_cast<std::uint8_t>(v >> 8), lo = static_cast<std::uint8_t>(v);
+    out.push_back(bigEndian ? hi : lo);
+    out.push_back(bigEndian ? lo : hi);
+  };
+  auto u32 = [&](std::uint32_t v) {
+    if (bigEndian) {
+      u16(v >> 16);
+      u16(v & 0xFFFF);
+    } else {
+      u16(v & 0xFFFF);
+      u16(v >> 16);
+    }
+  };
+  struct Entry {
+    unsigned Tag, Type;
+    std::uint32_t Count, Value;
+  };
+  constexpr unsigned SHORT = 3, LONG = 4;
+  constexpr std::uint32_t ENTRIES = 10;
+  constexpr std::uint32_t BITS_AT = 8 + 2 + 12 * ENTRIES + 4;
+  constexpr std::uint32_t PIXELS_AT = BITS_AT + 6;
+  const Entry entries[ENTRIES] = {
+      {256, SHORT, 1, WIDTH}, {257, SHORT, 1, HEIGHT}, {258, SHORT, 3, BITS_AT},  // 8 bits each
+      {259, SHORT, 1, 1},                                                         // no compression
+      {262, SHORT, 1, 2},                                                         // RGB
+      {273, LONG, 1, PIXELS_AT}, {274, SHORT, 1, static_cast<std::uint32_t>(orientation)},
+      {277, SHORT, 1, 3}, {278, SHORT, 1, HEIGHT}, {279, LONG, 1, WIDTH * HEIGHT * 3},
+  };
+  out.assign(2, bigEndian ? 'M' : 'I');
+  u16(42);
+  u32(8);
+  u16(ENTRIES);
+  for (const Entry& e : entries) {
+    u16(e.Tag);
+    u16(e.Type);
+    u32(e.Count);
+    if (e.Type == SHORT && e.Count == 1) {
+      u16(e.Value);  // a short sits in the first half of the value field
+      u16(0);
+    } else {
+      u32(e.Value);
+    }
+  }
+  u32(0);
+  for (int i = 0; i < 3; ++i) u16(8);
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      const bool left = x < WIDTH / 2, top = y < HEIGHT / 2;
+      out.push_back(left ? 255 : 0);
+      out.push_back(top ? 255 : 0);
+      out.push_back(!left && !top ? 255 : 0);
+    }
+  }
+  return out;
+}
+
 std::int32_t I32(const Bytes& b, std::size_t at) {
   std::int32_t v = 0;
   std::memcpy(&v, b.data() + at, 4);
@@ -142,6 +205,8 @@ TEST(PhotoGeometryTest, TheFitKeepsProportionsWithinTheScreenAndThePixelLimitAnd
   }
 }
 
+// A JPEG's orientation comes in its Exif segment, a TIFF's in its own
+// first directory.
 TEST(PhotoDecoderTest, EachOfTheEightOrientationsShowsThePictureUpright) {
   const Bytes quad = Photo("quad.jpg");
   // The stored picture: yellow, green over red, blue; 64 x 32.
@@ -162,6 +227,13 @@ TEST(PhotoDecoderTest, EachOfTheEightOrientationsShowsThePictureUpright) {
       EXPECT_EQ(dib.Width, turned ? 32 : 64) << c.Orientation;
       EXPECT_EQ(dib.Height, turned ? 64 : 32) << c.Orientation;
       EXPECT_EQ(Corners(block, dib), c.Corners) << c.Orientation << (bigEndian ? " MM" : " II");
+      const Bytes tiff = QuadTiff(c.Orientation, bigEndian);
+      EXPECT_EQ(ReadOrientation(PhotoFormat::Tiff, tiff.data(), tiff.size()), c.Orientation);
+      Bytes tiffBlock;
+      const Dib tiffDib = Decode(tiff, &tiffBlock);
+      EXPECT_EQ(tiffDib.Width, turned ? 4 : 8) << "TIFF " << c.Orientation;
+      EXPECT_EQ(tiffDib.Height, turned ? 8 : 4) << "TIFF " << c.Orientation;
+      EXPECT_EQ(Corners(tiffBlock, tiffDib), c.Corners) << "TIFF " << c.Orientation << (bigEndian ? " MM" : " II");
     }
   }
   // No segment, an orientation out of range, or a directory cut short: upright.

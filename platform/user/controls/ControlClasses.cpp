@@ -13,6 +13,7 @@ void RegisterControlClasses() {
       {"STATIC", controls::StaticProc, 0},
       {"EDIT", controls::EditProc, CS_DBLCLKS},
       {"LISTBOX", controls::ListBoxProc, CS_DBLCLKS},
+      {"COMBOBOX", controls::ComboBoxProc, CS_DBLCLKS},
   };
   for (const Entry& entry : entries) {
     WNDCLASS wc;

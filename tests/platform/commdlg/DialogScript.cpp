@@ -72,6 +72,17 @@ void DialogFixture::Key(int virtualKey) {
   Add(e);
 }
 
+void DialogFixture::AltKey(int virtualKey, char character) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyDown;
+  e.VirtualKey = virtualKey;
+  e.Character = character;
+  e.AltDown = true;
+  Add(e);
+  e.Type = InputEvent::Kind::KeyUp;
+  Add(e);
+}
+
 void DialogFixture::Click(HWND control, int x, int y) {
   POINT p{x, y};
   ClientToScreen(control, &p);

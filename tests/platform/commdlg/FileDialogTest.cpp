@@ -2,6 +2,7 @@
 
 #include "platform/user/Controls.h"
 #include "platform/user/Dialog.h"
+#include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "tests/platform/commdlg/DialogScript.h"
 #include "tests/support/TestSupport.h"
@@ -197,6 +198,8 @@ TEST_F(FileDialogTest, AStartingDirectoryThatIsGoneFallsBackToTheOneAbove) {
 
 // Without a directory in the initial text the dialog starts in
 // lpstrInitialDir; without a mask there, the filter's chosen mask is used.
+// The type box shows the filter's descriptions, on the type of the mask in
+// force when the filter has it, else on nFilterIndex's.
 TEST_F(FileDialogTest, InitialDirectoryAndFilter) {
   static const char FILTER[] = "Text\0*.txt\0Bitmaps\0*.BMP\0";
   struct Case {
@@ -205,12 +208,16 @@ TEST_F(FileDialogTest, InitialDirectoryAndFilter) {
     DWORD Index;
     std::vector<std::string> Files;
     const char* Edit;
+    const char* Type;
   };
   const Case cases[] = {
-      {"*.txt", nullptr, 0, {"notes.txt"}, "*.txt"},
-      {"", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "*.BMP"},
-      {"", FILTER, 0, {"notes.txt"}, "*.txt"},  // 0 takes the first
-      {"picture", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "picture"},
+      {"*.txt", nullptr, 0, {"notes.txt"}, "*.txt", ""},
+      {"", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "*.BMP", "Bitmaps"},
+      {"", FILTER, 0, {"notes.txt"}, "*.txt", "Text"},  // 0 takes the first
+      {"", FILTER, 3, {"notes.txt"}, "*.txt", "Text"},  // and so does one past the end
+      {"picture", FILTER, 2, {"LAKE.BMP", "tree.bmp"}, "picture", "Bitmaps"},
+      {"*.bmp", FILTER, 1, {"LAKE.BMP", "tree.bmp"}, "*.bmp", "Bitmaps"},  // the mask's own type
+      {"*.b?p", FILTER, 1, {"LAKE.BMP", "tree.bmp"}, "*.b?p", "Text"},    // a mask of no type
   };
   for (const Case& c : cases) {
     Ofn.lpstrInitialDir = Dir.c_str();
@@ -219,10 +226,81 @@ TEST_F(FileDialogTest, InitialDirectoryAndFilter) {
     Then([&](HWND dialog) {
       EXPECT_EQ(Lines(Item(dialog, FILE_LIST)), c.Files) << c.Initial;
       EXPECT_EQ(GetDlgItemString(dialog, FILE_NAME_EDIT), c.Edit);
+      HWND types = Item(dialog, FILE_TYPE_COMBO);
+      EXPECT_EQ(GetWindowString(types), c.Type) << c.Initial;
+      EXPECT_EQ(SendMessage(types, CB_GETCOUNT, 0, 0), c.Filter ? 2 : 0);
+      EXPECT_EQ(IsWindowEnabled(types) != FALSE, c.Filter != nullptr);
       Key(VK_ESCAPE);
     });
     EXPECT_FALSE(Run(c.Initial));
   }
+}
+
+// Choosing a type in the box lists the files of its mask in the same
+// directory and puts the mask in the name edit; OK tells which type was
+// chosen last.
+TEST_F(FileDialogTest, ChoosingATypeListsItsFiles) {
+  for (const char* name : {"photo.jpg", "shot.PNG", "clip.mkv"}) testsupport::WriteText(Temp.File(name), "x");
+  static const char FILTER[] = "Bitmaps (*.bmp)\0*.bmp\0Photos (*.jpg;*.png)\0*.jpg;*.png\0"
+                               "Movies (*.mkv)\0*.mkv\0All files (*.*)\0*.*\0";
+  Ofn.lpstrFilter = FILTER;
+  Ofn.nFilterIndex = 3;
+  HWND types = nullptr;
+  auto list = [&](HWND dialog) { return Lines(Item(dialog, FILE_LIST)); };
+  Then([&](HWND dialog) {
+    types = Item(dialog, FILE_TYPE_COMBO);
+    EXPECT_EQ(GetWindowString(types), "Bitmaps (*.bmp)");  // the initial mask's type, not the index's
+    EXPECT_EQ(list(dialog), (std::vector<std::string>{"LAKE.BMP", "tree.bmp"}));
+    AltKey('T', 't');  // the label's mnemonic leads to the box
+  });
+  Then([&](HWND) {
+    EXPECT_EQ(GetFocus(), types);
+    Key(VK_F4);
+  });
+  Then([&](HWND) {
+    // Esc closes the dropped list, not the dialog.
+    EXPECT_TRUE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    Key(VK_ESCAPE);
+  });
+  Then([&](HWND dialog) {
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetWindowString(types), "Bitmaps (*.bmp)");
+    Key(VK_DOWN);
+  });
+  Then([&](HWND dialog) {
+    EXPECT_EQ(GetWindowString(types), "Photos (*.jpg;*.png)");
+    EXPECT_EQ(list(dialog), (std::vector<std::string>{"photo.jpg", "shot.PNG"}));
+    EXPECT_EQ(GetDlgItemString(dialog, FILE_NAME_EDIT), "*.jpg;*.png");
+    EXPECT_NE(GetDlgItemString(dialog, FILE_DIRECTORY).find(Dir.substr(Dir.rfind('/'))), std::string::npos);
+    RECT box;
+    GetClientRect(types, &box);
+    Click(types, box.right - 5, box.bottom / 2);  // the arrow button drops the list
+  });
+  Then([&](HWND dialog) {
+    ASSERT_TRUE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(list(dialog).size(), 2u);  // nothing changes until a type is chosen
+    RECT box;
+    GetWindowRect(types, &box);
+    HWND dropped = WindowFromPoint(POINT{box.left + 10, box.bottom + 3});
+    RECT line;
+    ASSERT_EQ(SendMessage(dropped, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&line)), 0);
+    Click(dropped, line.left + 10, line.top + 2);
+  });
+  Then([&](HWND dialog) {
+    EXPECT_FALSE(SendMessage(types, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(list(dialog), std::vector<std::string>{"clip.mkv"});
+    Key(VK_UP);  // Photos again, the focus still on the box
+  });
+  Then([&](HWND dialog) {
+    RECT line;
+    SendMessage(Item(dialog, FILE_LIST), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+    Click(Item(dialog, FILE_LIST), line.left + 5, line.top + 2);
+  });
+  Then([&](HWND) { Key(VK_RETURN); });
+  EXPECT_TRUE(Run(Dir + "/*.bmp"));
+  EXPECT_EQ(Path, Dir + "/photo.jpg");
+  EXPECT_EQ(Ofn.nFilterIndex, 2u);
 }
 
 TEST_F(FileDialogTest, HookSeesTheDialogAfterItsListsAreFilled) {

@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs, EachCodec,
                          ::testing::Values(Codec{"pattern-rawvideo.avi", 0}, Codec{"pattern-msvideo1.avi", 16},
                                            Codec{"pattern-cinepak.avi", 16},
                                            // Today's containers, played by the same device.
-                                           Codec{"pattern-h264.mp4", 6}, Codec{"pattern-vp9.webm", 6}),
+                                           Codec{"pattern-h264.mp4", 6}, Codec{"pattern-vp9.webm", 6},
+                                           Codec{"pattern-mkv.mkv", 6}, Codec{"pattern-mov.mov", 6}),
                          [](const auto& test) {
                            std::string name = test.param.File;
                            name = name.substr(8, name.find('.') - 8);

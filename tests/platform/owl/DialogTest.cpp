@@ -251,8 +251,11 @@ class ProbeFileDialog : public TFileDialog {
     TFileDialog::SetupWindow();
     events.push_back(GetWindowTitle(HWindow) + " lists " +
                      std::to_string(SendDlgItemMessage(HWindow, FILE_LIST_ID, LB_GETCOUNT, 0, 0)));
+    TypeShown = GetWindowString(GetDlgItem(HWindow, FILE_TYPE_ID));
   }
   static constexpr int FILE_LIST_ID = 102;
+  static constexpr int FILE_TYPE_ID = 1136;
+  static inline std::string TypeShown;
 };
 
 TEST_F(DialogTest, TheFileDialogIsSetUpWithItsListsFilledAndGivesThePathOnlyOnOk) {
@@ -268,6 +271,31 @@ TEST_F(DialogTest, TheFileDialogIsSetUpWithItsListsFilledAndGivesThePathOnlyOnOk
   EXPECT_EQ(ProbeFileDialog(TFileDialog::SAVE, &path).Execute(), IDOK);
   EXPECT_EQ(path, dir.File("LAKE.BMP"));
   EXPECT_EQ(events, (std::vector<std::string>{"File Open lists 1", "File Save As lists 1"}));
+}
+
+// A filter of types fills the dialog's type box and starts it on
+// FilterIndex, whose mask lists the files; OK gives the index back.
+TEST_F(DialogTest, TheFileDialogTakesAFilterOfTypes) {
+  testsupport::TempDir dir;
+  for (const char* name : {"LAKE.BMP", "tree.bmp", "notes.txt"}) testsupport::WriteText(dir.File(name), "x");
+  const struct {
+    int Index;
+    const char* Seen;
+  } cases[] = {{1, "File Open lists 1 of Text files"}, {2, "File Open lists 2 of Bitmaps"}};
+  std::uint64_t at = 0;
+  for (const auto& c : cases) {
+    events.clear();
+    std::string path = dir.File("LAKE.BMP");
+    ProbeFileDialog dialog(TFileDialog::OPEN, &path);
+    dialog.Filter = {{"Text files", "*.txt"}, {"Bitmaps", "*.bmp;*.dib"}};
+    dialog.FilterIndex = c.Index;
+    Key(at += 300, VK_RETURN);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(path, dir.File("LAKE.BMP"));
+    EXPECT_EQ(dialog.FilterIndex, c.Index);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0] + " of " + ProbeFileDialog::TypeShown, c.Seen);
+  }
 }
 
 TEST_F(DialogTest, AMissingTemplateMakesNoDialog) {
