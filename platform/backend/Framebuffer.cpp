@@ -56,6 +56,17 @@ void Framebuffer::UseMemory(std::uint32_t* pixels, int stride) {
   std::vector<std::uint32_t>().swap(own_);
 }
 
+void Framebuffer::UseMemory(std::uint32_t* pixels, int width, int height, int stride) {
+  if (pixels == nullptr || width < 1 || height < 1 || stride < width) return;
+  width_ = width;
+  height_ = height;
+  pixels_ = pixels;
+  stride_ = stride;
+  std::vector<std::uint32_t>().swap(own_);
+  for (int y = 0; y < height_; ++y) std::fill_n(Row(y), width_, 0u);
+  dirty_.assign(1, RECT{0, 0, width_, height_});
+}
+
 void Framebuffer::UseOwnMemory() {
   if (!UsesLentMemory()) return;
   own_ = Pixels();

@@ -33,6 +33,9 @@ class Framebuffer {
   // Width() × Height() of the current size), which the caller keeps valid
   // until Resize or UseOwnMemory; the content is carried over.
   void UseMemory(std::uint32_t* pixels, int stride);
+  // Takes lent memory as a new screen of width × height: black, and all
+  // of it dirty, as Resize leaves it, with no memory of its own.
+  void UseMemory(std::uint32_t* pixels, int width, int height, int stride);
   // Takes the content back into memory of the framebuffer's own (before
   // lent memory goes away).
   void UseOwnMemory();

@@ -1,6 +1,7 @@
 // Device-dependent bitmaps: compatible and plain bitmaps and their bits.
 #include "platform/gdi/Bitmap.h"
 
+#include "platform/gdi/Objects.h"
 #include "internal/Records.h"
 
 #include <algorithm>
@@ -10,9 +11,12 @@ using namespace gdi_internal;
 
 namespace {
 
+// A colour bitmap holds no pixels until something draws into it.
 HBITMAP MakeBitmap(int width, int height, int bitsPixel, const char* function) {
   BitmapData data;
-  if (!AllocateSurface(data.Image, width, height, bitsPixel)) {
+  const bool made = bitsPixel == 1 ? AllocateSurface(data.Image, width, height, bitsPixel)
+                                   : AllocateUniformSurface(data.Image, width, height, PIXEL_BLACK);
+  if (!made) {
     ReportOnce(function, "bad bitmap size");
     return nullptr;
   }
@@ -94,6 +98,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   HBITMAP bitmap = MakeBitmap(width, height, static_cast<int>(bitsPerPixel), "CreateBitmap");
   if (bitmap && bits) {
     Surface& image = FindObject(bitmap)->As<BitmapData>()->Image;
+    if (!Unpack(image)) {
+      DeleteObject(bitmap);
+      return nullptr;
+    }
     WriteBits(image, static_cast<const BYTE*>(bits),
               RowBytes(image) * static_cast<std::size_t>(image.Height));
   }

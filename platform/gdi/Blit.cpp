@@ -198,6 +198,33 @@ void CopyScaled(const Target& target, const RECT& dst, const Source& src, bool m
   }
 }
 
+// A plain copy that fills a whole colour bitmap, unclipped, from pixels
+// of fewer than 257 colours (the show's copy of a screen of background
+// and text) is kept one byte a pixel: true when it was made so.
+bool CopyWholeBitmapPacked(const DcRecord& destDc, int x, int y, int width, int height, HDC source,
+                           int sourceX, int sourceY, Rop rop) {
+  if (rop != Rop::SrcCopy || destDc.Kind != DcKind::Memory || destDc.State.Clipped || x != 0 || y != 0) {
+    return false;
+  }
+  GdiObject* object = FindObject(destDc.State.Bitmap);
+  BitmapData* bitmap = object ? object->As<BitmapData>() : nullptr;
+  if (bitmap == nullptr || bitmap->Image.BitsPixel == 1 || width != bitmap->Image.Width ||
+      height != bitmap->Image.Height) {
+    return false;
+  }
+  DcRecord* sourceDc = FindDc(source, "BitBlt");
+  SurfaceView view;
+  POINT origin;
+  if (sourceDc == nullptr || !MakeSource(*sourceDc, &view, &origin) || view.Pixels == nullptr || view.Mono ||
+      view.Pixels == bitmap->Image.Pixels.data()) {
+    return false;
+  }
+  const int left = sourceX + origin.x;
+  const int top = sourceY + origin.y;
+  if (left < 0 || top < 0 || left + width > view.Width || top + height > view.Height) return false;
+  return PackCopyOf(bitmap->Image, view, left, top);
+}
+
 BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int height, HDC source,
               int sourceX, int sourceY, int sourceWidth, int sourceHeight, DWORD code) {
   DcRecord* destDc = FindDc(dest, function);
@@ -206,6 +233,10 @@ BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int heigh
   if (!RopFromCode(code, &rop)) {
     ReportOnce(function, "raster operation not supported");
     return FALSE;
+  }
+  if (source != nullptr && width == sourceWidth && height == sourceHeight &&
+      CopyWholeBitmapPacked(*destDc, x, y, width, height, source, sourceX, sourceY, rop)) {
+    return TRUE;
   }
   Target target;
   if (!MakeTarget(*destDc, &target)) return FALSE;

@@ -9,9 +9,15 @@ namespace {
 // Only pictures of up to this many pixels are kept expanded.
 constexpr long long MAX_REPEATED_PIXELS = 1LL << 22;
 
+// A surface is kept expanded at its third copy in a row: effect frames
+// shown twice over at the turn of a cycle do not fill the slot.
+constexpr int COPIES_TO_KEEP = 3;
+
 struct RepeatedSource {
   std::uint64_t Expanded = 0;  // the serial whose pixels are held
   std::uint64_t LastCopied = 0;
+  int CopiesInARow = 0;
+  // Kept when the slot is emptied, for the next picture of the same size.
   std::vector<Pixel> Pixels;
 };
 
@@ -48,7 +54,7 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
     return false;
   }
   if (static_cast<long long>(width) * height > MAX_SURFACE_PIXELS) return false;
-  const std::size_t bytesPixel = packing == Packing::Rgb24 ? 3 : 1;
+  const std::size_t bytesPixel = packing == Packing::Uniform ? 0 : packing == Packing::Rgb24 ? 3 : 1;
   try {
     surface.PackedBytes.assign(static_cast<std::size_t>(width) * height * bytesPixel, 0);
   } catch (const std::bad_alloc&) {
@@ -63,9 +69,66 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
   return true;
 }
 
+bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colour) {
+  if (!AllocatePackedSurface(surface, width, height, Packing::Uniform)) return false;
+  surface.Colours[0] = colour;
+  return true;
+}
+
+bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) {
+  if (source.Pixels == nullptr || surface.BitsPixel == 1) return false;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(surface.Width) * surface.Height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Pixel to index through a small open-addressed table; runs of one
+  // colour (most of a background) skip the lookup.
+  constexpr std::size_t SLOTS = 1024;
+  std::array<Pixel, SLOTS> keys{};
+  std::array<std::int16_t, SLOTS> indices;
+  indices.fill(-1);
+  std::array<Pixel, 256> colours{};
+  int count = 0;
+  Pixel last = 0;
+  std::uint8_t lastIndex = 0;
+  bool haveLast = false;
+  for (int y = 0; y < surface.Height; ++y) {
+    const Pixel* from = source.Row(top + y) + left;
+    std::uint8_t* to = bytes.data() + static_cast<std::size_t>(y) * surface.Width;
+    for (int x = 0; x < surface.Width; ++x) {
+      const Pixel p = from[x];
+      if (!haveLast || p != last) {
+        std::size_t slot = (p * 2654435761u) >> 22 & (SLOTS - 1);
+        while (indices[slot] >= 0 && keys[slot] != p) slot = (slot + 1) & (SLOTS - 1);
+        if (indices[slot] < 0) {
+          if (count == 256) return false;
+          keys[slot] = p;
+          indices[slot] = static_cast<std::int16_t>(count);
+          colours[static_cast<std::size_t>(count++)] = p;
+        }
+        last = p;
+        lastIndex = static_cast<std::uint8_t>(indices[slot]);
+        haveLast = true;
+      }
+      to[x] = lastIndex;
+    }
+  }
+  ForgetRepeatedSource(surface.PackedSerial);
+  std::vector<Pixel>().swap(surface.Pixels);
+  surface.PackedBytes = std::move(bytes);
+  surface.Colours = colours;
+  surface.Packed = Packing::Indexed;
+  surface.PackedSerial = NextPackedSerial();
+  return true;
+}
+
 const Pixel* SurfaceView::ReadRow(int y, int x, int n, Pixel* scratch) const {
   if (Packed == Packing::None) return Row(y) + x;
-  if (Packed == Packing::Indexed) {
+  if (Packed == Packing::Uniform) {
+    std::fill_n(scratch, n, Colours[0]);
+  } else if (Packed == Packing::Indexed) {
     const std::uint8_t* from = PackedBytes + static_cast<std::ptrdiff_t>(y) * Stride + x;
     for (int i = 0; i < n; ++i) scratch[i] = Colours[from[i]];
   } else {
@@ -123,11 +186,14 @@ SurfaceView SourceViewOf(Surface& surface) {
 
 const Pixel* RepeatedSourcePixels(const SurfaceView& view) {
   RepeatedSource& slot = Repeated();
-  if (view.Packed == Packing::None || view.PackedSerial == 0) return nullptr;
+  // A uniform surface is filled as fast as it would be copied.
+  if (view.Packed == Packing::None || view.Packed == Packing::Uniform || view.PackedSerial == 0) return nullptr;
   if (slot.Expanded == view.PackedSerial) return slot.Pixels.data();
-  const bool again = slot.LastCopied == view.PackedSerial;
+  slot.CopiesInARow = slot.LastCopied == view.PackedSerial ? slot.CopiesInARow + 1 : 1;
   slot.LastCopied = view.PackedSerial;
-  if (!again || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) return nullptr;
+  if (slot.CopiesInARow < COPIES_TO_KEEP || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) {
+    return nullptr;
+  }
   try {
     slot.Pixels.resize(static_cast<std::size_t>(view.Width) * view.Height);
   } catch (const std::bad_alloc&) {
@@ -143,14 +209,15 @@ const Pixel* RepeatedSourcePixels(const SurfaceView& view) {
 }
 
 void ForgetRepeatedSource() {
-  RepeatedSource& slot = Repeated();
-  slot.Expanded = 0;
-  slot.LastCopied = 0;
-  std::vector<Pixel>().swap(slot.Pixels);
+  Repeated() = RepeatedSource{};
 }
 
 void ForgetRepeatedSource(std::uint64_t serial) {
-  if (serial != 0 && (Repeated().Expanded == serial || Repeated().LastCopied == serial)) ForgetRepeatedSource();
+  RepeatedSource& slot = Repeated();
+  if (serial == 0 || (slot.Expanded != serial && slot.LastCopied != serial)) return;
+  slot.Expanded = 0;
+  slot.LastCopied = 0;
+  slot.CopiesInARow = 0;
 }
 
 }  // namespace gdi_internal

@@ -12,6 +12,8 @@
 #include "platform/kernel/EndSignals.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +26,10 @@ namespace {
 constexpr ScreenSize WINDOW_SCREEN{1024, 768};
 constexpr int DEFAULT_REFRESH_HZ = 60;
 constexpr int SIGNAL_CHECK_MS = 50;
+// The message loop asks for input many times in a burst around each
+// message it handles; the display is asked at most this often meanwhile
+// (each ask costs several system calls). A wait always asks first.
+constexpr Uint64 DRAIN_INTERVAL_MS = 4;
 // A host's window smaller than this is a preview: it shows the show of
 // the X screen's size, scaled down, so it looks as the real one will.
 constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
@@ -71,13 +77,13 @@ class SdlBackend final : public Backend {
                                  size.Width, size.Height, 0);
     }
     if (window_ == nullptr) return Fail("SDL cannot open a window", error);
-    Screen().Resize(size.Width, size.Height);
     if (!ChooseDrawing(size)) return Fail("SDL cannot draw into its window", error);
     ReadRefreshRate();
 
     // Keys arrive as key events with the character worked out here, so
     // text input events would only bring each character a second time.
     SDL_StopTextInput();
+    WatchX11Connection();
     if (options.SaverRun) {
       SDL_ShowCursor(SDL_DISABLE);
       SDL_RaiseWindow(window_);
@@ -107,7 +113,7 @@ class SdlBackend final : public Backend {
   const char* Name() const override { return "sdl"; }
 
   void PumpInput(std::vector<InputEvent>& out) override {
-    DrainEvents();
+    DrainEvents(SDL_GetTicks64() - lastDrain_ >= DRAIN_INTERVAL_MS);
     PresentIfDue();
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();
@@ -205,9 +211,15 @@ class SdlBackend final : public Backend {
     return false;
   }
 
-  void DrainEvents() {
+  // Takes SDL's events, asking the display for new ones first unless
+  // askDisplay is false (events already in SDL's queue still come).
+  void DrainEvents(bool askDisplay = true) {
+    if (askDisplay) {
+      lastDrain_ = SDL_GetTicks64();
+      SDL_PumpEvents();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       if (host_) continue;
       TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
       HandleWindowEvent(event);
@@ -226,6 +238,16 @@ class SdlBackend final : public Backend {
       DrainEvents();
       return;
     }
+    if (x11_ != nullptr) {
+      // Xlib may have read events already (while a present waited for the
+      // display): those come first, as the connection would not wake us.
+      if (XEventsQueued(x11_, QueuedAlready) == 0) {
+        pollfd watched[2] = {{ConnectionNumber(x11_), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+        ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
+      }
+      DrainEvents();
+      return;
+    }
     // SDL's wait starts again after a signal, so it waits in short spans
     // in which an ending signal is noticed.
     if (timeout < 0 || timeout > SIGNAL_CHECK_MS) timeout = SIGNAL_CHECK_MS;
@@ -235,6 +257,17 @@ class SdlBackend final : public Backend {
       TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
       HandleWindowEvent(event);
       DrainEvents();
+    }
+  }
+
+  // On X11 the program waits on the display's connection itself, for as
+  // long as nothing is due: SDL's own wait would wake it every few tens of
+  // milliseconds to look for an ending signal.
+  void WatchX11Connection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      x11_ = info.info.x11.display;
     }
   }
 
@@ -255,7 +288,6 @@ class SdlBackend final : public Backend {
     window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host_->Window())));
     if (window_ == nullptr) return false;
     const ScreenSize size = HostScreenSize();
-    if (Screen().Width() != size.Width || Screen().Height() != size.Height) Screen().Resize(size.Width, size.Height);
     if (!ChooseDrawing(size)) return false;
     redraw_ = true;
     return true;
@@ -283,9 +315,13 @@ class SdlBackend final : public Backend {
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     useSurface_ = windowWidth == size.Width && windowHeight == size.Height &&
                   SDL_GetWindowSurface(window_) != nullptr;
-    if (useSurface_) {
-      LendSurface();
-    } else {
+    Framebuffer& screen = Screen();
+    const bool newSize = screen.Width() != size.Width || screen.Height() != size.Height;
+    if (useSurface_ && LendSurface(newSize ? std::optional<ScreenSize>(size) : std::nullopt)) return true;
+    // A screen of its own, of the size asked for.
+    if (screen.UsesLentMemory()) screen.UseOwnMemory();
+    if (screen.Width() != size.Width || screen.Height() != size.Height) screen.Resize(size.Width, size.Height);
+    if (!useSurface_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (renderer_ == nullptr) return false;
@@ -295,18 +331,28 @@ class SdlBackend final : public Backend {
 
   // Lets the framebuffer draw into the window's surface, so the screen is
   // held once and a present only tells the display what changed. Only a
-  // surface of the framebuffer's size and pixel format, that needs no
-  // locking, can be lent.
-  void LendSurface() {
+  // surface of the screen's size and the framebuffer's pixel format, that
+  // needs no locking, can be lent. With a new size the screen starts
+  // black in it; without, its content is carried over. False leaves the
+  // framebuffer's own memory in use.
+  bool LendSurface(std::optional<ScreenSize> newSize = std::nullopt) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     surfaceStale_ = false;
     Framebuffer& screen = Screen();
+    const ScreenSize size = newSize.value_or(ScreenSize{screen.Width(), screen.Height()});
     if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
-        surface->w != screen.Width() || surface->h != screen.Height() || surface->pitch % 4 != 0) {
+        surface->w != size.Width || surface->h != size.Height || surface->pitch % 4 != 0) {
       screen.UseOwnMemory();
-      return;
+      return false;
     }
-    screen.UseMemory(static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    if (newSize) {
+      screen.UseMemory(pixels, size.Width, size.Height, surface->pitch / 4);
+    } else {
+      screen.UseMemory(pixels, surface->pitch / 4);
+    }
+    lentAt_ = SDL_GetTicks();
+    return true;
   }
 
   // The framebuffer takes its pixels back before SDL lets the window's
@@ -337,7 +383,9 @@ class SdlBackend final : public Backend {
 
   void HandleWindowEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) return;
-    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WithdrawSurface();
+    // SDL lets a window's surface go as it sends a new size; a size sent
+    // before the surface was taken (the window's first sizes) leaves it.
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.timestamp >= lentAt_) WithdrawSurface();
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       redraw_ = true;
@@ -431,17 +479,20 @@ class SdlBackend final : public Backend {
   // The desktop's saver is held off (a saver run by hand).
   bool inhibited_ = false;
   SDL_Window* window_ = nullptr;
+  Display* x11_ = nullptr;  // the display's connection, on X11
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
   // The window's surface was let go (a new size): it is taken again, and
   // lent again if it can be, at the next present.
   bool surfaceStale_ = false;
+  Uint32 lentAt_ = 0;  // SDL's ticks when the surface was lent
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   std::vector<InputEvent> pending_;
   Uint64 frameMs_ = 1000 / DEFAULT_REFRESH_HZ;
   Uint64 lastPresent_ = 0;
+  Uint64 lastDrain_ = 0;
   bool presentedOnce_ = false;
   // A new window shows nothing yet: its first present draws it all.
   bool redraw_ = true;

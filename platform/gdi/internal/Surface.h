@@ -21,7 +21,10 @@ constexpr long long MAX_SURFACE_PIXELS = 1LL << 25;
 // only ever copied from (the frames of an effect cycle), so they take a
 // quarter or three quarters of the memory; copies out of them expand each
 // row as they go, with the same pixels as if they had been expanded.
-enum class Packing { None, Indexed, Rgb24 };
+// A new colour bitmap is Uniform, one colour and no memory, until it is
+// drawn into; a bitmap filled whole by one copy of fewer than 257
+// colours (a copy of a screen of background and text) becomes Indexed.
+enum class Packing { None, Indexed, Rgb24, Uniform };
 
 struct Surface {
   int Width = 0;
@@ -30,7 +33,7 @@ struct Surface {
   std::vector<Pixel> Pixels;          // rows top to bottom; empty while packed
   Packing Packed = Packing::None;
   std::vector<std::uint8_t> PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
-  std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index
+  std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index; Uniform: [0]
   // Names the packed content (never 0, never used again): packed pixels
   // are never changed, so what is known of them holds while it is the same.
   std::uint64_t PackedSerial = 0;
@@ -41,6 +44,8 @@ bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel);
 // Sizes surface as packed (a colour surface), its bytes zero; false as
 // AllocateSurface.
 bool AllocatePackedSurface(Surface& surface, int width, int height, Packing packing);
+// Sizes surface as a colour surface all of colour, holding no pixels.
+bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colour);
 // Expands a packed surface into pixels (nothing for one that is not);
 // false when the memory for them cannot be had (the surface stays packed).
 bool Unpack(Surface& surface);
@@ -69,17 +74,21 @@ struct SurfaceView {
 SurfaceView ViewOf(Surface& surface);
 // A view to copy from: a packed surface stays packed.
 SurfaceView SourceViewOf(Surface& surface);
+// Makes surface (a colour surface of width × height) hold the pixels of
+// source at left, top, packed one byte a pixel, when they have at most 256
+// colours; false (surface unchanged) when they have more.
+bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top);
 
-// A packed surface copied from twice in a row (a picture held on the
-// screen, drawn again every step) is expanded once and kept so, in one
+// A packed surface copied from three times in a row (a picture held on
+// the screen, drawn again every step) is expanded once and kept so, in one
 // slot for the whole program: its next copies are plain copies of pixels.
 // Copies that go from one packed surface to another (the frames of an
 // effect cycle) never fill the slot, so they hold no more memory.
 // Returns the expanded pixels (Width() a row) of view, or null when the
 // copies are not yet, or not, in a row.
 const Pixel* RepeatedSourcePixels(const SurfaceView& view);
-// Empties the slot (a reset of gdi), or only when it holds serial's
-// pixels or counts its copies (its bitmap is deleted).
+// Empties the slot and frees its memory (a reset of gdi), or forgets
+// serial when the slot holds or counts it (its bitmap is deleted).
 void ForgetRepeatedSource();
 void ForgetRepeatedSource(std::uint64_t serial);
 

@@ -186,6 +186,58 @@ TEST_F(DibTest, APictureCopiedAgainAndAgainShowsItsOwnPixelsEveryTime) {
   ReleaseDisplayDC(screen);
 }
 
+TEST_F(DibTest, NewBitmapsHoldNothingAndWholeCopiesOfFewColoursStayPacked) {
+  HDC screen = CreateDisplayDC(nullptr, false);
+  const int width = SCREEN_WIDTH;
+  const int height = SCREEN_HEIGHT;
+  const std::size_t whole = static_cast<std::size_t>(width) * height;
+  const RECT all{0, 0, width, height};
+  // The screen: a background with a few colours written on it.
+  Fill(screen, all, ColorOf('B'));
+  Fill(screen, RECT{1, 1, 3, 2}, ColorOf('Y'));
+  Fill(screen, RECT{0, height - 1, 1, height}, ColorOf('W'));
+  const std::string shown = ScreenPicture(all);
+
+  HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+  EXPECT_EQ(GdiBitmapBytes(copy), 0u) << "nothing drawn yet";
+  HDC memory = MemoryDC(copy);
+  BitBlt(screen, 0, 0, 2, 1, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(ScreenPicture({0, 0, 3, 1}), "..B") << "a new bitmap is black";
+  EXPECT_EQ(GdiBitmapBytes(copy), 0u) << "copying from it keeps it so";
+  Fill(screen, RECT{0, 0, 2, 1}, ColorOf('B'));
+
+  ASSERT_TRUE(BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY));
+  EXPECT_EQ(GdiBitmapBytes(copy), whole) << "one byte a pixel";
+  Fill(screen, all, ColorOf('G'));
+  BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(ScreenPicture(all), shown);
+  BitBlt(screen, 0, 0, 3, 2, memory, 1, 1, SRCCOPY);
+  EXPECT_EQ(ScreenPicture({0, 0, 3, 2}), "YYB/BBB") << "a part of it";
+
+  // Drawing into it expands it with the same pixels.
+  Fill(memory, RECT{0, 0, 1, 1}, ColorOf('R'));
+  EXPECT_EQ(GdiBitmapBytes(copy), whole * 4);
+  EXPECT_EQ(PictureOf(copy), "R" + shown.substr(1));
+
+  // A copy that does not fill the bitmap is kept as pixels.
+  HBITMAP offset = CreateCompatibleBitmap(screen, width, height);
+  BitBlt(MemoryDC(offset), 1, 0, width - 1, height, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(GdiBitmapBytes(offset), whole * 4);
+
+  // So is one of more than 256 colours.
+  std::vector<std::uint32_t> ramp(300);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint32_t>(i << 8 | (i & 0xFF));
+  HBITMAP source = CreateBitmap(20, 15, 1, 32, ramp.data());
+  HBITMAP many = CreateCompatibleBitmap(screen, 20, 15);
+  HDC manyDc = MemoryDC(many);
+  BitBlt(manyDc, 0, 0, 20, 15, MemoryDC(source), 0, 0, SRCCOPY);
+  EXPECT_EQ(GdiBitmapBytes(many), 300u * 4u);
+  std::vector<std::uint32_t> back(300);
+  GetBitmapBits(many, 1200, back.data());
+  EXPECT_EQ(back, ramp);
+  ReleaseDisplayDC(screen);
+}
+
 TEST_F(DibTest, RunLengthEncoded) {
   const DibCase cases[] = {
       {"RLE8 runs and end of line", Info(4, 2, 8, BI_RLE8), {3, 2, 1, 3, 0, 0, 4, 1, 0, 1}, "WWWW/RRRG"},
