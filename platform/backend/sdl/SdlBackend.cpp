@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -70,8 +71,7 @@ class SdlBackend final : public Backend {
     ScreenSize size =
         options.Size.value_or(options.SaverRun ? ScreenSize{desktop.w, desktop.h} : WINDOW_SCREEN);
     if (options.SaverRun) {
-      window_ = SDL_CreateWindow("Glimmer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      window_ = OpenFullScreenWindow(desktop);
     } else {
       window_ = SDL_CreateWindow("Glimmer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  size.Width, size.Height, 0);
@@ -258,6 +258,43 @@ class SdlBackend final : public Backend {
       HandleWindowEvent(event);
       DrainEvents();
     }
+  }
+
+  // A saver's window covers the display. On X11 it is a borderless window
+  // of the display's size that asks the window manager for full screen
+  // before it is first shown: SDL's own full screen waits up to 100 ms for
+  // a window manager to move and size the window, as it is shown and
+  // again as it closes, and a display without one never does.
+  SDL_Window* OpenFullScreenWindow(const SDL_DisplayMode& desktop) {
+    SDL_Rect bounds{0, 0, desktop.w, desktop.h};
+    SDL_GetDisplayBounds(0, &bounds);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+      SDL_Window* window = SDL_CreateWindow("Glimmer", bounds.x, bounds.y, bounds.w, bounds.h,
+                                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+      if (window != nullptr && AskX11FullScreen(window)) {
+        SDL_ShowWindow(window);
+        return window;
+      }
+      if (window != nullptr) SDL_DestroyWindow(window);
+    }
+    return SDL_CreateWindow("Glimmer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w, desktop.h,
+                            SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // Sets _NET_WM_STATE to full screen on a window not yet shown, which is
+  // how a window manager is asked before it first sees the window.
+  static bool AskX11FullScreen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+    XFlush(display);
+    return true;
   }
 
   // On X11 the program waits on the display's connection itself, for as
