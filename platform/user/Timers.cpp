@@ -57,7 +57,9 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
   }
   const std::uint64_t now = PlatformClock().Now();
   Timer timer{window, id, proc, RoundedInterval(elapse), 0};
-  timer.Due = OnGrid(now + timer.Interval);
+  // The interval counts whole ticks, the first of them the next one: a
+  // timer of one tick or less comes at the next tick.
+  timer.Due = OnGrid(now + timer.Interval - Quantum() + 1);
   for (Timer& t : timers) {
     if (t.Window == window && t.Id == id) {
       t = timer;
