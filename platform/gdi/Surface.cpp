@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define GLIMMER_GDI_X86 1
+#endif
+
 namespace gdi_internal {
 namespace {
 
@@ -24,6 +29,36 @@ struct RepeatedSource {
 RepeatedSource& Repeated() {
   static RepeatedSource slot;
   return slot;
+}
+
+// Three bytes a pixel (red, green, blue) into pixels.
+void ExpandRgb24(const std::uint8_t* from, int n, Pixel* to) {
+  for (int i = 0; i < n; ++i, from += 3) to[i] = PixelFromRgb(from[0], from[1], from[2]);
+}
+
+#ifdef GLIMMER_GDI_X86
+// The same, four pixels at a time with a byte shuffle. Each load reads 16
+// bytes for the 12 of four pixels, so it stops while 16 remain.
+__attribute__((target("ssse3"))) void ExpandRgb24Shuffled(const std::uint8_t* from, int n, Pixel* to) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  int i = 0;
+  for (; i + 6 <= n; i += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_shuffle_epi8(bytes, order));
+  }
+  ExpandRgb24(from + 3 * i, n - i, to + i);
+}
+#endif
+
+void ExpandRgb24Row(const std::uint8_t* from, int n, Pixel* to) {
+#ifdef GLIMMER_GDI_X86
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) {
+    ExpandRgb24Shuffled(from, n, to);
+    return;
+  }
+#endif
+  ExpandRgb24(from, n, to);
 }
 
 std::uint64_t NextPackedSerial() {
@@ -56,7 +91,7 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
   if (static_cast<long long>(width) * height > MAX_SURFACE_PIXELS) return false;
   const std::size_t bytesPixel = packing == Packing::Uniform ? 0 : packing == Packing::Rgb24 ? 3 : 1;
   try {
-    surface.PackedBytes.assign(static_cast<std::size_t>(width) * height * bytesPixel, 0);
+    surface.PackedBytes.resize(static_cast<std::size_t>(width) * height * bytesPixel);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -77,7 +112,7 @@ bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colou
 
 bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) {
   if (source.Pixels == nullptr || surface.BitsPixel == 1) return false;
-  std::vector<std::uint8_t> bytes;
+  PackedByteVector bytes;
   try {
     bytes.resize(static_cast<std::size_t>(surface.Width) * surface.Height);
   } catch (const std::bad_alloc&) {
@@ -132,8 +167,7 @@ const Pixel* SurfaceView::ReadRow(int y, int x, int n, Pixel* scratch) const {
     const std::uint8_t* from = PackedBytes + static_cast<std::ptrdiff_t>(y) * Stride + x;
     for (int i = 0; i < n; ++i) scratch[i] = Colours[from[i]];
   } else {
-    const std::uint8_t* from = PackedBytes + (static_cast<std::ptrdiff_t>(y) * Stride + x) * 3;
-    for (int i = 0; i < n; ++i, from += 3) scratch[i] = PixelFromRgb(from[0], from[1], from[2]);
+    ExpandRgb24Row(PackedBytes + (static_cast<std::ptrdiff_t>(y) * Stride + x) * 3, n, scratch);
   }
   return scratch;
 }

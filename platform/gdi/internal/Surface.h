@@ -7,6 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace gdi_internal {
@@ -26,13 +29,36 @@ constexpr long long MAX_SURFACE_PIXELS = 1LL << 25;
 // colours (a copy of a screen of background and text) becomes Indexed.
 enum class Packing { None, Indexed, Rgb24, Uniform };
 
+// An allocator whose new elements are left as they are: packed bytes are
+// written whole right after they are made, so zeroing them first would
+// only cost a pass over the memory.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PackedByteVector = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 struct Surface {
   int Width = 0;
   int Height = 0;
   int BitsPixel = SCREEN_BITS_PIXEL;  // or 1: monochrome
   std::vector<Pixel> Pixels;          // rows top to bottom; empty while packed
   Packing Packed = Packing::None;
-  std::vector<std::uint8_t> PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
+  PackedByteVector PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
   std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index; Uniform: [0]
   // Names the packed content (never 0, never used again): packed pixels
   // are never changed, so what is known of them holds while it is the same.
@@ -41,8 +67,8 @@ struct Surface {
 
 // Sizes surface, all black; false for a size out of bounds or no memory.
 bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel);
-// Sizes surface as packed (a colour surface), its bytes zero; false as
-// AllocateSurface.
+// Sizes surface as packed (a colour surface), its bytes not yet written
+// (the caller writes every one); false as AllocateSurface.
 bool AllocatePackedSurface(Surface& surface, int width, int height, Packing packing);
 // Sizes surface as a colour surface all of colour, holding no pixels.
 bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colour);

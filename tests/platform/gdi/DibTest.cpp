@@ -238,6 +238,32 @@ TEST_F(DibTest, NewBitmapsHoldNothingAndWholeCopiesOfFewColoursStayPacked) {
   ReleaseDisplayDC(screen);
 }
 
+TEST_F(DibTest, WideRowsOf24BitsExpandAsStoredFromAnyColumn) {
+  // Rows long enough to be expanded several pixels at a time, with a
+  // tail, read from their start and from a column inside.
+  constexpr int WIDTH = 13;
+  std::vector<BYTE> bits;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < WIDTH; ++x) bits.insert(bits.end(), {BYTE(255 - x), BYTE(y * 50), BYTE(x * 10)});
+    bits.resize(bits.size() + 1);  // rows are padded to 40 bytes
+  }
+  HBITMAP bitmap = Make(Info(WIDTH, -2, 24), bits);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_EQ(GdiBitmapBytes(bitmap), static_cast<std::size_t>(WIDTH * 2 * 3)) << "kept packed";
+  HDC screen = CreateDisplayDC(nullptr, false);
+  HDC memory = MemoryDC(bitmap);
+  for (int from : {0, 3}) {
+    BitBlt(screen, 0, 0, WIDTH - from, 2, memory, from, 0, SRCCOPY);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < WIDTH - from; ++x) {
+        const int source = x + from;
+        ASSERT_EQ(GetPixel(screen, x, y), RGB(source * 10, y * 50, 255 - source)) << from << ": " << x << "," << y;
+      }
+    }
+  }
+  ReleaseDisplayDC(screen);
+}
+
 TEST_F(DibTest, RunLengthEncoded) {
   const DibCase cases[] = {
       {"RLE8 runs and end of line", Info(4, 2, 8, BI_RLE8), {3, 2, 1, 3, 0, 0, 4, 1, 0, 1}, "WWWW/RRRG"},
