@@ -17,6 +17,7 @@
 #include "platform/user/WindowPlacement.h"
 #include "show/BitmapLoader.h"
 #include "show/EffectFrames.h"
+#include "show/PhotoPrefetch.h"
 #include "show/ShowMessages.h"
 #include "show/ShowRecords.h"
 #include "show/ShowTimers.h"
@@ -104,6 +105,8 @@ void SlideShowWindow::StartEntry() {
   } else {
     StartImageEntry(HWindow);
   }
+  // The next entry's photo decodes while this one shows.
+  PrefetchNextEntryPhoto();
 }
 
 void SlideShowWindow::EndEntry() { EndShownEntry(HWindow, TheShowSettings.IsMovie); }

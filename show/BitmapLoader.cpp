@@ -7,6 +7,7 @@
 #include "platform/user/Dialog.h"
 #include "photo/PhotoDecoder.h"
 #include "photo/PhotoFormat.h"
+#include "show/PhotoPrefetch.h"
 #include "render/EffectPixels.h"
 #include "show/ShowRecords.h"
 #include "saverfile/ImageTrailer.h"
@@ -32,9 +33,9 @@ std::int64_t FileLength(const std::string& path) {
   return size;
 }
 
-// What a photo is decoded for: the screen (640 x 480 before the platform
-// has one), the show's pixel limit and the entry's background colour.
-PhotoTarget TargetOfShow() {
+}  // namespace
+
+PhotoTarget PhotoTargetOfShow() {
   PhotoTarget target;
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -50,11 +51,24 @@ PhotoTarget TargetOfShow() {
   return target;
 }
 
+namespace {
+
 // Reads the whole extent from its start and decodes it as a photo into
 // the entry's block, as a 24-bit bitmap would be read.
 bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
   LoadedImage& image = TheLoadedImage;
   if (source.Size > static_cast<std::int64_t>(UINT32_MAX)) return false;
+  const PhotoTarget target = PhotoTargetOfShow();
+  std::vector<std::uint8_t> block;
+  PhotoError error = PhotoError::None;
+  // Decoded ahead while the entry before showed, or now.
+  if (TakePrefetchedPhoto(source, target, &block, &error)) {
+    if (error != PhotoError::None) return false;
+    image.DibSize = static_cast<std::uint32_t>(block.size());
+    image.ImageBlock = std::move(block);
+    image.HasBlock = true;
+    return true;
+  }
   std::vector<std::uint8_t> bytes;
   try {
     bytes.assign(static_cast<std::size_t>(source.Size), 0);
@@ -65,8 +79,7 @@ bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
       !ReadHuge(file, bytes.data(), static_cast<std::uint32_t>(source.Size))) {
     return false;
   }
-  std::vector<std::uint8_t> block;
-  if (DecodePhoto(bytes.data(), bytes.size(), TargetOfShow(), &block) != PhotoError::None) return false;
+  if (DecodePhoto(bytes.data(), bytes.size(), target, &block) != PhotoError::None) return false;
   image.DibSize = static_cast<std::uint32_t>(block.size());
   image.ImageBlock = std::move(block);
   image.HasBlock = true;

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/File.h"
 #include "platform/kernel/WinTypes.h"
+#include "photo/PhotoDecoder.h"
 #include "render/EffectPixels.h"
 #include "show/ShowRecords.h"
 
@@ -21,6 +22,11 @@ struct ImageSource {
 
 // The source of the entry in TheShowSettings (call after ParseCurrentEntry).
 ImageSource ChooseImageSource();
+
+// What the entry in TheShowSettings decodes a photo for: the screen (640 x
+// 480 before the platform has one), the show's pixel limit and the entry's
+// background colour.
+PhotoTarget PhotoTargetOfShow();
 
 // Reads count bytes into destination in chunks of at most HUGE_READ_CHUNK;
 // false when a chunk fails or comes short.

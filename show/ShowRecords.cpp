@@ -1,5 +1,7 @@
 #include "show/ShowRecords.h"
 
+#include "show/PhotoPrefetch.h"
+
 LoadedImage TheLoadedImage;
 ShowState TheShowState;
 FrameTable TheFrameTable;
@@ -9,6 +11,7 @@ ShowRun TheShowRun;
 ScreenSize TheScreenSize;
 
 void ResetShowRecords() {
+  ForgetPrefetchedPhoto();
   TheLoadedImage = LoadedImage{};
   TheShowState = ShowState{};
   TheFrameTable = FrameTable{};

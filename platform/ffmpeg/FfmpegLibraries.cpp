@@ -3,9 +3,12 @@
 
 #include "internal/FfmpegTable.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -18,7 +21,19 @@ struct Opened {
   bool Available = false;
 };
 
-std::unique_ptr<Opened> TheOpened;
+// The table in use. Photos may be decoded on a thread of their own, so it
+// is made once under a lock, and every table made stays for the life of
+// the process (a test that opens the libraries again never takes a table
+// from under a decode that is running).
+std::atomic<const Opened*> TheOpened{nullptr};
+std::mutex& OpenLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<std::unique_ptr<Opened>>& EveryOpened() {
+  static auto* every = new std::vector<std::unique_ptr<Opened>>;
+  return *every;
+}
 // Empty: libavcodec's soname.
 std::string TheAvcodecFile;
 
@@ -70,18 +85,21 @@ bool OpenAll(FfmpegTable* table, std::string* reason) {
 }
 
 const Opened& OpenOnce() {
-  if (TheOpened == nullptr) {
-    TheOpened = std::make_unique<Opened>();
-    std::string reason;
-    FfmpegTable table;
-    if (OpenAll(&table, &reason)) {
-      TheOpened->Table = table;
-      TheOpened->Available = true;
-    } else {
-      std::fprintf(stderr, "glimmer: FFmpeg is not available: %s\n", reason.c_str());
-    }
+  if (const Opened* opened = TheOpened.load(std::memory_order_acquire)) return *opened;
+  std::lock_guard<std::mutex> hold(OpenLock());
+  if (const Opened* opened = TheOpened.load(std::memory_order_relaxed)) return *opened;
+  auto opened = std::make_unique<Opened>();
+  std::string reason;
+  FfmpegTable table;
+  if (OpenAll(&table, &reason)) {
+    opened->Table = table;
+    opened->Available = true;
+  } else {
+    std::fprintf(stderr, "glimmer: FFmpeg is not available: %s\n", reason.c_str());
   }
-  return *TheOpened;
+  TheOpened.store(opened.get(), std::memory_order_release);
+  EveryOpened().push_back(std::move(opened));
+  return *EveryOpened().back();
 }
 
 }  // namespace
@@ -93,6 +111,7 @@ const FfmpegTable& ResolvedFfmpeg() { return OpenOnce().Table; }
 bool FfmpegAvailable() { return ffmpeg_internal::OpenOnce().Available; }
 
 void ReopenFfmpegForTests(const char* avcodecFile) {
-  ffmpeg_internal::TheOpened.reset();
+  std::lock_guard<std::mutex> hold(ffmpeg_internal::OpenLock());
+  ffmpeg_internal::TheOpened.store(nullptr, std::memory_order_release);
   ffmpeg_internal::TheAvcodecFile = avcodecFile != nullptr ? avcodecFile : "";
 }

@@ -8,6 +8,8 @@
 #include "platform/user/WindowDC.h"
 #include "render/Random.h"
 #include "show/EffectFrames.h"
+#include "show/PhotoPrefetch.h"
+#include "saverfile/ParseEntry.h"
 #include "show/ShowMessages.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
@@ -95,6 +97,56 @@ TEST_F(PhotoLoaderTest, AStoredPhotoIsReadFromTheSaverWithTheFilesAfterIt) {
   ASSERT_TRUE(ReadImage({path, 500, static_cast<std::int64_t>(program.size()) - 500}));
   EXPECT_EQ(TheLoadedImage.BitCount, 24);
   EXPECT_EQ(HeaderField(4), 64);
+}
+
+TEST_F(PhotoLoaderTest, TheNextEntrysPhotoIsDecodedAheadForItsOwnBackgroundOnly) {
+  const Bytes quad = Photo("quad.jpg");
+  const std::string jpeg = Write("next.jpg", quad);
+  const std::string bmp = Write("next.bmp", testsupport::MakeBmp8(4, 4));
+  const std::string cut = Write("cut.jpg", Bytes(quad.begin(), quad.begin() + static_cast<std::ptrdiff_t>(quad.size() / 2)));
+  AddEntry(bmp + ",0,0,0,10,10,,Floating");
+  AddEntry(jpeg + ",0,0,128,10,10,,Floating");
+  AddEntry(cut + ",0,0,0,10,10,,Floating");
+  ParseCurrentEntry();  // the first entry shows; the second is next
+
+  // The second entry's photo, for its own dark-blue background.
+  PrefetchNextEntryPhoto();
+  EXPECT_EQ(TheImageList.Current, 2) << "the show's own records are left as they were";
+  EXPECT_EQ(TheShowSettings.BackColor.Blue, 0);
+  ParseCurrentEntry();
+  const ImageSource second = ChooseImageSource();
+  const PhotoTarget target = PhotoTargetOfShow();
+  EXPECT_EQ(target.BackBlue, 128);
+  Bytes direct;
+  ASSERT_EQ(DecodePhoto(quad.data(), quad.size(), target, &direct), PhotoError::None);
+  Bytes ahead;
+  PhotoError error = PhotoError::NoMemory;
+  ASSERT_TRUE(TakePrefetchedPhoto(second, target, &ahead, &error));
+  EXPECT_EQ(error, PhotoError::None);
+  EXPECT_EQ(ahead, direct);
+  EXPECT_FALSE(TakePrefetchedPhoto(second, target, &ahead, &error)) << "taken once";
+
+  // Kept for another background, it is not taken: the entry decodes itself.
+  PhotoTarget black = target;
+  black.BackBlue = 0;
+  PrefetchPhoto(second, black);
+  EXPECT_FALSE(TakePrefetchedPhoto(second, target, &ahead, &error));
+  // The entry's start takes it when it fits, and reads the same picture.
+  PrefetchPhoto(second, target);
+  TheLoadedImage = LoadedImage{};
+  ASSERT_TRUE(ReadImage(second));
+  EXPECT_EQ(TheLoadedImage.ImageBlock, direct);
+  EXPECT_FALSE(TakePrefetchedPhoto(second, target, &ahead, &error)) << "the start took it";
+
+  // A damaged photo ends as damaged; a bitmap is left to the entry's start.
+  PrefetchNextEntryPhoto();  // the third entry
+  ParseCurrentEntry();
+  PhotoError damaged = PhotoError::None;
+  ASSERT_TRUE(TakePrefetchedPhoto(ChooseImageSource(), PhotoTargetOfShow(), &ahead, &damaged));
+  EXPECT_NE(damaged, PhotoError::None);
+  PrefetchNextEntryPhoto();  // the first entry, a bitmap
+  ParseCurrentEntry();
+  EXPECT_FALSE(TakePrefetchedPhoto(ChooseImageSource(), PhotoTargetOfShow(), &ahead, &error));
 }
 
 TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground) {
