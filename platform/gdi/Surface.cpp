@@ -22,8 +22,9 @@ struct RepeatedSource {
   std::uint64_t Expanded = 0;  // the serial whose pixels are held
   std::uint64_t LastCopied = 0;
   int CopiesInARow = 0;
-  // Kept when the slot is emptied, for the next picture of the same size.
-  std::vector<Pixel> Pixels;
+  // Kept when the slot is emptied, for the next picture of the same size;
+  // every pixel is written as it is filled.
+  std::vector<Pixel, UninitialisedAllocator<Pixel>> Pixels;
 };
 
 RepeatedSource& Repeated() {

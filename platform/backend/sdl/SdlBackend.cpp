@@ -41,6 +41,9 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override {
     CloseAudio();
+    // The screen's content goes with the backend: it is not copied out of
+    // the window's surface first.
+    if (Screen().UsesLentMemory()) Screen().Resize(1, 1);
     DestroyWindow();
     // The desktop's saver, held off while the show ran, may start again.
     if (inhibited_) SDL_EnableScreenSaver();
