@@ -23,15 +23,7 @@ trap cleanup EXIT
 ffmpeg -loglevel error -y -f lavfi -i color=white:size=640x480 -frames:v 1 -pix_fmt bgr24 "$work/white.bmp"
 "$build/glimmer-make" "$work/first.scr" "First picture" "$work/white.bmp,0,0,0,10,10,,Centered" >/dev/null
 
-display=""
-for n in $(seq 90 120); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-sleep 0.5
+. "$(dirname "$0")/xvfb.sh"
 
 times=()
 for run in $(seq "$runs"); do

@@ -1,0 +1,12 @@
+# Sourced by the benches that run on an X server of their own: starts
+# Xvfb at 1920x1080 on the first free display number from :90, and sets
+# display (":N") and xvfb (its process id, for the caller's clean-up).
+display=""
+for n in $(seq 90 120); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+sleep 0.5
