@@ -114,6 +114,7 @@ void PrepareEffectBuffers() {
   }
   // The step may have left the old bitmap selected; a selected bitmap
   // cannot be deleted.
+  FillCellInside(old);
   if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   if (old) DeleteObject(old);
 }

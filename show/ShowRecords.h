@@ -75,6 +75,10 @@ struct EntryObjects {
   HDC CellDC = nullptr;
   HBITMAP BackgroundBitmap = nullptr;
   HBITMAP CellBitmap = nullptr;
+  // The frame whose pixels the cell's inside holds, drawn straight onto
+  // the screen and not yet copied into the cell (null: the cell holds its
+  // own pixels).
+  HBITMAP CellInsideFrame = nullptr;
 };
 
 // What the saver window's lifecycle shares with the show: the saver is

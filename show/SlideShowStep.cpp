@@ -277,6 +277,23 @@ void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
   }
 }
 
+}  // namespace
+
+void FillCellInside(HBITMAP going) {
+  EntryObjects& objects = TheEntryObjects;
+  const HBITMAP frame = objects.CellInsideFrame;
+  if (frame == nullptr || (going != nullptr && going != frame)) return;
+  objects.CellInsideFrame = nullptr;
+  if (objects.CellDC == nullptr || objects.ImageDC == nullptr || objects.CellBitmap == nullptr) return;
+  const ShowState& show = TheShowState;
+  SelectObject(objects.CellDC, objects.CellBitmap);
+  SelectObject(objects.ImageDC, frame);
+  BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
+  if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+}
+
+namespace {
+
 // Draws frame of the active row into the cell over the background at the
 // cell's place, then the cell onto the screen. The cell is a 2-pixel
 // border of background around the frame, so a moving cell wipes its own
@@ -289,14 +306,33 @@ void DrawCell(ShowState& show, int frame) {
   SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   SelectObject(objects.CellDC, objects.CellBitmap);
   RealizeImagePalette(objects.WindowDC);
-  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, CoversCellInside(drawn, show));
+  const bool covers = CoversCellInside(drawn, show);
+  // Only a frame that covers the inside leaves the cell's own inside unread.
+  if (!covers) FillCellInside();
+  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, covers);
   show.FirstDraw = false;
+  const int width = show.CellWidth;
+  const int height = show.CellHeight;
+  if (covers) {
+    // The cell's border and, inside it, the frame, each straight onto the
+    // screen: the pixels the cell would show, without copying the frame
+    // into it first.
+    const RECT strips[4] = {{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2},
+                            {width - 2, 2, width, height - 2}};
+    for (const RECT& r : strips) {
+      BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
+             objects.CellDC, r.left, r.top, SRCCOPY);
+    }
+    SelectObject(objects.ImageDC, drawn);
+    BitBlt(objects.WindowDC, show.CellX + 2, show.CellY + 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
+    objects.CellInsideFrame = drawn;
+    return;
+  }
   if (drawn != nullptr) {
     SelectObject(objects.ImageDC, drawn);
-    BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
+    BitBlt(objects.CellDC, 2, 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
   }
-  BitBlt(objects.WindowDC, show.CellX, show.CellY, show.CellWidth, show.CellHeight, objects.CellDC, 0, 0,
-         SRCCOPY);
+  BitBlt(objects.WindowDC, show.CellX, show.CellY, width, height, objects.CellDC, 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -360,6 +396,7 @@ void ReleaseImageEntry() {
 
   Delete(objects.BackgroundBitmap);
   Delete(objects.CellBitmap);
+  objects.CellInsideFrame = nullptr;
 }
 
 void EndShownEntry(HWND window, bool isMovie) {

@@ -31,6 +31,11 @@ void StartSecondsTimerIfDue(HWND window);
 // each once; what is already released is skipped.
 void ReleaseImageEntry();
 
+// Copies into the cell the frame its inside stands for (a step drew that
+// frame straight onto the screen), when there is one — only when it is
+// going, if going is given (before that frame bitmap is deleted).
+void FillCellInside(HBITMAP going = nullptr);
+
 // Ends the shown entry on window: stops timers 1 and 4, releases the
 // window DC and the background brush, and for an image entry everything
 // ReleaseImageEntry releases. A movie holds nothing more (StopMovie ends
