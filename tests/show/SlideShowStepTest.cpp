@@ -1,6 +1,8 @@
 // The step's placing and movement rules, driven step by step.
 #include "show/SlideShowStep.h"
 
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
 #include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
@@ -51,6 +53,34 @@ TEST_F(SlideShowStepTest, TheFirstStepCentresTheCell) {
   EXPECT_EQ(TheShowState.CellHeight, 55);
   EXPECT_EQ(TheShowState.CellX, 320 - 52);
   EXPECT_EQ(TheShowState.CellY, 240 - 27);
+}
+
+TEST_F(SlideShowStepTest, TheCellGetsTheFrameDrawnStraightOnTheScreenWhenItsOwnInsideIsNeeded) {
+  Start(20, 10, "Centered");
+  const EntryObjects& objects = TheEntryObjects;
+  const HBITMAP picture = TheFrameTable.At(ACTIVE_ROW, 1);
+  ASSERT_EQ(objects.CellInsideFrame, picture) << "the step drew the picture onto the screen only";
+  // What the screen shows of the cell, border and inside.
+  const int x0 = TheShowState.CellX;
+  const int y0 = TheShowState.CellY;
+  std::vector<std::uint32_t> shown;
+  for (int y = 0; y < TheShowState.CellHeight; ++y) {
+    for (int x = 0; x < TheShowState.CellWidth; ++x) shown.push_back(ScreenPixel(x0 + x, y0 + y));
+  }
+
+  FillCellInside(objects.BackgroundBitmap);
+  EXPECT_EQ(objects.CellInsideFrame, picture) << "another bitmap going leaves it";
+  FillCellInside(picture);
+  EXPECT_EQ(objects.CellInsideFrame, nullptr);
+  // The cell, copied onto a cleared screen, shows what the step showed.
+  ClearScreen();
+  SelectObject(objects.CellDC, objects.CellBitmap);
+  BitBlt(objects.WindowDC, x0, y0, TheShowState.CellWidth, TheShowState.CellHeight, objects.CellDC, 0, 0, SRCCOPY);
+  std::vector<std::uint32_t> cell;
+  for (int y = 0; y < TheShowState.CellHeight; ++y) {
+    for (int x = 0; x < TheShowState.CellWidth; ++x) cell.push_back(ScreenPixel(x0 + x, y0 + y));
+  }
+  EXPECT_EQ(cell, shown);
 }
 
 TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
