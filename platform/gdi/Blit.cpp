@@ -119,7 +119,9 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
   // or copies the pixels kept expanded of a picture copied again and again.
   const bool direct = src.View.Packed != Packing::None && rop == Rop::SrcCopy &&
                       conversion.Type == Conversion::Kind::None && !IsEmpty(area);
-  const Pixel* expanded = direct ? RepeatedSourcePixels(src.View) : nullptr;
+  const Pixel* expanded =
+      direct ? RepeatedSourcePixels(src.View, static_cast<long long>(area.right - area.left) * (area.bottom - area.top))
+             : nullptr;
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(area, clip);
     if (IsEmpty(r)) continue;

@@ -12,7 +12,7 @@ namespace gdi_internal {
 namespace {
 
 // Only pictures of up to this many pixels are kept expanded.
-constexpr long long MAX_REPEATED_PIXELS = 1LL << 22;
+constexpr long long MAX_REPEATED_PIXELS = 1LL << 20;
 
 // A surface is kept expanded at its third copy in a row: effect frames
 // shown twice over at the turn of a cycle do not fill the slot.
@@ -219,11 +219,12 @@ SurfaceView SourceViewOf(Surface& surface) {
   return view;
 }
 
-const Pixel* RepeatedSourcePixels(const SurfaceView& view) {
+const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels) {
   RepeatedSource& slot = Repeated();
   // A uniform surface is filled as fast as it would be copied.
   if (view.Packed == Packing::None || view.Packed == Packing::Uniform || view.PackedSerial == 0) return nullptr;
   if (slot.Expanded == view.PackedSerial) return slot.Pixels.data();
+  if (2 * pixels < static_cast<long long>(view.Width) * view.Height) return nullptr;
   slot.CopiesInARow = slot.LastCopied == view.PackedSerial ? slot.CopiesInARow + 1 : 1;
   slot.LastCopied = view.PackedSerial;
   if (slot.CopiesInARow < COPIES_TO_KEEP || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) {

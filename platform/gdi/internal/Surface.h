@@ -109,10 +109,13 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top);
 // the screen, drawn again every step) is expanded once and kept so, in one
 // slot for the whole program: its next copies are plain copies of pixels.
 // Copies that go from one packed surface to another (the frames of an
-// effect cycle) never fill the slot, so they hold no more memory.
+// effect cycle) never fill the slot, so they hold no more memory. Only a
+// copy of at least half the surface counts: small pieces of a large
+// surface (the border of the show's cell, out of its background) neither
+// fill the slot nor break another surface's run.
 // Returns the expanded pixels (Width() a row) of view, or null when the
-// copies are not yet, or not, in a row.
-const Pixel* RepeatedSourcePixels(const SurfaceView& view);
+// copies are not yet, or not, in a row. pixels: how many are copied.
+const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels);
 // Empties the slot and frees its memory (a reset of gdi), or forgets
 // serial when the slot holds or counts it (its bitmap is deleted).
 void ForgetRepeatedSource();
