@@ -236,11 +236,7 @@ void PackDib(const DibFormat& format, const BYTE* bits, Surface& image) {
         std::memcpy(dst, src, static_cast<std::size_t>(format.Width));
         break;
       case 24:
-        for (int x = 0; x < format.Width; ++x, src += 3, dst += 3) {
-          dst[0] = src[2];
-          dst[1] = src[1];
-          dst[2] = src[0];
-        }
+        std::memcpy(dst, src, static_cast<std::size_t>(format.Width) * 3);
         break;
     }
   }

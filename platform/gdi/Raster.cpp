@@ -3,17 +3,39 @@
 #include "internal/Rects.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace gdi_internal {
 
 void FillArea(const Target& target, const RECT& rect, Pixel value) {
+  if (!target.Screen) {
+    for (const RECT& clip : target.Clips) {
+      const RECT r = Intersect(rect, clip);
+      if (IsEmpty(r)) continue;
+      for (int y = r.top; y < r.bottom; ++y) std::fill_n(target.View.Row(y) + r.left, r.right - r.left, value);
+    }
+    return;
+  }
+  // On the screen, rows that already hold the colour (a background drawn
+  // again) are left alone and not marked, so the display is not sent them.
+  std::vector<Pixel> same;
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(rect, clip);
     if (IsEmpty(r)) continue;
-    for (int y = r.top; y < r.bottom; ++y)
-      std::fill_n(target.View.Row(y) + r.left, r.right - r.left, value);
+    const int n = r.right - r.left;
+    same.assign(static_cast<std::size_t>(n), value);
+    int first = -1;
+    int last = -1;
+    for (int y = r.top; y < r.bottom; ++y) {
+      Pixel* row = target.View.Row(y) + r.left;
+      if (std::memcmp(row, same.data(), static_cast<std::size_t>(n) * sizeof(Pixel)) == 0) continue;
+      std::fill_n(row, n, value);
+      if (first < 0) first = y;
+      last = y;
+    }
+    if (first >= 0) MarkDrawn(target, RECT{r.left, first, r.right, last + 1});
   }
-  MarkDrawn(target, rect);
 }
 
 void InvertArea(const Target& target, const RECT& rect) {

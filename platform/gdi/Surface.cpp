@@ -32,16 +32,18 @@ RepeatedSource& Repeated() {
   return slot;
 }
 
-// Three bytes a pixel (red, green, blue) into pixels.
+// Three bytes a pixel, as a 24-bit DIB stores them (blue, green, red),
+// into pixels.
 void ExpandRgb24(const std::uint8_t* from, int n, Pixel* to) {
-  for (int i = 0; i < n; ++i, from += 3) to[i] = PixelFromRgb(from[0], from[1], from[2]);
+  for (int i = 0; i < n; ++i, from += 3) to[i] = PixelFromRgb(from[2], from[1], from[0]);
 }
 
 #ifdef GLIMMER_GDI_X86
 // The same, four pixels at a time with a byte shuffle. Each load reads 16
 // bytes for the 12 of four pixels, so it stops while 16 remain.
 __attribute__((target("ssse3"))) void ExpandRgb24Shuffled(const std::uint8_t* from, int n, Pixel* to) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  // A pixel's bytes in memory are blue, green, red, zero.
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   int i = 0;
   for (; i + 6 <= n; i += 4) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * i));

@@ -20,7 +20,8 @@ constexpr long long MAX_SURFACE_PIXELS = 1LL << 25;
 
 // How a colour bitmap made whole from a DIB may keep its pixels until
 // something draws into it: one byte a pixel and the colour table (for 8
-// bits or fewer), or three bytes a pixel (24 bits). Most such bitmaps are
+// bits or fewer), or three bytes a pixel (24 bits: blue, green, red, as
+// the DIB has them). Most such bitmaps are
 // only ever copied from (the frames of an effect cycle), so they take a
 // quarter or three quarters of the memory; copies out of them expand each
 // row as they go, with the same pixels as if they had been expanded.
