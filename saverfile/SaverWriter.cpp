@@ -24,6 +24,10 @@ namespace {
 // Large pieces: a saver is mostly the files it stores, and each call
 // costs more than the bytes it moves.
 constexpr std::size_t COPY_PIECE = std::size_t{1} << 20;
+// The kernel's copy goes in larger pieces: each call costs its own set-up,
+// and a piece of this size still ends in a few tens of milliseconds, so a
+// signal that ends the program is not kept waiting.
+constexpr std::size_t KERNEL_COPY_PIECE = std::size_t{64} << 20;
 constexpr mode_t SAVER_MODE = 0755;
 
 SaveResult Failure(SaveStatus status, int error, const std::string& path, int entry = 0) {
@@ -136,7 +140,7 @@ CopyOutcome CopyInto(PendingSaver& saver, HFILE source, std::optional<std::int64
   };
   bool kernelCopy = true;
   while (kernelCopy && (!limit || outcome.Copied < *limit)) {
-    const ssize_t moved = ::copy_file_range(source, nullptr, saver.Descriptor(), nullptr, wanted(COPY_PIECE), 0);
+    const ssize_t moved = ::copy_file_range(source, nullptr, saver.Descriptor(), nullptr, wanted(KERNEL_COPY_PIECE), 0);
     if (moved > 0) {
       outcome.Copied += moved;
       continue;
