@@ -78,6 +78,18 @@ class PendingSaver {
   int CreateError() const { return createError_; }
   int Descriptor() const { return fd_; }
 
+  // Asks the file system for the blocks of bytes at once (the file's size
+  // stays as written), so the copies land in few extents and flush
+  // sooner. Only a hint: where it cannot be had, the copies allocate as
+  // they go.
+  void Reserve(std::int64_t bytes) {
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (bytes > 0) (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+#else
+    (void)bytes;
+#endif
+  }
+
   // Writes all of bytes at the end or, with offset, at that place. Returns
   // 0 or the errno of the failure.
   int Write(const void* bytes, std::size_t count, std::optional<std::int64_t> offset = std::nullopt) {
@@ -127,6 +139,21 @@ struct CopyOutcome {
   int Error = 0;
   bool ReadFailed = false;
 };
+
+// What the new saver will take: the program image and the files it stores
+// (as large as they are now).
+std::int64_t ExpectedSize(std::int64_t imageSize, const ImageList& list, bool storeFiles) {
+  std::int64_t total = imageSize;
+  if (!storeFiles) return total;
+  const int count = std::clamp<int>(list.Count, 0, MAX_IMAGES);
+  for (int k = 1; k <= count; ++k) {
+    struct stat info {};
+    if (::stat(EntryPath(list.Entries[static_cast<std::size_t>(k)]).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      total += info.st_size;
+    }
+  }
+  return total;
+}
 
 // The kernel copies from file to file where it can (copy_file_range),
 // which leaves the bytes out of this program altogether; where it cannot
@@ -209,6 +236,7 @@ SaveResult WriteSaverFile(const std::string& programPath, const std::string& new
   // folder (and one file system).
   PendingSaver saver(target.Path);
   if (!saver.IsOpen()) return Failure(SaveStatus::CannotCreate, saver.CreateError(), newPath);
+  saver.Reserve(ExpectedSize(layout->ImageSize, list, storeFiles));
 
   // The program image: the ELF file as linked, without what follows it.
   if (_llseek(program.Handle(), 0, FILE_BEGIN) < 0) {
