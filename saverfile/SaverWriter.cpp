@@ -167,9 +167,13 @@ CopyOutcome CopyInto(PendingSaver& saver, HFILE source, std::optional<std::int64
   };
   bool kernelCopy = true;
   while (kernelCopy && (!limit || outcome.Copied < *limit)) {
+    const off_t start = ::lseek(saver.Descriptor(), 0, SEEK_CUR);
     const ssize_t moved = ::copy_file_range(source, nullptr, saver.Descriptor(), nullptr, wanted(KERNEL_COPY_PIECE), 0);
     if (moved > 0) {
       outcome.Copied += moved;
+      // The piece starts on its way to the disk while the next is copied,
+      // so the flush at the end has less left to wait for.
+      if (start >= 0) (void)::sync_file_range(saver.Descriptor(), start, moved, SYNC_FILE_RANGE_WRITE);
       continue;
     }
     if (moved == 0) return outcome;
