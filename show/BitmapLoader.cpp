@@ -55,6 +55,22 @@ namespace {
 
 // Reads the whole extent from its start and decodes it as a photo into
 // the entry's block, as a 24-bit bitmap would be read.
+// Reads the whole extent from its start and decodes it for target.
+PhotoError DecodeSource(HFILE file, const ImageSource& source, const PhotoTarget& target,
+                        std::vector<std::uint8_t>* block) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.assign(static_cast<std::size_t>(source.Size), 0);
+  } catch (const std::bad_alloc&) {
+    return PhotoError::NoMemory;
+  }
+  if (_llseek(file, source.Offset, FILE_BEGIN) != source.Offset ||
+      !ReadHuge(file, bytes.data(), static_cast<std::uint32_t>(source.Size))) {
+    return PhotoError::Damaged;
+  }
+  return DecodePhoto(bytes.data(), bytes.size(), target, block);
+}
+
 bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
   LoadedImage& image = TheLoadedImage;
   if (source.Size > static_cast<std::int64_t>(UINT32_MAX)) return false;
@@ -62,24 +78,8 @@ bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
   std::vector<std::uint8_t> block;
   PhotoError error = PhotoError::None;
   // Decoded ahead while the entry before showed, or now.
-  if (TakePrefetchedPhoto(source, target, &block, &error)) {
-    if (error != PhotoError::None) return false;
-    image.DibSize = static_cast<std::uint32_t>(block.size());
-    image.ImageBlock = std::move(block);
-    image.HasBlock = true;
-    return true;
-  }
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.assign(static_cast<std::size_t>(source.Size), 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (_llseek(file, source.Offset, FILE_BEGIN) != source.Offset ||
-      !ReadHuge(file, bytes.data(), static_cast<std::uint32_t>(source.Size))) {
-    return false;
-  }
-  if (DecodePhoto(bytes.data(), bytes.size(), target, &block) != PhotoError::None) return false;
+  if (!TakePrefetchedPhoto(source, target, &block, &error)) error = DecodeSource(file, source, target, &block);
+  if (error != PhotoError::None) return false;
   image.DibSize = static_cast<std::uint32_t>(block.size());
   image.ImageBlock = std::move(block);
   image.HasBlock = true;

@@ -94,8 +94,8 @@ void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target) {
 
 bool TakePrefetchedPhoto(const ImageSource& source, const PhotoTarget& target, std::vector<std::uint8_t>* block,
                          PhotoError* error) {
-  std::shared_ptr<Decode> decode = std::move(Kept());
-  Kept().reset();
+  // Taken or not, the kept decode is used up.
+  const std::shared_ptr<Decode> decode = std::move(Kept());
   if (!decode || !SameSource(decode->Source, source) || !SameTarget(decode->Target, target)) return false;
   std::unique_lock<std::mutex> hold(decode->Lock);
   decode->Finished.wait(hold, [&] { return decode->Done; });

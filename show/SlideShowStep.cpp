@@ -19,6 +19,7 @@
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -258,20 +259,24 @@ bool CoversCellInside(HBITMAP frame, const ShowState& show) {
   return size.bmWidth >= show.CellWidth - 4 && size.bmHeight >= show.CellHeight - 4;
 }
 
-// The background at the cell's place into the cell: only its 2-pixel
-// border when the frame drawn next covers the rest, which saves copying
-// a whole picture's worth of pixels every step.
-void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
-  const EntryObjects& objects = TheEntryObjects;
+// The cell's 2-pixel border as four strips, in cell coordinates (a cell
+// is at least 5 pixels each way: a frame and its border).
+std::array<RECT, 4> CellBorderStrips(const ShowState& show) {
   const int width = show.CellWidth;
   const int height = show.CellHeight;
-  if (!borderOnly || width <= 4 || height <= 4) {
-    BitBlt(objects.CellDC, 0, 0, width, height, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
+  return {{{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2}, {width - 2, 2, width, height - 2}}};
+}
+
+// The background at the cell's place into the cell: only its border when
+// the frame drawn next covers the rest, which saves copying a whole
+// picture's worth of pixels every step.
+void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
+  const EntryObjects& objects = TheEntryObjects;
+  if (!borderOnly) {
+    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
     return;
   }
-  const RECT strips[4] = {{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2},
-                          {width - 2, 2, width, height - 2}};
-  for (const RECT& r : strips) {
+  for (const RECT& r : CellBorderStrips(show)) {
     BitBlt(objects.CellDC, r.left, r.top, r.right - r.left, r.bottom - r.top, objects.ImageDC, show.CellX + r.left,
            show.CellY + r.top, SRCCOPY);
   }
@@ -294,10 +299,11 @@ void FillCellInside(HBITMAP going) {
 
 namespace {
 
-// Draws frame of the active row into the cell over the background at the
-// cell's place, then the cell onto the screen. The cell is a 2-pixel
-// border of background around the frame, so a moving cell wipes its own
-// trail.
+// Shows frame of the active row in the cell: a 2-pixel border of the
+// background at the cell's place around the frame, so a moving cell wipes
+// its own trail. A frame that covers the cell's inside goes straight onto
+// the screen beside the cell's border; any other is drawn into the cell
+// and the cell onto the screen.
 void DrawCell(ShowState& show, int frame) {
   EntryObjects& objects = TheEntryObjects;
   // A compressed bitmap has no effect frames.
@@ -317,9 +323,7 @@ void DrawCell(ShowState& show, int frame) {
     // The cell's border and, inside it, the frame, each straight onto the
     // screen: the pixels the cell would show, without copying the frame
     // into it first.
-    const RECT strips[4] = {{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2},
-                            {width - 2, 2, width, height - 2}};
-    for (const RECT& r : strips) {
+    for (const RECT& r : CellBorderStrips(show)) {
       BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
              objects.CellDC, r.left, r.top, SRCCOPY);
     }

@@ -203,8 +203,8 @@ void CopyScaled(const Target& target, const RECT& dst, const Source& src, bool m
 // A plain copy that fills a whole colour bitmap, unclipped, from pixels
 // of fewer than 257 colours (the show's copy of a screen of background
 // and text) is kept one byte a pixel: true when it was made so.
-bool CopyWholeBitmapPacked(const DcRecord& destDc, int x, int y, int width, int height, HDC source,
-                           int sourceX, int sourceY, Rop rop) {
+bool CopyWholeBitmapPacked(const char* function, const DcRecord& destDc, int x, int y, int width, int height,
+                           HDC source, int sourceX, int sourceY, Rop rop) {
   if (rop != Rop::SrcCopy || destDc.Kind != DcKind::Memory || destDc.State.Clipped || x != 0 || y != 0) {
     return false;
   }
@@ -214,7 +214,7 @@ bool CopyWholeBitmapPacked(const DcRecord& destDc, int x, int y, int width, int 
       height != bitmap->Image.Height) {
     return false;
   }
-  DcRecord* sourceDc = FindDc(source, "BitBlt");
+  DcRecord* sourceDc = FindDc(source, function);
   SurfaceView view;
   POINT origin;
   if (sourceDc == nullptr || !MakeSource(*sourceDc, &view, &origin) || view.Pixels == nullptr || view.Mono ||
@@ -237,7 +237,7 @@ BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int heigh
     return FALSE;
   }
   if (source != nullptr && width == sourceWidth && height == sourceHeight &&
-      CopyWholeBitmapPacked(*destDc, x, y, width, height, source, sourceX, sourceY, rop)) {
+      CopyWholeBitmapPacked(function, *destDc, x, y, width, height, source, sourceX, sourceY, rop)) {
     return TRUE;
   }
   Target target;

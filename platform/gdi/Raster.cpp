@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace gdi_internal {
 
@@ -19,17 +18,18 @@ void FillArea(const Target& target, const RECT& rect, Pixel value) {
   }
   // On the screen, rows that already hold the colour (a background drawn
   // again) are left alone and not marked, so the display is not sent them.
-  std::vector<Pixel> same;
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(rect, clip);
     if (IsEmpty(r)) continue;
     const int n = r.right - r.left;
-    same.assign(static_cast<std::size_t>(n), value);
     int first = -1;
     int last = -1;
     for (int y = r.top; y < r.bottom; ++y) {
       Pixel* row = target.View.Row(y) + r.left;
-      if (std::memcmp(row, same.data(), static_cast<std::size_t>(n) * sizeof(Pixel)) == 0) continue;
+      // Every pixel is the first, and the first is the colour.
+      const bool holds = row[0] == value &&
+                         std::memcmp(row, row + 1, static_cast<std::size_t>(n - 1) * sizeof(Pixel)) == 0;
+      if (holds) continue;
       std::fill_n(row, n, value);
       if (first < 0) first = y;
       last = y;

@@ -263,6 +263,12 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // The X display and window behind an SDL window, when it is an X11 one.
+  static bool X11InfoOf(SDL_Window* window, SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return SDL_GetWindowWMInfo(window, info) == SDL_TRUE && info->subsystem == SDL_SYSWM_X11;
+  }
+
   // A saver's window covers the display. On X11 it is a borderless window
   // of the display's size that asks the window manager for full screen
   // before it is first shown: SDL's own full screen waits up to 100 ms for
@@ -289,8 +295,7 @@ class SdlBackend final : public Backend {
   // how a window manager is asked before it first sees the window.
   static bool AskX11FullScreen(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!X11InfoOf(window, &info)) return false;
     Display* display = info.info.x11.display;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -305,10 +310,7 @@ class SdlBackend final : public Backend {
   // milliseconds to look for an ending signal.
   void WatchX11Connection() {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-      x11_ = info.info.x11.display;
-    }
+    if (X11InfoOf(window_, &info)) x11_ = info.info.x11.display;
   }
 
   // The emulated screen of a host's window: its own size, or the X
