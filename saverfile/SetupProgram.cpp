@@ -1,4 +1,5 @@
 #include "saverfile/SetupProgram.h"
+#include "platform/kernel/Utf8.h"
 
 #include "platform/kernel/File.h"
 #include "saverfile/SaverLayout.h"
@@ -23,7 +24,7 @@ SetupPatchResult PatchSetupProgram(const std::string& path, const std::string& s
     _lclose(file);
     return {SetupPatchStatus::Missing, 0};
   }
-  const std::string shown = description.substr(0, MAX_DESCRIPTION);
+  const std::string shown(utf8::CutToBytes(description, MAX_DESCRIPTION));
   const bool written = WriteAt(file, SETUP_NAME_OFFSET, BlankPadded(saverName, SETUP_NAME_LENGTH)) &&
                        WriteAt(file, SETUP_DESCRIPTION_OFFSET, BlankPadded(shown, SETUP_DESCRIPTION_LENGTH));
   const int error = written ? 0 : LastFileError();

@@ -116,6 +116,9 @@ void Yield() {
 // The character a key makes, for keys whose backend gave none.
 char CharacterOfKey(int vk) {
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  // Ctrl with a letter makes its control character (Ctrl+A is 0x01).
+  if (vk >= 'A' && vk <= 'Z' && control) return static_cast<char>(vk & 0x1F);
   if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : std::tolower(vk));
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
   switch (vk) {

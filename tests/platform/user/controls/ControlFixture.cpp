@@ -1,5 +1,7 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include "platform/gdi/Draw.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessagePump.h"
@@ -111,10 +113,10 @@ void ControlFixture::Key(int virtualKey, char character) {
 }
 
 void ControlFixture::Type(const std::string& text) {
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); at = utf8::Next(text, at)) {
     InputEvent e;
     e.Type = InputEvent::Kind::Char;
-    e.Character = c;
+    e.Character = utf8::DecodeAt(text, at).Code;
     Add(e);
   }
 }

@@ -46,6 +46,7 @@ class ControlFixture : public testsupport::PlatformFixture {
   void Release(int virtualKey);
   // A key pressed and released.
   void Key(int virtualKey, char character = 0);
+  // Each character of UTF-8 text as a character without a key.
   void Type(const std::string& text);
   void MouseDown(int x, int y);
   void MouseMove(int x, int y);
