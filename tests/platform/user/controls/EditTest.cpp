@@ -90,7 +90,7 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
     for (const Step& step : c.Keys) {
       if (step.Shift) Press(VK_SHIFT);
       if (step.Control) Press(VK_CONTROL);
-      Key(step.Key, step.Key == VK_BACK ? '\b' : 0);
+      Key(step.Key);
       if (step.Control) Release(VK_CONTROL);
       if (step.Shift) Release(VK_SHIFT);
     }
@@ -138,7 +138,7 @@ TEST_F(EditTest, KeysAndTypingMoveByWholeCharacters) {
     for (const Step& step : c.Keys) {
       if (step.Shift) Press(VK_SHIFT);
       if (step.Control) Press(VK_CONTROL);
-      Key(step.Key, step.Key == VK_BACK ? '\b' : 0);
+      Key(step.Key);
       if (step.Control) Release(VK_CONTROL);
       if (step.Shift) Release(VK_SHIFT);
     }
