@@ -84,9 +84,14 @@ sleep 1  # the File Name box has the focus and its text selected
 xdotool type --delay 40 "$folder/Öl"
 xdotool key --delay 80 dead_acute e
 xdotool type --delay 40 ".bmp"
-wait_for $'\tEDIT\t100\t.*Ölé\\.bmp$'
-typed="$(awk -F'\t' '$3 == "EDIT" && $4 == 100 { print $15 }' "$list")"
-[ "$typed" = "$folder/Ölé.bmp" ] || { echo "typed: $typed" >&2; exit 1; }
+# The File Name box once the last character is in.
+typed=""
+for _ in $(seq 50); do
+  typed="$(awk -F'\t' '$3 == "EDIT" && $4 == 100 { print $15 }' "$list" 2>/dev/null)"
+  [ "${typed%.bmp}" != "$typed" ] && break
+  sleep 0.1
+done
+[ "$typed" = "$folder/Ölé.bmp" ] || { echo "typed \"$folder/Ölé.bmp\", the box shows \"$typed\"" >&2; exit 1; }
 xdotool key Return
 
 wait_for $'\t&Basic Colors:$'
