@@ -115,6 +115,23 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
 }
 
+TEST_F(SaverRunTest, AMovieAfterAPhotoPlaysOnItsOwnColourNotThePhotos) {
+  std::filesystem::copy_file(std::string(TEST_PHOTOS) + "/quad.png", dir_.File("quad.png"));
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  const std::string saver = dir_.File("TWO.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                       Quoted(dir_.File("quad.png") + ",0,255,0,1,10,,Centered") + " " +
+                       Quoted(dir_.File("clip.avi") + ",0,0,0,0,0")),
+            0);
+  ASSERT_EQ(Run(saver, "/s", "at 500 snapshot picture.png\nat 4000 snapshot movie.png\nat 4100 stop\n"), 0);
+  EXPECT_EQ(Pixel("picture.png", 5, 5), 0x00FF00u);
+  // The 80 x 60 movie in the middle; black all round it.
+  for (auto [x, y] : {std::pair{5, 5}, {639, 479}, {279, 240}, {320, 209}, {360, 240}, {320, 270}}) {
+    EXPECT_EQ(Pixel("movie.png", x, y), 0x000000u) << x << "," << y;
+  }
+  EXPECT_NE(Pixel("movie.png", 320, 240), 0x000000u);
+}
+
 // However the run ends, the movie's device is closed while the timers
 // and windows it uses are still there, and the stored movie's temporary
 // copy is deleted. (Under AddressSanitizer an exit that closed it later
