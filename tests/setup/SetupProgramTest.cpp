@@ -40,12 +40,13 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 class SetupProgramTest : public ::testing::Test {
  protected:
+  // The paths the program takes from the same environment.
   void SetUp() override {
     fs::create_directories(Home);
-    Paths.Home = Home;
-    Paths.SaversDir = Home + "/.local/share/glimmer/savers";
-    Paths.ThemesDir = Home + "/.local/share/applications/screensavers";
-    Paths.XScreenSaverFile = Home + "/.xscreensaver";
+    const testsupport::ScopedEnv home("HOME", Home);
+    const testsupport::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    std::string error;
+    ASSERT_TRUE(DesktopPathsFromEnvironment(&Paths, &error)) << error;
   }
   // The built program, run as the user runs it with the test's home;
   // what it says is kept in Said.
