@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,41 @@ void ReportFailedSave(const SaveResult& result, const std::string& newPath) {
   MessageBox(GetFocus(), text.c_str(), CAPTION, MB_OK);
 }
 
+// The setup program goes into the new saver's folder, so that the two
+// travel together; the maker's own copy (perhaps in a folder the user
+// cannot write) stays as it is. What stops it is said in a message box.
+void MakeSetupProgram(const std::string& newPath, const std::string& description) {
+  const std::string name = RemoveBlanks(newPath.substr(newPath.rfind('/') + 1));
+  const std::vector<std::string> sources = SetupProgramSources(TheStartupValues.ProgramDir);
+  const std::string target = SetupProgramTarget(newPath);
+  const SetupPatchResult made = WriteSetupProgram(sources, target, name, description);
+  std::string text;
+  switch (made.Status) {
+    case SetupPatchStatus::Patched:
+      TheMakerState.SetupPatched = true;
+      return;
+    case SetupPatchStatus::Missing:
+      text = "The file " + sources[0];
+      for (std::size_t i = 1; i < sources.size(); ++i) text += " or " + sources[i];
+      text += " was not found";
+      break;
+    case SetupPatchStatus::Unreadable:
+      text = "The setup program " + made.Source + " cannot be read: " +
+             (made.Error != 0 ? std::strerror(made.Error) : "it is too short to be one");
+      break;
+    case SetupPatchStatus::NameTooLong:
+      // The setup program's name field holds 12 characters; a longer
+      // name written there would name another file.
+      text = "The name " + name + " is longer than the 12 characters the setup program holds";
+      break;
+    case SetupPatchStatus::Unwritable:
+      text = "The setup program " + target + " cannot be written: " + std::strerror(made.Error);
+      break;
+  }
+  text += " - Setup was not created";
+  MessageBox(nullptr, text.c_str(), "", MB_OK);
+}
+
 }  // namespace
 
 std::string NewSaverPath(const std::string& chosen) {
@@ -123,32 +159,7 @@ void SaveAsNewSaver(TWindow* parent) {
     TheShowSettings.ImagePath = EntryPath(TheImageList.Entries[static_cast<std::size_t>(TheImageList.Count)]);
   }
 
-  if (TheStartupValues.MakeSetup && TheStartupValues.StoreBitmaps) {
-    const std::string setupPath = SetupProgramPath(TheStartupValues.ProgramDir);
-    const std::string name = RemoveBlanks(newPath.substr(newPath.rfind('/') + 1));
-    const SetupPatchResult patched = PatchSetupProgram(setupPath, name, description);
-    switch (patched.Status) {
-      case SetupPatchStatus::Patched:
-        TheMakerState.SetupPatched = true;
-        break;
-      case SetupPatchStatus::Missing: {
-        const std::string text = "The file " + setupPath + " was not found - Setup was not created";
-        MessageBox(nullptr, text.c_str(), "", MB_OK);
-        break;
-      }
-      case SetupPatchStatus::NameTooLong: {
-        // The setup program's name field holds 12 characters; a longer
-        // name written there would name another file.
-        const std::string text = "The name " + name + " is longer than the 12 characters the setup program "
-                                 "holds - Setup was not created";
-        MessageBox(nullptr, text.c_str(), "", MB_OK);
-        break;
-      }
-      case SetupPatchStatus::WriteFailed:
-        RunTimeError(patched.Error ? patched.Error : ERROR_DISK_WRITE, "writing the setup program " + setupPath);
-        break;
-    }
-  }
+  if (TheStartupValues.MakeSetup && TheStartupValues.StoreBitmaps) MakeSetupProgram(newPath, description);
   SaverSavedDialog notice(nullptr);
   notice.Execute();
 }

@@ -115,6 +115,23 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
 }
 
+TEST_F(SaverRunTest, AMovieAfterAPhotoPlaysOnItsOwnColourNotThePhotos) {
+  std::filesystem::copy_file(std::string(TEST_PHOTOS) + "/quad.png", dir_.File("quad.png"));
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  const std::string saver = dir_.File("TWO.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                       Quoted(dir_.File("quad.png") + ",0,255,0,1,10,,Centered") + " " +
+                       Quoted(dir_.File("clip.avi") + ",0,0,0,0,0")),
+            0);
+  ASSERT_EQ(Run(saver, "/s", "at 500 snapshot picture.png\nat 4000 snapshot movie.png\nat 4100 stop\n"), 0);
+  EXPECT_EQ(Pixel("picture.png", 5, 5), 0x00FF00u);
+  // The 80 x 60 movie in the middle; black all round it.
+  for (auto [x, y] : {std::pair{5, 5}, {639, 479}, {279, 240}, {320, 209}, {360, 240}, {320, 270}}) {
+    EXPECT_EQ(Pixel("movie.png", x, y), 0x000000u) << x << "," << y;
+  }
+  EXPECT_NE(Pixel("movie.png", 320, 240), 0x000000u);
+}
+
 // However the run ends, the movie's device is closed while the timers
 // and windows it uses are still there, and the stored movie's temporary
 // copy is deleted. (Under AddressSanitizer an exit that closed it later
@@ -173,6 +190,31 @@ TEST_F(SaverRunTest, OnARealDisplayTheSaverShowsTheSamePicture) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   EXPECT_TRUE(shown == headless);
+}
+
+TEST_F(SaverRunTest, WithoutASoundDeviceAMovieSaysSoOnceAndPlaysSilently) {
+  if (RunCommand("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  // A movie of 3 s with sound, shown for 10 s: three plays in 7 s.
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  const std::string saver = dir_.File("M.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " M " + Quoted(dir_.File("clip.avi") + ",0,0,0,10,0")),
+            0);
+  // ALSA with a configuration that knows no device, whatever the machine has.
+  testsupport::WriteText(dir_.File("alsa.conf"), "");
+  testsupport::WriteText(dir_.File("script.txt"), "at 7000 stop\n");
+  std::filesystem::create_directories(dir_.File("tmp"));
+  const std::string env = "GLIMMER_BACKEND=sdl GLIMMER_CLOCK=virtual ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa "
+                          "ALSA_CONFIG_PATH=" + Quoted(dir_.File("alsa.conf")) +
+                          " GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
+                          " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) + " TMPDIR=" + Quoted(dir_.File("tmp")) +
+                          " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env +
+                       " timeout 60 xvfb-run -a -s '-noreset -screen 0 640x480x24' " + Quoted(saver) +
+                       " /s 2>stderr.txt)"),
+            0);
+  const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.rfind("glimmer: no sound (", 0), 0u) << errors;
 }
 
 TEST_F(SaverRunTest, ASecondSaverEndsAtOnceWhileAnotherGlimmerRuns) {

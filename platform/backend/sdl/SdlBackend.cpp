@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/HostWindowWatch.h"
+#include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/EndSignals.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include <poll.h>
 
@@ -178,8 +180,11 @@ class SdlBackend final : public Backend {
 
   bool OpenAudio(int sampleRate, int channels) override {
     CloseAudio();
-    // A display without a sound device still shows the movie, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // A display without a sound device still shows the movie, silently;
+    // that is said once, and the device is not asked for again this run.
+    if (noSound_) return false;
+    SilenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoSound();
     SDL_AudioSpec want{};
     want.freq = sampleRate;
     want.format = AUDIO_S16SYS;
@@ -188,8 +193,9 @@ class SdlBackend final : public Backend {
     // No changes allowed: SDL converts to what the device takes.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio_ == 0) {
+      const bool result = NoSound();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+      return result;
     }
     SDL_PauseAudioDevice(audio_, 0);
     return true;
@@ -208,6 +214,12 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool NoSound() {
+    noSound_ = true;
+    std::fprintf(stderr, "glimmer: no sound (%s): movies play silently\n", SDL_GetError());
+    return false;
+  }
+
   static bool Fail(const char* what, std::string* error) {
     *error = std::string(what) + ": " + SDL_GetError() +
              " (GLIMMER_BACKEND=headless runs without a display)";
@@ -539,6 +551,7 @@ class SdlBackend final : public Backend {
   // A new window shows nothing yet: its first present draws it all.
   bool redraw_ = true;
   SDL_AudioDeviceID audio_ = 0;
+  bool noSound_ = false;
 };
 
 }  // namespace
