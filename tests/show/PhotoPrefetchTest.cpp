@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -79,6 +80,9 @@ class PhotoPrefetchTest : public ::testing::Test {
 };
 
 TEST_F(PhotoPrefetchTest, RequestsInARowRunOneDecodeAtATimeAndTheLastOneIsTaken) {
+  // A sanitizer may start a helper thread of its own with the first
+  // thread made: that one is counted from the start.
+  std::thread([] {}).join();
   const int threads = ThreadsOfProcess();
   for (int width = 100; width < 150; ++width) PrefetchPhoto(source_, Screen(width));
   EXPECT_LE(ThreadsOfProcess(), threads + 1);
