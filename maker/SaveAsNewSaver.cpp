@@ -72,6 +72,12 @@ void ReportFailedSave(const SaveResult& result, const std::string& newPath) {
     case SaveStatus::NotGlimmerProgram:
       text = "The program file " + result.Path + " cannot be read: ";
       break;
+    case SaveStatus::IoError:
+      // A failed read names the file read; anything else (a full disk,
+      // say) is the new file's.
+      text = result.Path == newPath ? "The file " + newPath + " cannot be written: "
+                                    : "The file " + result.Path + " cannot be read: ";
+      break;
     default:
       text = "The file " + newPath + " cannot be written: ";
       break;
@@ -142,13 +148,9 @@ void SaveAsNewSaver(TWindow* parent) {
   if (description.size() > DESCRIPTION_MAX_LENGTH) description.resize(DESCRIPTION_MAX_LENGTH);
   const SaveResult result =
       WriteSaverFile(TheStartupValues.ProgramPath, newPath, description, TheImageList, TheStartupValues.StoreBitmaps);
-  // A read or write that fails once the files are open is fatal, as every
-  // such I/O error of the program is; what could not be opened or made is
-  // said in a message box and ends the command.
-  if (result.Status == SaveStatus::IoError) {
-    const int error = result.Error ? result.Error : ERROR_DISK_WRITE;
-    RunTimeError(error, "writing the new saver " + newPath + " (" + std::strerror(error) + ")");
-  }
+  // Whatever stops the save (a file that cannot be opened, a disk that
+  // fills) is said in a message box; the writer has left nothing behind,
+  // and the maker goes on.
   if (result.Status != SaveStatus::Saved) {
     ReportFailedSave(result, newPath);
     return;

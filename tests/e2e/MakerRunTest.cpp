@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 namespace {
@@ -506,6 +509,64 @@ TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("PICTURES.SCR")));
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
     EXPECT_EQ(entry.path().filename().string().rfind(".gm", 0), std::string::npos) << entry.path();
+  }
+}
+
+// A small file system of its own, mounted for the test (root only).
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, std::uintmax_t bytes) : path_(path) {
+    std::filesystem::create_directories(path);
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::mount("glimmer-test", path.c_str(), "tmpfs", 0, size.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      Error = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  std::string Error;
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// A disk that fills during the save, while the program is copied or while
+// a picture is: the save says so in its message box, leaves nothing on
+// the disk, and the maker goes on.
+TEST_F(MakerRunTest, ASaveOntoADiskThatFillsSaysSoLeavesNoFileAndTheMakerGoesOn) {
+  // A picture larger than the room left after the program.
+  testsupport::WriteBytes(dir_.File("large.bmp"), testsupport::MakeBmp8(1000, 1000));
+  WriteText(dir_.File("windows/CONTROL.INI"),
+            "[Screen Saver.Glimmer]\nimage1=" + dir_.File("large.bmp") + ",0,0,0,1,10,,Centered\n");
+  const std::uintmax_t program = std::filesystem::file_size(GLIMMER_EXECUTABLE);
+  const struct {
+    const char* Filled;
+    std::uintmax_t Size;
+  } cases[] = {{"while the program is copied", 64 * 1024}, {"while a picture is copied", program + 256 * 1024}};
+  for (const auto& c : cases) {
+    const std::string disk = dir_.File("disk");
+    const SmallDisk small(disk, c.Size);
+    if (!small.Mounted()) GTEST_SKIP() << "needs a small tmpfs of its own (root): " << small.Error;
+    ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, disk + "/pictures", "Full") +
+                                              "at 1700 windows failed.txt\nat 1800 key Return\n"
+                                              "at 2100 windows after.txt\nat 2200 stop\n"),
+              0)
+        << c.Filled << ": " << Errors;
+    EXPECT_NE(TopLevel(Windows("failed.txt"), "Unable to create new saver"), nullptr) << c.Filled;
+    EXPECT_NE(Errors.find("The file " + disk + "/PICTURES.SCR cannot be written: " + std::strerror(ENOSPC)),
+              std::string::npos)
+        << c.Filled << ": " << Errors;
+    const auto after = Windows("after.txt");
+    EXPECT_NE(TopLevel(after, "Glimmer Configuration"), nullptr) << c.Filled;
+    EXPECT_EQ(TopLevel(after, "Unable to create new saver"), nullptr) << c.Filled;
+    EXPECT_TRUE(std::filesystem::is_empty(disk)) << c.Filled;
   }
 }
 
