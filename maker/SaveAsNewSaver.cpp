@@ -7,7 +7,6 @@
 #include "maker/SaverSavedDialog.h"
 #include "platform/kernel/File.h"
 #include "platform/kernel/Profile.h"
-#include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Window.h"
 #include "saverfile/EntryText.h"
