@@ -327,7 +327,7 @@ void ImageSettingsDialog::CmTest(TMessage& msg) {
 void ImageSettingsDialog::CmDelete(TMessage&) {
   const ImageList& list = TheImageList;
   if (list.Current == 0 || list.Current > list.Count) return;
-  CenteredDialog question(this, "ConfirmDelete");
+  CenteredDialog question(nullptr, "ConfirmDelete");
   if (question.Execute() != IDOK) return;
   DeleteCurrentEntry();
   // The configuration dialog refills its list because the count fell.

@@ -320,7 +320,11 @@ TEST_F(MakerRunTest, WithMakeInstallProgramACopyOfTheMakersSetupProgramGoesBesid
                                "at 1500 windows missing.txt\nat 1600 key Return\nat 1900 windows notice.txt\n"
                                "at 2000 key Return\nat 2200 stop\n"),
             0);
-  ASSERT_NE(TopLevel(Windows("missing.txt"), "Error"), nullptr);  // an empty caption shows "Error"
+  const auto missing = Windows("missing.txt");
+  const WindowLine* box = TopLevel(missing, "");  // the caption is empty
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->ClassName, "#32770");
+  EXPECT_EQ(box->Parent, "0");
   // It names where it looked: beside the maker first.
   const std::size_t said = Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " or ");
   ASSERT_NE(said, std::string::npos) << Errors;

@@ -268,6 +268,7 @@ TEST_F(ImageSettingsDialogTest, DeletingEntryTwoOfThreeMovesTheThirdUpAndRemoves
   After(100, [&](HWND settings) { Press(settings, 401); });
   After(200, [&](HWND question) {
     EXPECT_EQ(GetWindowString(question), "Confirm Deletion");
+    EXPECT_EQ(GetParent(question), nullptr);  // asked with no owner
     Press(question, IDCANCEL);
   });
   After(300, [&](HWND settings) {
