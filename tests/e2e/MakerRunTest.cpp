@@ -287,8 +287,10 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   const auto saved = Windows("saved.txt");
   const WindowLine* notice = TopLevel(saved, "Screen Saver File Created!");
   ASSERT_NE(notice, nullptr);
+  // The window list shows the notice's line breaks as blanks.
   EXPECT_EQ(Control(saved, *notice, 101)->Text,
-            "You may need to close Desktop and re-open it to find your new saver in the saver list.");
+            "You may need to close Desktop and re-open it to find your new saver in the saver list.  "
+            "To put it on your desktop: glimmer-desktop install " + saver);
   EXPECT_NE(ControlIni().find("SaverDesc=Two Pictures"), std::string::npos);
 
   // The new saver shows its own pictures from its own file.
