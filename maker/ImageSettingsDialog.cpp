@@ -213,7 +213,7 @@ void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
 bool ImageSettingsDialog::RefuseChosenFile(const std::string& path) {
   EntryFileCheck check = CheckEntryFile(path);
   if (check.Status == EntryFileStatus::Usable && check.Kind == EntryFileKind::Bitmap && PhotoCannotShow(path)) {
-    check.Status = EntryFileStatus::NotBmpOrAvi;
+    check.Status = EntryFileStatus::NotPictureOrMovie;
   }
   if (check.Status == EntryFileStatus::Usable) return false;
   const std::string reason = check.Status == EntryFileStatus::Unreadable
