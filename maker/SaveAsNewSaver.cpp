@@ -161,6 +161,6 @@ void SaveAsNewSaver(TWindow* parent) {
   }
 
   if (TheStartupValues.MakeSetup && TheStartupValues.StoreBitmaps) MakeSetupProgram(newPath, description);
-  SaverSavedDialog notice(nullptr);
+  SaverSavedDialog notice(nullptr, newPath);
   notice.Execute();
 }

@@ -253,6 +253,11 @@ int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND parent, DL
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
                            LPARAM param) {
   HWND owner = TopLevelOf(parent);
+  // The dialog takes the focus before it takes the activation, so the
+  // owner could not note which of its controls had it: noted here, it is
+  // given back when the owner is active again.
+  HWND ownerFocus = GetFocus();
+  if (owner == nullptr || GetParent(ownerFocus) != owner) ownerFocus = nullptr;
   MakingModal() = true;
   HWND dialog = CreateDialogIndirectParam(instance, dialogTemplate, owner, proc, param);
   MakingModal() = false;
@@ -285,6 +290,8 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTempl
   // The owner takes input again before the dialog goes, so activation
   // returns to it.
   if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  DialogState* ownerState = FindDialogState(owner);
+  if (ownerState != nullptr && IsWindow(ownerFocus) && GetParent(ownerFocus) == owner) ownerState->LastFocus = ownerFocus;
   if (IsWindow(owner) && (GetActiveWindow() == dialog || GetActiveWindow() == nullptr)) SetActiveWindow(owner);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));

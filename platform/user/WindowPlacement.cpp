@@ -121,20 +121,24 @@ ExposureTracker::ExposureTracker() {
     }
     if (i == 0) windows.insert(windows.end(), TopLevelWindows().begin(), TopLevelWindows().end());
   }
-  for (HWND w : windows) before_.emplace_back(w, VisibleScreenRects(w));
+  for (HWND w : windows) {
+    const RECT client = ClientScreenRect(w);
+    before_.push_back(Shown{w, POINT{client.left, client.top}, VisibleScreenRects(w)});
+  }
 }
 
 ExposureTracker::~ExposureTracker() {
-  std::vector<HWND> windows;
-  for (const auto& [w, rects] : before_) windows.push_back(w);
   // Windows made visible for the first time by the change are among these
   // too: a window is noted before the change even while it is hidden.
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    const HWND w = windows[i];
+  for (const Shown& shown : before_) {
+    const HWND w = shown.Window;
     if (!IsWindow(w)) continue;
     std::vector<RECT> gained = VisibleScreenRects(w);
-    for (const RECT& old : before_[i].second) SubtractRect(gained, old);
     const RECT client = ClientScreenRect(w);
+    const bool moved = client.left != shown.Origin.x || client.top != shown.Origin.y;
+    if (!moved) {
+      for (const RECT& old : shown.Visible) SubtractRect(gained, old);
+    }
     for (RECT r : gained) {
       // What shows of the frame and caption is drawn again as a whole.
       if (IntersectRects(r, client) != r) InvalidateNonClient(w);

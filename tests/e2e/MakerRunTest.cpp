@@ -287,8 +287,10 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   const auto saved = Windows("saved.txt");
   const WindowLine* notice = TopLevel(saved, "Screen Saver File Created!");
   ASSERT_NE(notice, nullptr);
+  // The window list shows the notice's line breaks as blanks.
   EXPECT_EQ(Control(saved, *notice, 101)->Text,
-            "You may need to close Desktop and re-open it to find your new saver in the saver list.");
+            "You may need to close Desktop and re-open it to find your new saver in the saver list.  "
+            "To put it on your desktop: glimmer-desktop install " + saver);
   EXPECT_NE(ControlIni().find("SaverDesc=Two Pictures"), std::string::npos);
 
   // The new saver shows its own pictures from its own file.
@@ -320,7 +322,11 @@ TEST_F(MakerRunTest, WithMakeInstallProgramACopyOfTheMakersSetupProgramGoesBesid
                                "at 1500 windows missing.txt\nat 1600 key Return\nat 1900 windows notice.txt\n"
                                "at 2000 key Return\nat 2200 stop\n"),
             0);
-  ASSERT_NE(TopLevel(Windows("missing.txt"), "Error"), nullptr);  // an empty caption shows "Error"
+  const auto missing = Windows("missing.txt");
+  const WindowLine* box = TopLevel(missing, "");  // the caption is empty
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->ClassName, "#32770");
+  EXPECT_EQ(box->Parent, "0");
   // It names where it looked: beside the maker first.
   const std::size_t said = Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " or ");
   ASSERT_NE(said, std::string::npos) << Errors;
