@@ -197,6 +197,19 @@ TEST_F(HostWindowTest, ASaverAlreadyRunningDoesNotKeepAHostsSaverFromShowing) {
   ::close(lock);
 }
 
+TEST_F(HostWindowTest, AWindowThatIsNotThereIsAOneLineErrorWithStatus2) {
+  CreateWindow(640, 480);
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window_));
+  StartSaver("--root");
+  window_ = 0;
+  EXPECT_EQ(ExitStatus(std::chrono::seconds(10)), 2);
+  const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
+  EXPECT_EQ(errors, std::string("glimmer: window ") + id + " is not a window of the X display\n");
+}
+
 // Any X client may unmap any window, and the X server lets a grab go with
 // its window: a protected saver maps its window again, raises it and
 // takes the keyboard back, also after another client held it meanwhile.

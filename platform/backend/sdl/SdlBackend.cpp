@@ -108,11 +108,24 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     host_ = HostWindowWatch::Open(options.Host->Id, error);
     if (!host_) return false;
+    if (options.HostWindowFound) options.HostWindowFound();
     hostSize_ = options.Size;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
     // SDL's video start put its own X error handler in place.
     HostWindowWatch::InstallErrorHandler();
-    if (!AttachHostWindow()) return Fail("SDL cannot draw in the screen saver's window", error);
+    // A window that goes away meanwhile fails in SDL in its own words, or
+    // not at all: whether it is still there is asked once SDL has it.
+    const bool attached = AttachHostWindow();
+    if (!host_->StillThere()) {
+      *error = host_->NotThereMessage();
+      return false;
+    }
+    if (!attached) {
+      char number[32];
+      SDL_snprintf(number, sizeof number, "0x%lx", static_cast<unsigned long>(host_->Window()));
+      *error = std::string("SDL cannot draw in window ") + number + ": " + SDL_GetError();
+      return false;
+    }
     ReadRefreshRate();
     SDL_StopTextInput();
     return true;
