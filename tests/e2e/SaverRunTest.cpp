@@ -47,6 +47,17 @@ class SaverRunTest : public ::testing::Test {
     return RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env + " timeout 60 " + Quoted(program) +
                       " " + argument + " 2>stderr.txt)");
   }
+  // TWO.SCR, described "Two": a picture of a second on black, then one on
+  // white. Empty when glimmer-make failed.
+  std::string MakeTwoPictureSaver() {
+    testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
+    testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
+    const std::string saver = dir_.File("TWO.SCR");
+    const int made = RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                                Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
+                                Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating"));
+    return made == 0 ? saver : std::string();
+  }
   std::uint32_t Pixel(const std::string& png, int x, int y) {
     int w = 0;
     int h = 0;
@@ -95,13 +106,8 @@ TEST_F(SaverRunTest, AMadeSaverKeepsItsPhotosWholeAndShowsThemFittedOnTheirBackg
 }
 
 TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
-  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
-  testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
-  const std::string saver = dir_.File("TWO.SCR");
-  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
-                       Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
-                       Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating")),
-            0);
+  const std::string saver = MakeTwoPictureSaver();
+  ASSERT_FALSE(saver.empty());
   // The cursor starts in the middle of the screen: a move there ends
   // nothing, the first real move is swallowed, the second ends the run.
   ASSERT_EQ(Run(saver, "/s",
@@ -138,13 +144,8 @@ TEST_F(SaverRunTest, AMovieAfterAPhotoPlaysOnItsOwnColourNotThePhotos) {
 // puts the prompt back in front, active, before anything can be typed
 // into it unseen.
 TEST_F(SaverRunTest, ThePasswordPromptStaysInFrontAndActiveAsTheEntriesChange) {
-  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
-  testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
-  const std::string saver = dir_.File("TWO.SCR");
-  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
-                       Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
-                       Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating")),
-            0);
+  const std::string saver = MakeTwoPictureSaver();
+  ASSERT_FALSE(saver.empty());
   ::mkdir(dir_.File("windows").c_str(), 0700);
   testsupport::WriteText(dir_.File("windows/CONTROL.INI"), "[Screen Saver.Two]\nPWProtected=1\n[ScreenSaver]\nPassword=" +
                                                                StoredPasswordValue("lake") + "\n");
