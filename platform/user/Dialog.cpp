@@ -309,11 +309,7 @@ BOOL EndDialog(HWND dialog, int result) {
   state->Result = result;
   if (!state->Modal) {
     // A modeless dialog is hidden, and its owner (or the next window) is active again.
-    const bool wasActive = GetActiveWindow() == dialog;
     ShowWindow(dialog, SW_HIDE);
-    if (wasActive && GetActiveWindow() == dialog) {
-      if (HWND next = NextToActivate(GetParent(dialog))) SetActiveWindow(next);
-    }
   }
   return TRUE;
 }
@@ -382,12 +378,11 @@ LRESULT DialogDefault(HWND dialog, DialogState* state, UINT message, WPARAM wPar
       return 0;
     }
     case WM_ACTIVATE: {
-      if (wParam == 0) {
+      if (wParam == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && GetParent(focus) == dialog) state->LastFocus = focus;
-        return DefWindowProc(dialog, message, wParam, lParam);
+        return 0;
       }
-      DefWindowProc(dialog, message, wParam, lParam);
       // An active dialog has the focus: on the control that had it last,
       // else (through WM_SETFOCUS) on its first tab stop.
       HWND focus = GetFocus();

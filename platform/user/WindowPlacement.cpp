@@ -153,6 +153,15 @@ ExposureTracker::~ExposureTracker() {
 
 }  // namespace user_internal
 
+namespace {
+
+HWND TopLevelWindowOf(HWND window) {
+  while (GetWindowStyle(window) & WS_CHILD) window = GetParent(window);
+  return window;
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
@@ -180,8 +189,13 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     const int newH = (flags & SWP_NOSIZE) ? r.bottom - r.top : height;
     MoveWindow(window, newX, newY, newW, newH, !(flags & SWP_NOREDRAW));
   }
-  if (flags & SWP_SHOWWINDOW) ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  // Without SWP_NOACTIVATE a shown top-level window becomes the active
+  // one, which brings it to the top of its band, wherever insertAfter put
+  // it: a window is never activated without coming to the top.
+  const bool activate = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && !(GetWindowStyle(window) & WS_CHILD);
+  if (activate && IsWindowVisible(window)) SetActiveWindow(window);
   return TRUE;
 }
 
@@ -191,8 +205,9 @@ BOOL BringWindowToTop(HWND window) {
     ExposureTracker exposure;
     RaiseWindow(window);
   }
-  // A top-level window brought to the top is also the active one.
-  if (GetParent(window) == nullptr && IsWindowVisible(window) && GetActiveWindow() != window) SetActiveWindow(window);
+  // The window, or a child's top-level window, is also the active one.
+  const HWND top = TopLevelWindowOf(window);
+  if (IsWindowVisible(top)) SetActiveWindow(top);
   return TRUE;
 }
 

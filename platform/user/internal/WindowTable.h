@@ -36,9 +36,10 @@ WindowRecord* FindWindowRecord(HWND window);
 const WindowClassRecord* FindClass(const std::string& name);
 // Top-level windows, bottom of the z-order first.
 const std::vector<HWND>& TopLevelWindows();
-// The window that becomes active when the active window goes: its owner
-// when shown and enabled, else the highest such top-level window.
-HWND NextToActivate(HWND owner);
+// The window that becomes active when the active window (leaving) goes:
+// its owner when shown and enabled, else the highest such top-level
+// window other than leaving.
+HWND NextToActivate(HWND owner, HWND leaving = nullptr);
 // Forgets every window and class (tests).
 void ResetWindows();
 
