@@ -227,6 +227,14 @@ DesktopResult InstallSaver(const DesktopPaths& paths, const std::string& saverPa
   return result;
 }
 
+std::string InstallReport(const DesktopPaths& paths, const InstalledSaver& saver) {
+  return "installed \"" + saver.Name + "\" as " + saver.Path + "\n" +
+         "  XScreenSaver: listed in " + paths.XScreenSaverFile + "; choose \"" + saver.Name +
+         "\" in xscreensaver-settings\n" +
+         "  MATE and Xfce: the theme " + saver.ThemeFile + "\n" +
+         "  xsecurelock: XSECURELOCK_SAVER=" + ShellQuoted(saver.Path) + " xsecurelock\n";
+}
+
 DesktopResult RemoveSaver(const DesktopPaths& paths, const std::string& name) {
   XScreenSaverLock lock(paths.XScreenSaverFile);
   if (!lock.Held()) return Failure("cannot lock " + paths.XScreenSaverFile + ".lock: " + Reason(errno));

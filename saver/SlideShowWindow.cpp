@@ -151,6 +151,7 @@ void SlideShowWindow::WMDisplayChange(TMessage&) {
   if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
   EndEntry();
   StartEntry();
+  ++entryRestarts_;
 }
 
 void SlideShowWindow::WMTimer(TMessage& msg) {
@@ -160,7 +161,11 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       if (show.EffectToStart > 0) {
         StartEffect(show.EffectToStart);
       } else if (show.ComputingEffect > 0) {
+        const unsigned restarts = entryRestarts_;
         ComputeEffectFrame();
+        // Restarted while the frame was computed: the new start has no
+        // frames to step yet, and its own tick comes in a moment.
+        if (entryRestarts_ != restarts) break;
       }
       if (ThePasswordState.PasswordPromptActive && GetActiveWindow() != ThePasswordState.PromptWindow) {
         BringWindowToTop(HWindow);

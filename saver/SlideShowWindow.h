@@ -37,4 +37,7 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void EndSaver();
 
   bool inputGrabbed_ = false;
+  // Counts the restarts of a host's resizes, which can come while an
+  // effect frame's computation yields.
+  unsigned entryRestarts_ = 0;
 };

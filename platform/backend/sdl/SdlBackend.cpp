@@ -7,18 +7,20 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/HostWindowWatch.h"
+#include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/X11WindowHold.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/EndSignals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include <poll.h>
 
@@ -34,6 +36,9 @@ constexpr Uint64 DRAIN_INTERVAL_MS = 4;
 // A host's window smaller than this is a preview: it shows the show of
 // the X screen's size, scaled down, so it looks as the real one will.
 constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
+// How often a protected saver tries again to take its window back while
+// another X client keeps the keyboard or the pointer from it.
+constexpr Uint64 HOLD_RETRY_MS = 100;
 
 class SdlBackend final : public Backend {
  public:
@@ -103,11 +108,24 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     host_ = HostWindowWatch::Open(options.Host->Id, error);
     if (!host_) return false;
+    if (options.HostWindowFound) options.HostWindowFound();
     hostSize_ = options.Size;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
     // SDL's video start put its own X error handler in place.
     HostWindowWatch::InstallErrorHandler();
-    if (!AttachHostWindow()) return Fail("SDL cannot draw in the screen saver's window", error);
+    // A window that goes away meanwhile fails in SDL in its own words, or
+    // not at all: whether it is still there is asked once SDL has it.
+    const bool attached = AttachHostWindow();
+    if (!host_->StillThere()) {
+      *error = host_->NotThereMessage();
+      return false;
+    }
+    if (!attached) {
+      char number[32];
+      SDL_snprintf(number, sizeof number, "0x%lx", static_cast<unsigned long>(host_->Window()));
+      *error = std::string("SDL cannot draw in window ") + number + ": " + SDL_GetError();
+      return false;
+    }
     ReadRefreshRate();
     SDL_StopTextInput();
     return true;
@@ -146,6 +164,8 @@ class SdlBackend final : public Backend {
         if (now >= *deadline) return;
         timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
       }
+      // A window still to be taken back is tried again in its own time.
+      if (holdLost_) timeout = timeout < 0 ? HOLD_RETRY_MS : std::min<int>(timeout, HOLD_RETRY_MS);
       // A present held back by the refresh rate is due in its own time.
       if (PresentWanted()) {
         const Uint64 now = SDL_GetTicks64();
@@ -168,18 +188,31 @@ class SdlBackend final : public Backend {
   }
 
   // A host's window is the host's to grab; its locker asks for any
-  // password.
+  // password. On X11 the window is also held: mapped again, raised and
+  // grabbed again whenever another client unmaps it or it loses the
+  // focus, since the X server lets a grab go with the window.
   void SetInputGrab(bool grab) override {
     if (host_ || window_ == nullptr) return;
     const SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
     SDL_SetWindowKeyboardGrab(window_, on);
     SDL_SetWindowMouseGrab(window_, on);
+    if (x11_ == nullptr) return;
+    holdWanted_ = grab;
+    holdLost_ = grab;
+    if (grab) {
+      KeepHold();
+    } else {
+      ReleaseX11Window(x11_);
+    }
   }
 
   bool OpenAudio(int sampleRate, int channels) override {
     CloseAudio();
-    // A display without a sound device still shows the movie, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // A display without a sound device still shows the movie, silently;
+    // that is said once, and the device is not asked for again this run.
+    if (noSound_) return false;
+    SilenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoSound();
     SDL_AudioSpec want{};
     want.freq = sampleRate;
     want.format = AUDIO_S16SYS;
@@ -188,8 +221,9 @@ class SdlBackend final : public Backend {
     // No changes allowed: SDL converts to what the device takes.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio_ == 0) {
+      const bool result = NoSound();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+      return result;
     }
     SDL_PauseAudioDevice(audio_, 0);
     return true;
@@ -208,6 +242,12 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool NoSound() {
+    noSound_ = true;
+    std::fprintf(stderr, "glimmer: no sound (%s): movies play silently\n", SDL_GetError());
+    return false;
+  }
+
   static bool Fail(const char* what, std::string* error) {
     *error = std::string(what) + ": " + SDL_GetError() +
              " (GLIMMER_BACKEND=headless runs without a display)";
@@ -228,6 +268,18 @@ class SdlBackend final : public Backend {
       HandleWindowEvent(event);
     }
     if (host_ && host_->Update() && !host_->Gone()) FollowHostSize();
+    if (askDisplay) KeepHold();
+  }
+
+  // Takes the saver's window back (see SetInputGrab) when it was lost,
+  // at most once in HOLD_RETRY_MS while another client keeps it.
+  void KeepHold() {
+    if (!holdLost_) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (holdTried_ && now - lastHoldTry_ < HOLD_RETRY_MS) return;
+    holdTried_ = true;
+    lastHoldTry_ = now;
+    holdLost_ = !HoldX11Window(x11_, x11Window_);
   }
 
   // Blocks until something arrives, an ending signal comes, or timeout ms
@@ -296,12 +348,7 @@ class SdlBackend final : public Backend {
   static bool AskX11FullScreen(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11InfoOf(window, &info)) return false;
-    Display* display = info.info.x11.display;
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
-    XFlush(display);
+    ::AskX11FullScreen(info.info.x11.display, info.info.x11.window);
     return true;
   }
 
@@ -310,7 +357,9 @@ class SdlBackend final : public Backend {
   // milliseconds to look for an ending signal.
   void WatchX11Connection() {
     SDL_SysWMinfo info;
-    if (X11InfoOf(window_, &info)) x11_ = info.info.x11.display;
+    if (!X11InfoOf(window_, &info)) return;
+    x11_ = info.info.x11.display;
+    x11Window_ = info.info.x11.window;
   }
 
   // The emulated screen of a host's window: its own size, or the X
@@ -432,6 +481,13 @@ class SdlBackend final : public Backend {
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       redraw_ = true;
     }
+    // Unmapped by another client, or its focus taken: the grabs have gone
+    // (or SDL lets them go).
+    const Uint8 what = event.window.event;
+    if (holdWanted_ && (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED ||
+                        what == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      holdLost_ = true;
+    }
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       InputEvent activation;
       activation.Type = InputEvent::Kind::Activation;
@@ -522,6 +578,13 @@ class SdlBackend final : public Backend {
   bool inhibited_ = false;
   SDL_Window* window_ = nullptr;
   Display* x11_ = nullptr;  // the display's connection, on X11
+  ::Window x11Window_ = 0;  // and the window's X window
+  // A protected saver's window is held (SetInputGrab), and is to be taken
+  // back: it was unmapped or lost the focus, or a try did not get it.
+  bool holdWanted_ = false;
+  bool holdLost_ = false;
+  bool holdTried_ = false;
+  Uint64 lastHoldTry_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
   // The window's surface was let go (a new size): it is taken again, and
@@ -540,6 +603,7 @@ class SdlBackend final : public Backend {
   // A new window shows nothing yet: its first present draws it all.
   bool redraw_ = true;
   SDL_AudioDeviceID audio_ = 0;
+  bool noSound_ = false;
 };
 
 }  // namespace

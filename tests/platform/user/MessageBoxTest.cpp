@@ -111,7 +111,8 @@ TEST_F(MessageBoxTest, EachKindShowsItsButtonsIconAndCaptionCentred) {
     const char* Shown;
   };
   const Case cases[] = {
-      {MB_OK, "", {"OK*"}, false, "Error"},
+      {MB_OK, nullptr, {"OK*"}, false, "Error"},
+      {MB_OK, "", {"OK*"}, false, ""},
       {MB_OKCANCEL | MB_ICONEXCLAMATION, "Save", {"OK*", "Cancel"}, true, "Save"},
       {MB_YESNO | MB_ICONQUESTION, "Replace", {"&Yes*", "&No"}, true, "Replace"},
       {MB_YESNOCANCEL | MB_ICONHAND | MB_DEFBUTTON2, "Q", {"&Yes", "&No*", "Cancel"}, true, "Q"},
@@ -126,7 +127,8 @@ TEST_F(MessageBoxTest, EachKindShowsItsButtonsIconAndCaptionCentred) {
     Fake->Add(at, Key(VK_RETURN));
     testing::internal::CaptureStderr();
     MessageBox(owner, "Some text.", c.Caption, c.Flags);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("[message box] ") + c.Caption + ": Some text.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("[message box] ") + (c.Caption ? c.Caption : "") + ": Some text.\n");
     EXPECT_EQ(seen.Caption, c.Shown);
     EXPECT_EQ(seen.Buttons, c.Buttons);
     EXPECT_EQ(seen.HasIcon, c.Icon);
