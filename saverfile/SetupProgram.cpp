@@ -1,6 +1,7 @@
 #include "saverfile/SetupProgram.h"
 
 #include "platform/kernel/FileContents.h"
+#include "platform/kernel/Utf8.h"
 #include "saverfile/SaverLayout.h"
 
 #include <cerrno>
@@ -37,7 +38,7 @@ SetupPatchResult WriteSetupProgram(const std::vector<std::string>& sources, cons
     std::optional<std::string> file = kernel::ReadFileContents(source, &error);
     if (!file || file->size() < SETUP_FIELDS_END) return {SetupPatchStatus::Unreadable, file ? 0 : error, source};
     Put(*file, SETUP_NAME_OFFSET, BlankPadded(saverName, SETUP_NAME_LENGTH));
-    Put(*file, SETUP_DESCRIPTION_OFFSET, BlankPadded(description.substr(0, MAX_DESCRIPTION), SETUP_DESCRIPTION_LENGTH));
+    Put(*file, SETUP_DESCRIPTION_OFFSET, BlankPadded(std::string(utf8::CutToBytes(description, MAX_DESCRIPTION)), SETUP_DESCRIPTION_LENGTH));
     if (!kernel::ReplaceFileContents(target, *file, 0755)) return {SetupPatchStatus::Unwritable, errno, source};
     return {SetupPatchStatus::Patched, 0, source};
   }

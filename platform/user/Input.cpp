@@ -214,7 +214,8 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.wParam = static_cast<WPARAM>(vk);
       // Repeat count 1; the scan-code byte carries the character the key
       // makes (0 for none), which TranslateMessage turns into WM_CHAR.
-      LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(event.Character)) << 16);
+      const char32_t ascii = event.Character < 0x80 ? event.Character : 0;
+      LPARAM lParam = 1 | (static_cast<LPARAM>(ascii) << 16);
       if (system) lParam |= KEY_CONTEXT_ALT;
       if (wasDown) lParam |= LPARAM{1} << 30;
       if (!down) lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
@@ -249,7 +250,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     case InputEvent::Kind::Char:
       msg.hwnd = nullptr;
       msg.message = WM_CHAR;
-      msg.wParam = static_cast<unsigned char>(event.Character);
+      msg.wParam = static_cast<WPARAM>(event.Character);  // a Unicode code point
       msg.lParam = 1;
       break;
     case InputEvent::Kind::MouseMove:

@@ -113,21 +113,6 @@ void Yield() {
   PlatformBackend().Wait(deadline);
 }
 
-// The character a key makes, for keys whose backend gave none.
-char CharacterOfKey(int vk) {
-  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : std::tolower(vk));
-  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
-  switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 0x1B;
-    case VK_BACK: return 0x08;
-    case VK_TAB: return '\t';
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -163,8 +148,9 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  char c = static_cast<char>((msg->lParam >> 16) & 0xFF);
-  if (c == 0) c = CharacterOfKey(static_cast<int>(msg->wParam));
+  // The backend put the key's character in the scan-code byte (0 for a
+  // key that makes none, or whose character comes as text of its own).
+  const char c = static_cast<char>((msg->lParam >> 16) & 0xFF);
   if (c == 0) return FALSE;
   MSG charMsg = *msg;
   charMsg.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;

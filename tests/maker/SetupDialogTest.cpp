@@ -200,10 +200,7 @@ TEST_F(SetupDialogTest, AMadeSaversSetupShowsTheStoredStateAndOnlyOkWritesIt) {
     EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_CHECKED);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 602)));
     at = PlatformClock().Now();
-    InputEvent altP;
-    altP.VirtualKey = 'P';
-    altP.AltDown = true;
-    Fake->Add(at + 100, altP);
+    Fake->Add(at + 100, testsupport::KeyDownEvent('P', {.Alt = true}));
     Key(at + 400, c.EndKey);
     EXPECT_FALSE(PumpUntil(at + 300));
     EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_UNCHECKED);

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/Keys.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/Utf8.h"
 
 #include <deque>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -52,5 +56,43 @@ inline InputEvent MouseEvent(InputEvent::Kind kind, int x, int y) {
   return e;
 }
 inline InputEvent MouseMove(int x, int y) { return MouseEvent(InputEvent::Kind::MouseMove, x, y); }
+
+// The modifiers held while a key goes down.
+struct Held {
+  bool Shift = false;
+  bool Control = false;
+  bool Alt = false;
+};
+
+// A key going down as a keyboard sends it: with the character the key
+// makes under the modifiers held (as the script's keys carry it), and
+// Alt marking a system key.
+inline InputEvent KeyDownEvent(int vk, Held held = {}) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyDown;
+  e.VirtualKey = vk;
+  e.AltDown = held.Alt;
+  e.Character = static_cast<unsigned char>(KeyCharacter(vk, held.Shift, held.Control));
+  return e;
+}
+inline InputEvent KeyUpEvent(int vk, Held held = {}) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyUp;
+  e.VirtualKey = vk;
+  e.AltDown = held.Alt;
+  return e;
+}
+
+// Each character of UTF-8 text as a character without a key.
+inline std::vector<InputEvent> TextEvents(std::string_view text) {
+  std::vector<InputEvent> events;
+  for (std::size_t at = 0; at < text.size(); at = utf8::Next(text, at)) {
+    InputEvent e;
+    e.Type = InputEvent::Kind::Char;
+    e.Character = utf8::DecodeAt(text, at).Code;
+    events.push_back(e);
+  }
+  return events;
+}
 
 }  // namespace testsupport

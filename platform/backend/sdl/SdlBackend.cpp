@@ -88,9 +88,9 @@ class SdlBackend final : public Backend {
     if (!ChooseDrawing(size)) return Fail("SDL cannot draw into its window", error);
     ReadRefreshRate();
 
-    // Keys arrive as key events with the character worked out here, so
-    // text input events would only bring each character a second time.
-    SDL_StopTextInput();
+    // Characters come from SDL's text input, as the desktop's layout and
+    // input method make them.
+    SDL_StartTextInput();
     WatchX11Connection();
     if (options.SaverRun) {
       SDL_ShowCursor(SDL_DISABLE);
@@ -264,7 +264,7 @@ class SdlBackend final : public Backend {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       if (host_) continue;
-      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), inputState_, pending_);
       HandleWindowEvent(event);
     }
     if (host_ && host_->Update() && !host_->Gone()) FollowHostSize();
@@ -309,7 +309,7 @@ class SdlBackend final : public Backend {
     SDL_Event event;
     const int got = SDL_WaitEventTimeout(&event, timeout);
     if (got != 0) {
-      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), inputState_, pending_);
       HandleWindowEvent(event);
       DrainEvents();
     }
@@ -595,6 +595,7 @@ class SdlBackend final : public Backend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   std::vector<InputEvent> pending_;
+  SdlInputState inputState_;
   Uint64 frameMs_ = 1000 / DEFAULT_REFRESH_HZ;
   Uint64 lastPresent_ = 0;
   Uint64 lastDrain_ = 0;

@@ -40,11 +40,7 @@ class MessageBoxTest : public testsupport::PlatformFixture {
     owner = CreateWindow("Owner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, 0, nullptr, nullptr);
     ownerKeys = 0;
   }
-  static InputEvent Key(int vk) {
-    InputEvent e;
-    e.VirtualKey = vk;
-    return e;
-  }
+  static InputEvent Key(int vk) { return testsupport::KeyDownEvent(vk); }
 };
 
 TEST_F(MessageBoxTest, ShowsCentredOnTopUntilAButtonIsChosen) {
@@ -154,9 +150,7 @@ TEST_F(MessageBoxTest, KeysChooseButtonsAsInADialog) {
   InputEvent escape = Key(VK_ESCAPE);
   InputEvent space = Key(VK_SPACE);
   InputEvent n = Key('N');
-  n.Character = 'n';
-  InputEvent altR = Key('R');
-  altR.AltDown = true;
+  InputEvent altR = testsupport::KeyDownEvent('R', {.Alt = true});
   const Case cases[] = {
       {MB_YESNO, {enter}, IDYES},
       {MB_YESNO, {tab, enter}, IDNO},

@@ -195,34 +195,47 @@ TEST_F(MessageQueueTest, TimerProcIsCalledByDispatch) {
   EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(MessageQueueTest, TranslateMessageMakesCharactersFromKeys) {
+// TranslateMessage makes the character the backend gave the key and no
+// other: a key whose character comes as text of its own (the desktop's
+// layout through SDL's text input) makes none, so nothing is typed twice.
+TEST_F(MessageQueueTest, TranslateMessageMakesTheCharacterTheKeyCarries) {
   struct Case {
     int Vk;
-    bool Shift;
-    char Expected;
+    char32_t Carried;
+    bool System;
+    UINT Expected;  // 0: no character message
   };
-  const Case cases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'},
-                        {VK_RETURN, false, '\r'}, {VK_F4, false, 0}};
+  const Case cases[] = {{'A', 'a', false, WM_CHAR},     {'A', 0, false, 0},
+                        {VK_RETURN, '\r', false, WM_CHAR}, {VK_F4, 0, false, 0},
+                        {'F', 'f', true, WM_SYSCHAR},   {'1', 0x1FC, false, 0}};
   for (const Case& c : cases) {
     ResetMessageQueue();
-    InputEvent shift;
-    shift.Type = c.Shift ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    shift.VirtualKey = VK_SHIFT;
     InputEvent key;
     key.VirtualKey = c.Vk;
-    Fake->Add(0, shift);
+    key.Character = c.Carried;
+    key.AltDown = c.System;
     Fake->Add(0, key);
     MSG msg;
-    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));  // shift
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
-    ASSERT_EQ(msg.message, WM_KEYDOWN);
+    ASSERT_EQ(msg.message, c.System ? WM_SYSKEYDOWN : WM_KEYDOWN);
     EXPECT_EQ(TranslateMessage(&msg), c.Expected != 0) << c.Vk;
     if (c.Expected != 0) {
       ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
-      EXPECT_EQ(msg.message, WM_CHAR);
-      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(static_cast<unsigned char>(c.Expected)));
+      EXPECT_EQ(msg.message, c.Expected);
+      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(c.Carried));
     }
   }
+}
+
+// A character that comes without a key is a WM_CHAR of its code point.
+TEST_F(MessageQueueTest, ACharacterWithoutAKeyIsItsCodePoint) {
+  for (const InputEvent& e : testsupport::TextEvents("\xC3\xBC\xE2\x80\x93")) Fake->Add(0, e);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.message, WM_CHAR);
+  EXPECT_EQ(msg.wParam, 0xFCu);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.wParam, 0x2013u);
 }
 
 }  // namespace
