@@ -132,7 +132,10 @@ class SdlBackend final : public Backend {
 
     DrainEvents();
     PresentIfDue();
-    if (!pending_.empty()) return;
+    // A stop the script has just given, or a host's window found gone while
+    // input was pumped, is the program's to act on now: nothing on the
+    // display would wake it for that.
+    if (!pending_.empty() || StopRequested() || EndSignalled()) return;
     // The virtual clock does not wait for real time: it jumps, once the
     // window has had its say.
     if (clock.IsVirtual() && deadline) {
