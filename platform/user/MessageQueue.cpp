@@ -25,6 +25,9 @@ struct Queue {
   std::deque<user_internal::QueuedInput> Input;
   bool QuitPosted = false;
   int QuitCode = 0;
+  // Where SIGUSR1 goes (PostOnResetSignal).
+  HWND ResetWindow = nullptr;
+  UINT ResetMessage = 0;
 };
 
 Queue& Q() {
@@ -37,6 +40,7 @@ void PumpBackend() {
   // A script's "stop" ends the program as its close would, with status 0.
   // A scripted stop, the host's window gone, or an ending signal.
   if (backend.StopRequested() || EndSignalled()) EndProgram(0);
+  if (TakeResetSignal() && Q().ResetWindow != nullptr) PostMessage(Q().ResetWindow, Q().ResetMessage, 0, 0);
   std::vector<InputEvent> events;
   backend.PumpInput(events);
   for (const InputEvent& e : events) user_internal::DeliverInput(e, Q().Input);
@@ -207,6 +211,11 @@ void WaitMessage() {
   MSG msg;
   if (Take(&msg, nullptr, 0, 0, false)) return;
   Yield();
+}
+
+void PostOnResetSignal(HWND window, UINT message) {
+  Q().ResetWindow = window;
+  Q().ResetMessage = message;
 }
 
 void PostQuitMessage(int exitCode) {
