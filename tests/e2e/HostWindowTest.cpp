@@ -1,8 +1,9 @@
 // The built glimmer as XScreenSaver runs it: "--root" with
 // $XSCREENSAVER_WINDOW naming a window of the test's own on a real X
-// server (run under xvfb-run; elsewhere skipped). The show fills the
-// window, follows it when it is resized, and the program ends cleanly when
-// the window is destroyed. And full screen by hand among other X clients.
+// server (run under tests/support/OnXServer.sh; elsewhere skipped). The
+// show fills the window, follows it when it is resized, and the program
+// ends cleanly when the window is destroyed. And full screen by hand among
+// other X clients.
 #include "saverfile/Password.h"
 #include "tests/support/TestSupport.h"
 

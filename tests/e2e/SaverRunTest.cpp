@@ -283,6 +283,32 @@ TEST_F(SaverRunTest, ABadHostWindowIsAOneLineErrorWithStatus2) {
             2);
 }
 
+// Started by hand where there is no display, a run would show nothing and
+// wait for ever: it says so in one line and how to give one.
+TEST_F(SaverRunTest, WithoutADisplayTheMakerAndASaverSayHowToGiveOneAndEndWith2) {
+  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  const std::string saver = dir_.File("ONE.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " One " + Quoted(dir_.File("one.bmp"))), 0);
+  struct Case {
+    std::string Program;
+    const char* Argument;
+  };
+  const Case cases[] = {{GLIMMER_EXECUTABLE, ""}, {GLIMMER_EXECUTABLE, "/s"}, {saver, "/s"}, {saver, "/c"}};
+  for (const Case& c : cases) {
+    const std::string name = c.Program + " " + c.Argument;
+    EXPECT_EQ(RunCommand("cd " + Quoted(dir_.Path().string()) +
+                         " && (env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMER_BACKEND GLIMMER_WINDIR=windows "
+                         "XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) + " timeout 10 " + Quoted(c.Program) +
+                         " " + c.Argument + " 2>stderr.txt </dev/null)"),
+              2)
+        << name;
+    EXPECT_EQ(testsupport::ReadText(dir_.File("stderr.txt")),
+              "glimmer: there is no display to show on: set DISPLAY (or WAYLAND_DISPLAY) to one, "
+              "or GLIMMER_BACKEND=headless to run without one\n")
+        << name;
+  }
+}
+
 TEST_F(SaverRunTest, ABadScriptLineIsNamedAndEndsTheRun) {
   EXPECT_NE(Run(GLIMMER_EXECUTABLE, "/s", "at 10 snapshot a.png\nat 20 kye Escape\n"), 0);
 }

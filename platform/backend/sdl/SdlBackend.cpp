@@ -150,7 +150,10 @@ class SdlBackend final : public Backend {
 
     DrainEvents();
     PresentIfDue();
-    if (!pending_.empty()) return;
+    // A stop the script has just given, or a host's window found gone while
+    // input was pumped, is the program's to act on now: nothing on the
+    // display would wake it for that.
+    if (!pending_.empty() || StopRequested() || EndSignalled() || SignalWaiting()) return;
     // The virtual clock does not wait for real time: it jumps, once the
     // window has had its say.
     if (clock.IsVirtual() && deadline) {
@@ -175,7 +178,7 @@ class SdlBackend final : public Backend {
       }
       WaitForEvents(timeout);
       PresentIfDue();
-      if (!pending_.empty() || StopRequested() || EndSignalled()) return;
+      if (!pending_.empty() || StopRequested() || EndSignalled() || SignalWaiting()) return;
     }
   }
 
@@ -282,13 +285,13 @@ class SdlBackend final : public Backend {
     holdLost_ = !HoldX11Window(x11_, x11Window_);
   }
 
-  // Blocks until something arrives, an ending signal comes, or timeout ms
+  // Blocks until something arrives, a signal comes, or timeout ms
   // (-1: no limit) pass.
   void WaitForEvents(int timeout) {
     if (host_) {
       // The host's news comes on our own connection; SDL's events are
       // not the program's in this mode.
-      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
       ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
       DrainEvents();
       return;
@@ -297,7 +300,7 @@ class SdlBackend final : public Backend {
       // Xlib may have read events already (while a present waited for the
       // display): those come first, as the connection would not wake us.
       if (XEventsQueued(x11_, QueuedAlready) == 0) {
-        pollfd watched[2] = {{ConnectionNumber(x11_), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+        pollfd watched[2] = {{ConnectionNumber(x11_), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
       }
       DrainEvents();

@@ -10,10 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Xlib's headers define words such as None and Bool as macros: they come last.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -202,6 +207,36 @@ TEST_F(SdlBackendTest, WaitJumpsTheVirtualClockAndWakesForInput) {
   EXPECT_TRUE(Pump().empty());
   EXPECT_TRUE(Made->StopRequested());
   EXPECT_EQ(PlatformClock().Now(), 200u);
+}
+
+TEST_F(SdlBackendTest, AWaitAfterTheScriptsStopReturnsAtOnce) {
+  // On X the wait blocks on the display's connection: nothing there tells
+  // it that the script has stopped. Should it block, a pointer moved over
+  // the full-screen window after a few seconds lets it go, late.
+  SetClock(MakeRealClock());
+  Make(true, "at 10 stop");
+  PlatformClock().WaitUntil(20);
+  Pump();
+  ASSERT_TRUE(Made->StopRequested());
+  std::atomic<bool> returned{false};
+  std::thread rescue([&returned] {
+    const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (!returned && std::chrono::steady_clock::now() < late) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (returned) return;
+    if (Display* display = XOpenDisplay(nullptr)) {
+      XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, 7, 9);
+      XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, 30, 40);
+      XCloseDisplay(display);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  Made->Wait(std::nullopt);
+  const auto took = std::chrono::steady_clock::now() - start;
+  returned = true;
+  rescue.join();
+  EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(SdlBackendTest, TheRealClockWaitsUntilTheDeadline) {

@@ -1,6 +1,6 @@
 // The SDL backend drawing into a host's window, as XScreenSaver gives one:
-// an X window of the test's own on a real X server (the test runs under
-// xvfb-run with an 800x600 screen; elsewhere it is skipped).
+// an X window of the test's own on a real X server of 800x600 (the test
+// runs under tests/support/OnXServer.sh; elsewhere it is skipped).
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/kernel/Clock.h"

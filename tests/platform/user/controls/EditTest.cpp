@@ -4,6 +4,7 @@
 #include "platform/user/MessagePump.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Input.h"
+#include "platform/backend/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,30 @@ TEST_F(EditTest, PasswordStarsCountCharactersAndSelectionStaysBetweenThem) {
   EXPECT_EQ(Selection(edit), std::make_pair(1, 1));
   Type("x");
   EXPECT_EQ(Text(edit), "Kx\xC3\xBCste");
+}
+
+// A script's key combination comes in all at once, modifiers released
+// before the edit has handled the key: the key still moves with them held.
+TEST_F(EditTest, ScriptedKeyCombinationsSelectAsPressedByHand) {
+  struct Case {
+    const char* Keys;
+    int SelStart, SelEnd;
+  };
+  const Case cases[] = {
+      {"Shift+Home", 0, 3}, {"Shift+End", 3, 8}, {"Shift+Left", 2, 3},
+      {"Control+Right", 6, 6}, {"Control+Shift+Right", 3, 6}, {"Control+Shift+Left", 0, 3},
+  };
+  for (const Case& c : cases) {
+    HWND edit = MakeEdit("ab cd ef");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(std::string("at 0 key ") + c.Keys, "s.txt", &steps, &error)) << error;
+    for (const ScriptStep& step : steps) Fake->Add(PlatformClock().Now(), step.Event);
+    Pump();
+    EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Keys;
+    DestroyWindow(edit);
+  }
 }
 
 TEST_F(EditTest, SetSelSelectsAllAsTheDialogManagerAsksAndTypingReplacesIt) {
