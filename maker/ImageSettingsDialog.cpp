@@ -150,9 +150,7 @@ void ImageSettingsDialog::SetupWindow() {
     // Reopened after a test: the settings tested, unsaved edits included.
     TheStartupValues.SingleEntryTest = false;
   } else if (list.Current >= 1 && list.Current <= list.Count) {
-    const std::int16_t current = list.Current;
-    ParseCurrentEntry();
-    list.Current = current;
+    settings = ParseEntry(list, list.Current, settings);
   } else if (list.Current == 0) {
     ResetToEmptyEntry();
   }

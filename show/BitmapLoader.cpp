@@ -35,7 +35,9 @@ std::int64_t FileLength(const std::string& path) {
 
 }  // namespace
 
-PhotoTarget PhotoTargetOfShow() {
+PhotoTarget PhotoTargetOfShow() { return PhotoTargetOf(TheShowSettings); }
+
+PhotoTarget PhotoTargetOf(const ShowSettings& show) {
   PhotoTarget target;
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -44,7 +46,7 @@ PhotoTarget PhotoTargetOfShow() {
     target.ScreenHeight = height;
   }
   target.MaxPixels = MAX_IMAGE_PIXELS;
-  const BackColorValue& c = TheShowSettings.BackColor;
+  const BackColorValue& c = show.BackColor;
   target.BackRed = static_cast<std::uint8_t>(c.Red);
   target.BackGreen = static_cast<std::uint8_t>(c.Green);
   target.BackBlue = static_cast<std::uint8_t>(c.Blue);
@@ -149,13 +151,14 @@ PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target) {
   return error;
 }
 
-ImageSource ChooseImageSource() {
-  const ShowSettings& show = TheShowSettings;
+ImageSource ChooseImageSource() { return ChooseImageSource(TheShowSettings, TheImageList.Current); }
+
+ImageSource ChooseImageSource(const ShowSettings& show, int next) {
   ImageSource source;
   if (TheStartupValues.IsMadeSaver && show.Location > 0) {
     source.Path = TheStartupValues.ProgramPath;
     source.Offset = show.Location;
-    source.Size = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
+    source.Size = static_cast<std::int64_t>(StoredDataEnd(TheImageList, next)) - show.Location;
   } else if (show.UseBuiltInImage) {
     source.Path = TheStartupValues.ProgramPath;
     source.Offset = TheStartupValues.ProgramImageSize;
