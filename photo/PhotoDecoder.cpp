@@ -3,6 +3,7 @@
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
 #include "platform/ffmpeg/Ffmpeg.h"
+#include "platform/ffmpeg/FrameBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -105,6 +107,10 @@ int LowresFor(int width, int height, int storedWidth, int storedHeight) {
   return 0;
 }
 
+struct FreeFrame {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
 std::uint8_t Over(std::uint32_t colour, std::uint32_t back, std::uint32_t alpha) {
   return static_cast<std::uint8_t>((colour * alpha + back * (255 - alpha) + 127) / 255);
 }
@@ -173,17 +179,15 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
                                       storedWidth, storedHeight, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr,
                                       nullptr);
   if (scaler == nullptr) return PhotoError::Damaged;
-  std::vector<std::uint8_t> scaled;
-  try {
-    scaled.assign(static_cast<std::size_t>(storedWidth) * storedHeight * 4, 0);
-  } catch (const std::bad_alloc&) {
-    sws_freeContext(scaler);
-    return PhotoError::NoMemory;
-  }
-  std::uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {storedWidth * 4, 0, 0, 0};
-  const int rows = sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  // Scaled into a frame of FFmpeg's layout, which its converters may
+  // overrun as they do; the decoded picture goes as soon as it is scaled.
+  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, AV_PIX_FMT_BGRA));
+  const int rows = scaled ? sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data,
+                                      scaled->linesize)
+                          : 0;
   sws_freeContext(scaler);
+  decoded.reset();
+  if (!scaled) return PhotoError::NoMemory;
   if (rows != storedHeight) return PhotoError::Damaged;
 
   const int width = swaps ? storedHeight : storedWidth;
@@ -203,7 +207,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
   std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
   for (int y = 0; y < storedHeight; ++y) {
-    const std::uint8_t* source = scaled.data() + static_cast<std::size_t>(y) * storedWidth * 4;
+    const std::uint8_t* source = scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0];
     for (int x = 0; x < storedWidth; ++x, source += 4) {
       int ux = 0;
       int uy = 0;

@@ -27,6 +27,7 @@
   FFMPEG_FUNCTION(avutil, void, av_channel_layout_uninit, (AVChannelLayout * layout), (layout))               \
   FFMPEG_FUNCTION(avutil, AVFrame*, av_frame_alloc, (void), ())                                               \
   FFMPEG_FUNCTION(avutil, void, av_frame_free, (AVFrame * *frame), (frame))                                   \
+  FFMPEG_FUNCTION(avutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))             \
   FFMPEG_FUNCTION(avutil, void, av_frame_unref, (AVFrame * frame), (frame))                                   \
   FFMPEG_FUNCTION(avutil, void, av_log_set_level, (int level), (level))                                       \
   FFMPEG_FUNCTION(avutil, int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))      \

@@ -69,6 +69,8 @@ class MovieDecoder {
   bool DecodeInto(AVFrame* frame);
   std::int64_t FrameTimeMs(const AVFrame* frame, std::int64_t previousMs) const;
   void DecodeAudioPacket(AVPacket* packet, const AudioSink& sink);
+  // Makes samples_ hold at least count samples of the output.
+  bool MakeSampleRoom(int count);
   void DropQueues();
 
   AVFormatContext* format_ = nullptr;
@@ -79,6 +81,9 @@ class MovieDecoder {
   AVFrame* current_ = nullptr;
   AVFrame* next_ = nullptr;
   AVFrame* audioFrame_ = nullptr;
+  AVFrame* converted_ = nullptr;  // the current frame as 32-bit pixels, in FFmpeg's layout
+  AVFrame* samples_ = nullptr;    // the output of the resampler
+
   AVPacket* packet_ = nullptr;
   std::deque<AVPacket*> videoPackets_;
   std::deque<AVPacket*> audioPackets_;
