@@ -7,7 +7,23 @@ namespace {
 // As FFmpeg's converters need at most (AVX-512 registers).
 constexpr int ROW_ALIGNMENT = 64;
 
+// get_buffer2: FFmpeg has set the frame's size and format, and allocates
+// nothing before this is called.
+int GetLimitedBuffer(AVCodecContext* context, AVFrame* frame, int flags) {
+  if (static_cast<std::int64_t>(frame->width) * frame->height > MAX_DECODED_PIXELS) {
+    *static_cast<bool*>(context->opaque) = true;
+    return AVERROR(ENOMEM);
+  }
+  return avcodec_default_get_buffer2(context, frame, flags);
+}
+
 }  // namespace
+
+void RefuseLargeFrames(AVCodecContext* context, bool* refused) {
+  *refused = false;
+  context->opaque = refused;
+  context->get_buffer2 = GetLimitedBuffer;
+}
 
 AVFrame* AllocateFrame(int width, int height, int format) {
   AVFrame* frame = av_frame_alloc();

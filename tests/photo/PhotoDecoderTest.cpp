@@ -8,8 +8,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,6 +101,26 @@ Bytes QuadTiff(int orientation, bool bigEndian) {
     }
   }
   return out;
+}
+
+// A white PNG of one bit a pixel: a picture of 100 megapixels that FFmpeg
+// decodes into 12 MB.
+Bytes WhitePng(int width, int height) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("white.png");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(width + 7) / 8, 0xFF);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return testsupport::ReadBytes(path);
 }
 
 TEST(PhotoFormatTest, TheFirstBytesNameTheFormat) {
@@ -246,7 +268,7 @@ TEST(PhotoDecoderTest, DamagedOrHugeFilesAreRefused) {
       {"a JPEG cut off", truncatedJpeg, PhotoError::Damaged},
       {"a PNG cut off", truncatedPng, PhotoError::Damaged},
       {"a JPEG of 108 megapixels", hugeJpeg, PhotoError::TooLarge},
-      {"a PNG of 120 megapixels", hugePng, PhotoError::Damaged},
+      {"a PNG of 120 megapixels", hugePng, PhotoError::TooLarge},
       {"a bitmap", testsupport::MakeBmp8(4, 4), PhotoError::NotAPhoto},
       {"a PNG signature alone", Bytes(png.begin(), png.begin() + 8), PhotoError::Damaged},
   };
@@ -254,6 +276,30 @@ TEST(PhotoDecoderTest, DamagedOrHugeFilesAreRefused) {
     Bytes block{1, 2, 3};
     EXPECT_EQ(DecodePhoto(c.File.data(), c.File.size(), PhotoTarget{}, &block), c.Expected) << c.What;
     EXPECT_TRUE(block.empty()) << c.What;
+  }
+}
+
+TEST(PhotoDecoderTest, APictureOfUpToAHundredMegapixelsIsShownAndALargerOneRefused) {
+  const struct {
+    int Width, Height;
+    PhotoError Expected;
+  } cases[] = {
+      {9990, 9990, PhotoError::None},
+      {10000, 10000, PhotoError::None},
+      {10001, 10000, PhotoError::TooLarge},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = WhitePng(c.Width, c.Height);
+    Bytes block;
+    EXPECT_EQ(DecodePhoto(file.data(), file.size(), PhotoTarget{}, &block), c.Expected) << c.Width << "x" << c.Height;
+    if (c.Expected == PhotoError::None && block.size() > 40) {
+      // Fitted to the 640 x 480 screen, and white.
+      const Dib dib{phototest::I32(block, 4), phototest::I32(block, 8)};
+      EXPECT_EQ(dib.Width, 480) << c.Width;
+      EXPECT_EQ(dib.Height, 480) << c.Width;
+      EXPECT_EQ(dib.At(block, 0, 0), (std::array<int, 3>{255, 255, 255})) << c.Width;
+      EXPECT_EQ(dib.At(block, 479, 479), (std::array<int, 3>{255, 255, 255})) << c.Width;
+    }
   }
 }
 

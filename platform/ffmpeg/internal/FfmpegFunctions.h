@@ -64,6 +64,8 @@
   FFMPEG_FUNCTION(avcodec, void, av_packet_move_ref, (AVPacket * dst, AVPacket* src), (dst, src))             \
   FFMPEG_FUNCTION(avcodec, void, av_packet_unref, (AVPacket * packet), (packet))                              \
   FFMPEG_FUNCTION(avcodec, AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec))          \
+  FFMPEG_FUNCTION(avcodec, int, avcodec_default_get_buffer2, (AVCodecContext * context, AVFrame* frame, int flags), \
+                  (context, frame, flags))                                                                    \
   FFMPEG_FUNCTION(avcodec, const AVCodec*, avcodec_find_decoder, (AVCodecID id), (id))                        \
   FFMPEG_FUNCTION(avcodec, void, avcodec_flush_buffers, (AVCodecContext * context), (context))                \
   FFMPEG_FUNCTION(avcodec, void, avcodec_free_context, (AVCodecContext * *context), (context))                \
