@@ -2,8 +2,8 @@
 // larger than the program decodes. FFmpeg's decoders and converters write
 // whole SIMD blocks, past the end of a row and of the last row, so a
 // buffer of exactly width x height pixels handed to them is overrun; a
-// frame of FFmpeg's own layout has room for that. A picture beyond the
-// limit is refused before FFmpeg allocates it.
+// frame of FFmpeg's own layout has room for that. A picture or movie frame
+// beyond the limit is refused before FFmpeg allocates it.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,8 @@
 struct AVCodecContext;
 struct AVFrame;
 
-// No frame of more pixels is decoded: a photo of more is refused.
+// No frame of more pixels is decoded: a photo of more is refused, and a
+// movie frame of more ends the play.
 constexpr std::int64_t MAX_DECODED_PIXELS = 100'000'000;
 
 // Has the decoder of context (set before avcodec_open2) refuse every frame

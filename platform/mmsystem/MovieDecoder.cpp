@@ -145,6 +145,7 @@ MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
   // One thread: a movie of the period is small, and the run stays
   // deterministic.
   video_->thread_count = 1;
+  RefuseLargeFrames(video_, &frameRefused_);
   if (avcodec_open2(video_, codec, nullptr) < 0) return MovieOpenError::NoDecompressor;
   width_ = stream->codecpar->width;
   height_ = stream->codecpar->height;
@@ -198,7 +199,7 @@ MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
     }
   }
 
-  if (!DecodeInto(current_)) return MovieOpenError::Damaged;
+  if (!DecodeInto(current_)) return frameRefused_ ? MovieOpenError::TooLarge : MovieOpenError::Damaged;
   currentMs_ = FrameTimeMs(current_, 0);
   return MovieOpenError::None;
 }
@@ -242,7 +243,8 @@ bool MovieDecoder::DecodeInto(AVFrame* frame) {
   for (;;) {
     const int received = avcodec_receive_frame(video_, frame);
     if (received == 0) return true;
-    if (received == AVERROR_EOF) {
+    // A frame too large to decode ends the video there.
+    if (received == AVERROR_EOF || frameRefused_) {
       videoEnded_ = true;
       return false;
     }
@@ -339,6 +341,7 @@ bool MovieDecoder::Rewind() {
   videoEnded_ = false;
   flushSent_ = false;
   demuxEnded_ = false;
+  frameRefused_ = false;
   audioReadMs_ = 0;
   const AVStream* stream = format_->streams[videoIndex_];
   const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;

@@ -18,7 +18,8 @@ struct SwrContext;
 
 namespace mmsystem_internal {
 
-enum class MovieOpenError { None, NotFound, NotAvi, Damaged, NoDecompressor, NoMemory };
+// TooLarge: the first frame has more than MAX_DECODED_PIXELS pixels.
+enum class MovieOpenError { None, NotFound, NotAvi, Damaged, NoDecompressor, NoMemory, TooLarge };
 
 class MovieDecoder {
  public:
@@ -40,6 +41,9 @@ class MovieDecoder {
   // Decodes the frame after the current one without making it current;
   // false at the end of the video. NextMs() is then its time.
   bool PeekNext();
+  // Whether the video ended at a frame of more than MAX_DECODED_PIXELS
+  // pixels, which was refused before it was allocated; until Rewind.
+  bool FrameRefused() const { return frameRefused_; }
   std::int64_t NextMs() const { return nextMs_; }
   // Makes the peeked frame the current one.
   void TakeNext();
@@ -101,6 +105,7 @@ class MovieDecoder {
   bool demuxEnded_ = false;
   bool flushSent_ = false;
   bool videoEnded_ = false;
+  bool frameRefused_ = false;
 };
 
 }  // namespace mmsystem_internal

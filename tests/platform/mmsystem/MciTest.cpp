@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -263,6 +264,67 @@ TEST_F(MciTest, MoviesOfOddWidthsInEveryContainerPlayWholeWithTheirSound) {
   }
 }
 
+// The process's peak resident memory, in bytes, which ResetPeakMemory sets
+// back to what is resident now.
+std::int64_t PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return -1;
+}
+bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+// A WebM whose header says 64 x 64 and one of whose key frames says
+// 16,000 x 16,000: 256 megapixels, 384 MB decoded (its data is that of the
+// 64 x 64 frame it was).
+TEST_F(MciTest, AFrameOfMoreThanAHundredMegapixelsIsNeverAllocatedAndEndsThePlay) {
+  ASSERT_TRUE(testsupport::RunFfmpeg("-f lavfi -i color=c=blue:size=64x64:rate=15:duration=2 -c:v libvpx -g 10 '" +
+                                     Dir.File("small.webm") + "'"));
+  const std::vector<std::uint8_t> small = testsupport::ReadBytes(Dir.File("small.webm"));
+  // A VP8 key frame's start code, then its width and height, 16 bits each.
+  std::vector<std::size_t> keys;
+  for (std::size_t i = 0; i + 7 <= small.size(); ++i) {
+    if (small[i] == 0x9D && small[i + 1] == 0x01 && small[i + 2] == 0x2A) keys.push_back(i + 3);
+  }
+  ASSERT_GE(keys.size(), 2u);
+  const struct {
+    const char* What;
+    std::size_t Key;
+    MCIERROR Open;
+  } cases[] = {
+      {"the first frame", 0, MCIERR_AVI_TOO_LARGE},
+      {"the frame at 667 ms", 1, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> movie = small;
+    const std::uint8_t huge[4] = {16000 & 0xFF, 16000 >> 8, 16000 & 0xFF, 16000 >> 8};
+    std::copy(huge, huge + 4, movie.begin() + static_cast<std::ptrdiff_t>(keys[c.Key]));
+    testsupport::WriteBytes(Dir.File("huge.webm"), movie);
+    Notes.clear();
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::int64_t before = PeakMemory();
+    MCIDEVICEID id = 0;
+    const MCIERROR opened = Open(Dir.File("huge.webm"), &id);
+    EXPECT_EQ(opened, c.Open) << c.What;
+    if (opened == 0) {
+      ASSERT_EQ(Play(id), 0u);
+      PumpUntil(PlatformClock().Now() + 3000);
+      // The play ends at the frame, as a failure, long before the movie's
+      // end at 2 s; the frame before it stays.
+      ASSERT_EQ(Notes.size(), 1u) << c.What;
+      EXPECT_EQ(Notes[0].Code, MCI_NOTIFY_FAILURE) << c.What;
+      EXPECT_GE(Notes[0].Time, 600u) << c.What;
+      EXPECT_LE(Notes[0].Time, 667u + QUANTUM) << c.What;
+      EXPECT_NEAR(Blue(ScreenFramebuffer().Pixel(32, 32)), 255, 8) << c.What;
+      EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    } else {
+      EXPECT_EQ(GetDlgItem(Parent, 1), nullptr) << c.What;
+    }
+    EXPECT_LT(PeakMemory() - before, 64 << 20) << c.What;
+  }
+}
+
 TEST_F(MciTest, ASeekToStartShowsTheFirstFrameAndStopOrCloseEndsAPlay) {
   MCIDEVICEID id = 0;
   ASSERT_EQ(Open(Movie("pattern-rawvideo.avi"), &id), 0u);
@@ -429,7 +491,7 @@ TEST_F(MciTest, EveryResultHasATextThatFitsAHundredCharacterBuffer) {
                          MCIERR_OUT_OF_MEMORY, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION,
                          MCIERR_FILE_NOT_FOUND, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_INVALID_FILE,
                          MCIERR_NULL_PARAMETER_BLOCK, MCIERR_FILENAME_REQUIRED, MCIERR_AVI_NO_DECOMPRESSOR,
-                         MCIERR_AVI_DAMAGED, MCIERR_AVI_NO_WINDOW}) {
+                         MCIERR_AVI_DAMAGED, MCIERR_AVI_NO_WINDOW, MCIERR_AVI_TOO_LARGE}) {
     char text[200] = {};
     EXPECT_TRUE(mciGetErrorString(error, text, sizeof text)) << error;
     EXPECT_GT(std::strlen(text), 10u) << error;
