@@ -6,7 +6,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
+#include "session/PasswordState.h"
 
 #include <array>
 #include <string>

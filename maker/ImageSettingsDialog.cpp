@@ -23,6 +23,7 @@
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "session/Session.h"
 #include "show/BitmapLoader.h"
 
 #include <array>
@@ -146,9 +147,9 @@ void ImageSettingsDialog::SetupWindow() {
   CenterOnScreen(HWindow);
   ImageList& list = TheImageList;
   ShowSettings& settings = TheShowSettings;
-  if (TheStartupValues.SingleEntryTest) {
+  if (TheSession.SingleEntryTest) {
     // Reopened after a test: the settings tested, unsaved edits included.
-    TheStartupValues.SingleEntryTest = false;
+    TheSession.SingleEntryTest = false;
   } else if (list.Current >= 1 && list.Current <= list.Count) {
     settings = ParseEntry(list, list.Current, settings);
   } else if (list.Current == 0) {
@@ -308,14 +309,14 @@ void ImageSettingsDialog::Ok(TMessage&) {
   const std::string text = ComposeEntryText(settings);
   EndDlg(IDOK);
   // Test stores nothing, and neither does a full list's new entry.
-  if (TheStartupValues.SingleEntryTest || TheImageList.Current == 0) return;
+  if (TheSession.SingleEntryTest || TheImageList.Current == 0) return;
   StoreCurrentEntry(text);
 }
 
 void ImageSettingsDialog::CmTest(TMessage& msg) {
-  TheStartupValues.SingleEntryTest = true;
+  TheSession.SingleEntryTest = true;
   TheMakerState.ReturnIndex = TheImageList.Current;
-  TheStartupValues.RunMode = RUN_TEST_ENTRY;
+  TheSession.RunMode = RUN_TEST_ENTRY;
   // The test shows the file chosen now, which may be a bitmap where a
   // movie was, or the other way round.
   TheShowSettings.IsMovie = IsMovieEntry();

@@ -8,8 +8,8 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/WindowPlacement.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
 #include "saverfile/StartupValues.h"
+#include "session/PasswordState.h"
 
 #include <array>
 
@@ -19,12 +19,13 @@ constexpr int VALUE_BUFFER = 144;
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 }  // namespace
 
-NameSaverDialog::NameSaverDialog(TWindow* parent, const char* resourceName) : TDialog(parent, resourceName) {}
+NameSaverDialog::NameSaverDialog(TWindow* parent, Mode mode)
+    : TDialog(parent, mode == Mode::PasswordPrompt ? "PASSWORD" : "NameSaver"), prompt_(mode == Mode::PasswordPrompt) {}
 
 void NameSaverDialog::SetupWindow() {
   TDialog::SetupWindow();
   CenterOnScreen(HWindow);
-  const bool prompt = ThePasswordState.PasswordPromptActive;
+  const bool prompt = prompt_;
   if (prompt) ThePasswordState.PromptWindow = HWindow;
   SetWindowText(HWindow, TheStartupValues.OwnDescription.c_str());
   SetWindowPos(HWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -43,7 +44,7 @@ void NameSaverDialog::SetupWindow() {
 void NameSaverDialog::Ok(TMessage&) {
   std::array<char, VALUE_BUFFER> typed{};
   GetDlgItemText(HWindow, DESCRIPTION_EDIT, typed.data(), VALUE_BUFFER);
-  if (ThePasswordState.PasswordPromptActive) {
+  if (prompt_) {
     ThePasswordState.TypedPassword = typed.data();
   } else {
     WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", typed.data(), CONTROL_INI);

@@ -3,10 +3,10 @@
 // description last entered ("SaverDesc" of the saver's CONTROL.INI
 // section) and on OK stores the typed text there and in NewDescription.
 //
-// The same type is the password prompt of a protected saver ("PASSWORD")
-// while ThePasswordState.PasswordPromptActive is set: then it notes its
-// window in PromptWindow, leaves CONTROL.INI alone, its field takes the
-// 40 characters a password holds, and OK puts the typed text into
+// Made as PasswordPrompt, the same type is the password prompt of a
+// protected saver ("PASSWORD"): it notes its window in
+// ThePasswordState.PromptWindow, leaves CONTROL.INI alone, its field takes
+// the 40 characters a password holds, and OK puts the typed text into
 // TypedPassword.
 #pragma once
 
@@ -14,9 +14,13 @@
 
 class NameSaverDialog : public TDialog {
  public:
-  explicit NameSaverDialog(TWindow* parent, const char* resourceName = "NameSaver");
+  enum class Mode { Description, PasswordPrompt };
+  explicit NameSaverDialog(TWindow* parent, Mode mode = Mode::Description);
   void SetupWindow() override;
   void Ok(TMessage& msg) override;
 
   static constexpr int DESCRIPTION_EDIT = 101;
+
+ private:
+  bool prompt_;
 };

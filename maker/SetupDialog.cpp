@@ -5,7 +5,7 @@
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
 #include "maker/SaveAsNewSaver.h"
-#include "show/ShowRecords.h"
+#include "session/Session.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
@@ -53,7 +53,7 @@ void ShowNoImageMessage(const char* caption) {
 SetupDialog::SetupDialog(TWindow* parent, const char* resourceName)
     : TDlgWindow(parent, resourceName), isMaker_(!TheStartupValues.IsMadeSaver) {
   // Ending the dialog ends the program unless a command asks for a test.
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   if (isMaker_) {
     TheMakerState.ImageListBox = new TListBox(this, IMAGE_LIST);
     background_ = new PaintedControl(this, BACKGROUND);
@@ -108,10 +108,6 @@ void SetupDialog::GetWindowClass(WNDCLASS& windowClass) {
 
 void SetupDialog::SetupWindow() {
   TDlgWindow::SetupWindow();
-  HDC dc = GetDC(HWindow);
-  TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(dc, HORZRES));
-  TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(dc, VERTRES));
-  ReleaseDC(HWindow, dc);
   // The maker's dialog has no title bar; a made saver's keeps its place.
   if (isMaker_) CenterOnScreenWithoutCaption(HWindow);
   CmdShow = SW_SHOW;
@@ -124,7 +120,7 @@ void SetupDialog::SetupWindow() {
     setPassword_->Enable(passwordProtected_->GetCheck() == TCheckBox::BF_CHECKED);
     SetDlgItemText(HWindow, DESCRIPTION, TheStartupValues.OwnDescription.c_str());
   }
-  if (TheStartupValues.SingleEntryTest) SetTimer(HWindow, REOPEN_TIMER, REOPEN_DELAY_MS, nullptr);
+  if (TheSession.SingleEntryTest) SetTimer(HWindow, REOPEN_TIMER, REOPEN_DELAY_MS, nullptr);
 }
 
 void SetupDialog::FillImageList() {
@@ -174,7 +170,7 @@ void SetupDialog::CmTest(TMessage&) {
     ShowNoImageMessage("Unable to test new saver");
     return;
   }
-  TheStartupValues.RunMode = RUN_TEST_LIST;
+  TheSession.RunMode = RUN_TEST_LIST;
   TheImageList.Current = 1;
   EndDlg(IDOK);
 }
@@ -186,7 +182,7 @@ void SetupDialog::CmImageList(TMessage& msg) {
 }
 
 void SetupDialog::EditSelectedEntry() {
-  if (!TheStartupValues.SingleEntryTest && TheMakerState.ImageListBox) {
+  if (!TheSession.SingleEntryTest && TheMakerState.ImageListBox) {
     const int selected = TheMakerState.ImageListBox->GetSelIndex();
     TheImageList.Current = static_cast<std::int16_t>(selected < 0 ? 0 : selected);
   }
@@ -194,7 +190,7 @@ void SetupDialog::EditSelectedEntry() {
   ImageSettingsDialog settings(this);
   const int result = settings.Execute();
   if (result == IDOK || TheImageList.Count < countBefore) FillImageList();
-  if (TheStartupValues.RunMode == RUN_TEST_ENTRY) EndDlg(IDOK);
+  if (TheSession.RunMode == RUN_TEST_ENTRY) EndDlg(IDOK);
 }
 
 void SetupDialog::CmStoreImages(TMessage&) {

@@ -10,6 +10,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
+#include "session/Session.h"
 #include "show/BitmapLoader.h"
 #include "show/EffectFrames.h"
 #include "render/Random.h"
@@ -60,7 +61,7 @@ void RestartWithDelay(HWND window) {
 }
 
 void StartSecondsTimerIfDue(HWND window) {
-  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheStartupValues.SingleEntryTest) {
+  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheSession.SingleEntryTest) {
     TheShowRun.ElapsedSeconds = 0;
     KillTimer(window, SECONDS_TIMER);
     SetTimer(window, SECONDS_TIMER, 1000, nullptr);

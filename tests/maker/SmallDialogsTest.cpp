@@ -3,7 +3,6 @@
 #include "maker/NameSaverDialog.h"
 #include "maker/SaverSavedDialog.h"
 
-#include "show/ShowRecords.h"
 #include "platform/kernel/Profile.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowPlacement.h"
@@ -19,8 +18,6 @@ class SmallDialogsTest : public testsupport::MakerFixture {
  protected:
   void SetUp() override {
     MakerFixture::SetUp();
-    TheScreenSize.ScreenWidth = 640;
-    TheScreenSize.ScreenHeight = 480;
   }
 };
 

@@ -10,7 +10,8 @@
 #include "platform/user/WindowPlacement.h"
 #include "saver/PasswordPrompt.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 #include "startup/ProgramEntry.h"
 #include "tests/support/SaverRunFixture.h"
 
@@ -70,7 +71,7 @@ class PasswordPromptTest : public testsupport::SaverRunFixture {
     saverWindow = nullptr;
     testsupport::WriteBytes(Dir.File("one.bmp"), testsupport::MakeBmp8(30, 20));
     AddEntry(Dir.File("one.bmp") + ",255,0,0,0,10,,Floating");
-    TheStartupValues.RunMode = RUN_SAVER;
+    TheSession.RunMode = RUN_SAVER;
     TheStartupValues.OwnDescription = "Lakes at Night";
     TheStartupValues.SaverSection = "Screen Saver.Lakes at Night";
     WritePrivateProfileString("Screen Saver.Lakes at Night", "PWProtected", "1", "CONTROL.INI");
