@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -52,17 +51,6 @@ bool WaitFor(const std::function<bool()>& done, milliseconds limit) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// What command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  std::array<char, 4096> chunk{};
-  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) text += chunk.data();
-  ::pclose(pipe);
-  return text;
-}
 
 struct Box {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -108,8 +96,8 @@ class WaylandLayerTest : public ::testing::Test {
       if (name.rfind("sway-ipc.", 0) == 0 && entry.is_socket()) ipc_ = entry.path();
     }
     if (socket_.empty() || ipc_.empty()) {
-      GTEST_SKIP() << "the headless sway in " << dir << " did not start: "
-                   << testsupport::ReadText(std::string(dir) + "/log");
+      GTEST_SKIP() << "the headless sway in " << dir
+                   << " did not start: " << testsupport::ReadText(std::string(dir) + "/log");
     }
     // Each test starts on one output of 1920x1080 (a test may have made
     // others: sway 1.7 cannot take a headless output away).
@@ -135,13 +123,16 @@ class WaylandLayerTest : public ::testing::Test {
   }
 
   // swaymsg's answer to a command ("output ...") or a query ("-t get_tree").
-  std::string Sway(const std::string& args) { return Output("swaymsg -s " + Quoted(ipc_) + " " + args + " 2>&1"); }
+  std::string Sway(const std::string& args) {
+    return testsupport::ReadCommandOutput("swaymsg -s " + Quoted(ipc_) + " " + args + " 2>&1");
+  }
 
   Screenshot Shoot(const std::string& output) {
     Screenshot shot;
     const std::string file = dir_.File("shot.png");
     fs::remove(file);
-    Output("WAYLAND_DISPLAY=" + Quoted(socket_) + " grim -o " + output + " " + Quoted(file) + " 2>&1");
+    testsupport::ReadCommandOutput("WAYLAND_DISPLAY=" + Quoted(socket_) + " grim -o " + output + " " + Quoted(file) +
+                                   " 2>&1");
     shot.Pixels = testsupport::ReadPng(file, &shot.Width, &shot.Height);
     return shot;
   }
@@ -248,7 +239,7 @@ TEST_F(WaylandLayerTest, TheShowFillsItsOutputFollowsANewSizeIgnoresInputAndEnds
   EXPECT_TRUE(UntilCentred("HEADLESS-1", 1280, 720)) << "centred on the new size";
 
   // The host ends the show, not input.
-  Output("WAYLAND_DISPLAY=" + Quoted(socket_) + " wtype -k Return -k space 2>&1");
+  testsupport::ReadCommandOutput("WAYLAND_DISPLAY=" + Quoted(socket_) + " wtype -k Return -k space 2>&1");
   Sway("seat seat0 cursor move 200 150");
   Sway("seat seat0 cursor press button1");
   Sway("seat seat0 cursor release button1");
@@ -284,8 +275,7 @@ TEST_F(WaylandLayerTest, TwoOutputsGetASaverEachOnTheOutputNamed) {
 
   const pid_t first = Start(saver_, {"--layer", "--output", "HEADLESS-1"});
   // The locker's name for the output wins over the command line's.
-  const pid_t second =
-      Start(saver_, {"--layer", "--output", "HEADLESS-1"}, {"SWAYLOCK_PLUGIN_OUTPUT_NAME=" + added});
+  const pid_t second = Start(saver_, {"--layer", "--output", "HEADLESS-1"}, {"SWAYLOCK_PLUGIN_OUTPUT_NAME=" + added});
   EXPECT_TRUE(UntilCentred("HEADLESS-1", 1920, 1080)) << Errors(0);
   EXPECT_TRUE(UntilCentred(added, 1280, 720)) << Errors(1);
 

@@ -22,8 +22,8 @@ constexpr std::uint32_t SURFACE_DESTROY = 7;
 
 // get_layer_surface(new_id surface, object wl_surface, object? wl_output,
 // uint layer, string namespace).
-const wl_interface* GET_LAYER_SURFACE_TYPES[] = {&LAYER_SURFACE_INTERFACE, &wl_surface_interface,
-                                                       &wl_output_interface, nullptr, nullptr};
+const wl_interface* GET_LAYER_SURFACE_TYPES[] = {&LAYER_SURFACE_INTERFACE, &wl_surface_interface, &wl_output_interface,
+                                                 nullptr, nullptr};
 // Room for the longest message without objects (set_margin's four ints).
 const wl_interface* NO_TYPES[] = {nullptr, nullptr, nullptr, nullptr};
 // get_popup(object xdg_popup): never sent, so its interface is not named.
@@ -65,11 +65,10 @@ const wl_interface LAYER_SURFACE_INTERFACE = {
     "zwlr_layer_surface_v1", LAYER_SHELL_VERSION, 9, SURFACE_REQUESTS, 2, SURFACE_EVENTS,
 };
 
-zwlr_layer_surface_v1* LayerShellGetLayerSurface(zwlr_layer_shell_v1* shell, wl_surface* surface,
-                                                 wl_output* output, Layer layer, const char* nameSpace) {
-  wl_proxy* made = wl_proxy_marshal_flags(Proxy(shell), GET_LAYER_SURFACE, &LAYER_SURFACE_INTERFACE,
-                                          VersionOf(shell), 0, nullptr, surface, output,
-                                          static_cast<std::uint32_t>(layer), nameSpace);
+zwlr_layer_surface_v1* LayerShellGetLayerSurface(zwlr_layer_shell_v1* shell, wl_surface* surface, wl_output* output,
+                                                 Layer layer, const char* nameSpace) {
+  wl_proxy* made = wl_proxy_marshal_flags(Proxy(shell), GET_LAYER_SURFACE, &LAYER_SURFACE_INTERFACE, VersionOf(shell),
+                                          0, nullptr, surface, output, static_cast<std::uint32_t>(layer), nameSpace);
   return reinterpret_cast<zwlr_layer_surface_v1*>(made);
 }
 

@@ -43,8 +43,8 @@ struct LayerSurfaceListener {
 
 // output may be null: the compositor chooses. The nameSpace says what
 // the surface is for ("wallpaper", "lockscreen", ...).
-zwlr_layer_surface_v1* LayerShellGetLayerSurface(zwlr_layer_shell_v1* shell, wl_surface* surface,
-                                                 wl_output* output, Layer layer, const char* nameSpace);
+zwlr_layer_surface_v1* LayerShellGetLayerSurface(zwlr_layer_shell_v1* shell, wl_surface* surface, wl_output* output,
+                                                 Layer layer, const char* nameSpace);
 // Version 3 and later; older shells are only let go of.
 void LayerShellDestroy(zwlr_layer_shell_v1* shell);
 

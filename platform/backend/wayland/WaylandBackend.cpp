@@ -175,10 +175,10 @@ class WaylandBackend final : public Backend {
     }
     return nullptr;
   }
-  static void OnOutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               std::int32_t, const char*, const char*, std::int32_t) {}
-  static void OnOutputMode(void* data, wl_output* proxy, std::uint32_t flags, std::int32_t width,
-                           std::int32_t height, std::int32_t) {
+  static void OnOutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               const char*, const char*, std::int32_t) {}
+  static void OnOutputMode(void* data, wl_output* proxy, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                           std::int32_t) {
     Output* output = OutputOf(data, proxy);
     if (output == nullptr || (flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
     output->ModeWidth = width;
