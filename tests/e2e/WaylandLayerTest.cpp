@@ -90,7 +90,8 @@ class WaylandLayerTest : public ::testing::Test {
   void SetUp() override {
     const char* dir = std::getenv("GLIMMER_TEST_SWAY");
     if (dir == nullptr || *dir == 0) GTEST_SKIP() << "needs a headless sway: scripts/test starts one";
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(dir, missing)) {
       const std::string name = entry.path().filename();
       if (name.rfind("wayland-", 0) == 0 && entry.is_socket()) socket_ = entry.path();
       if (name.rfind("sway-ipc.", 0) == 0 && entry.is_socket()) ipc_ = entry.path();

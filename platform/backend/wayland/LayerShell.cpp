@@ -6,6 +6,8 @@
 // events' order is their opcode.
 #include "platform/backend/wayland/LayerShell.h"
 
+#include <wayland-client.h>
+
 namespace {
 
 // Requests of zwlr_layer_shell_v1.

@@ -6,9 +6,14 @@
 // the requests are written here, as wayland-scanner would make them.
 #pragma once
 
-#include <wayland-client.h>
+// Only libwayland's table types: a compositor's side (a test's) can
+// include this beside the server's headers.
+#include <wayland-util.h>
 
 #include <cstdint>
+
+struct wl_output;
+struct wl_surface;
 
 extern const wl_interface LAYER_SHELL_INTERFACE;    // "zwlr_layer_shell_v1"
 extern const wl_interface LAYER_SURFACE_INTERFACE;  // "zwlr_layer_surface_v1"
