@@ -98,7 +98,9 @@ class WaylandBackend final : public Backend {
       *error = "the Wayland compositor closed the layer surface before it was shown";
       return false;
     }
-    return ApplyConfigure(error);
+    if (!ApplyConfigure(error)) return false;
+    wl_display_flush(display_);
+    return true;
   }
 
   const char* Name() const override { return "wayland"; }
