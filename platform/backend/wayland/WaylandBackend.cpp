@@ -120,9 +120,11 @@ class WaylandBackend final : public Backend {
     const std::optional<std::uint64_t> next = script_.NextTime();
     if (next && (!deadline || *next < *deadline)) deadline = next;
 
-    ReadConnection(0);
+    // A signal (an ending one, or another the message queue takes) is
+    // the program's to act on now.
+    bool signalled = ReadConnection(0);
     PresentIfDue();
-    if (!pending_.empty() || StopRequested()) return;
+    if (!pending_.empty() || StopRequested() || signalled) return;
     // The virtual clock does not wait for real time: it jumps, once the
     // compositor has had its say.
     if (clock.IsVirtual() && deadline) {
@@ -136,9 +138,9 @@ class WaylandBackend final : public Backend {
         if (now >= *deadline) return;
         timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
       }
-      ReadConnection(timeout);
+      signalled = ReadConnection(timeout);
       PresentIfDue();
-      if (!pending_.empty() || StopRequested() || EndSignalled()) return;
+      if (!pending_.empty() || StopRequested() || signalled || EndSignalled()) return;
     }
   }
 
@@ -305,10 +307,15 @@ class WaylandBackend final : public Backend {
   }
 
   // Reads and handles what the compositor sent, waiting up to timeout ms
-  // (-1: no limit) for it or an ending signal.
-  void ReadConnection(int timeout) {
+  // (-1: no limit) for it or a signal. True when a signal's byte waits in
+  // the signals' pipe.
+  bool ReadConnection(int timeout) {
     lastDrain_ = std::chrono::steady_clock::now();
-    if (gone_) return;
+    pollfd watched[2] = {{gone_ ? -1 : wl_display_get_fd(display_), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+    if (gone_) {
+      ::poll(watched, 2, 0);
+      return (watched[1].revents & POLLIN) != 0;
+    }
     while (wl_display_prepare_read(display_) != 0) {
       if (wl_display_dispatch_pending(display_) < 0) return Lost();
     }
@@ -316,8 +323,7 @@ class WaylandBackend final : public Backend {
       wl_display_cancel_read(display_);
       return Lost();
     }
-    pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
+    const int ready = ::poll(watched, 2, timeout);
     if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       if (wl_display_read_events(display_) < 0) return Lost();
     } else {
@@ -328,9 +334,13 @@ class WaylandBackend final : public Backend {
       std::string error;
       if (!ApplyConfigure(&error)) Lost();
     }
+    return (watched[1].revents & POLLIN) != 0;
   }
 
-  void Lost() { gone_ = true; }
+  bool Lost() {
+    gone_ = true;
+    return false;
+  }
 
   bool PresentWanted() const { return redraw_ || Screen().HasDirty(); }
 
