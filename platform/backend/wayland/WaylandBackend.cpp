@@ -246,15 +246,18 @@ class WaylandBackend final : public Backend {
     return true;
   }
 
+  // The output of that name. A compositor that names none of its outputs
+  // (wl_output before version 4) gets the first: a locker's own
+  // compositor may offer a child just the output it is for.
   Output* ChooseOutput(const std::string& name, std::string* error) {
-    if (name.empty()) return &outputs_.front();
+    const bool named = std::any_of(outputs_.begin(), outputs_.end(), [](const Output& o) { return !o.Name.empty(); });
+    if (name.empty() || !named) return &outputs_.front();
     std::string names;
     for (Output& output : outputs_) {
       if (output.Name == name) return &output;
       if (!output.Name.empty()) names += (names.empty() ? "" : ", ") + output.Name;
     }
-    *error = "the Wayland compositor has no output named \"" + name + "\"" +
-             (names.empty() ? std::string(" (it names none of its outputs)") : " (it has " + names + ")");
+    *error = "the Wayland compositor has no output named \"" + name + "\" (it has " + names + ")";
     return nullptr;
   }
 

@@ -176,7 +176,8 @@ FakeCompositor::FakeCompositor(Options options) : options_(std::move(options)) {
   wl_display_init_shm(display_);
   wl_global_create(display_, &wl_compositor_interface, 4, this, FakeCompositorCalls::BindCompositor);
   for (std::string& name : options_.Outputs) {
-    wl_global_create(display_, &wl_output_interface, 4, name.data(), FakeCompositorCalls::BindOutput);
+    wl_global_create(display_, &wl_output_interface, options_.OutputVersion, name.data(),
+                     FakeCompositorCalls::BindOutput);
   }
   if (options_.LayerShell) {
     wl_global_create(display_, &LAYER_SHELL_INTERFACE, 4, this, FakeCompositorCalls::BindLayerShell);

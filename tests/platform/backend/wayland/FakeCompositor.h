@@ -23,6 +23,8 @@ class FakeCompositor {
   struct Options {
     bool LayerShell = true;
     std::vector<std::string> Outputs = {"FAKE-1"};
+    // Version 4 names the outputs.
+    int OutputVersion = 4;
     // The first configure's size.
     int Width = 800;
     int Height = 600;

@@ -170,16 +170,20 @@ TEST_F(WaylandBackendTest, TheOutputByNameAndWhatNoCompositorCanShow) {
   struct Case {
     FakeCompositor::Options Compositor;
     std::string Output;
-    std::string Error;  // empty: made, on that output
+    std::string Error;  // empty: made, on Chosen
+    std::string Chosen;
   };
   const Case cases[] = {
-      {{true, {"FAKE-1", "FAKE-2"}, 800, 600}, "FAKE-2", ""},
-      {{true, {"FAKE-1", "FAKE-2"}, 800, 600}, "", ""},
-      {{true, {"FAKE-1", "FAKE-2"}, 800, 600},
+      {{true, {"FAKE-1", "FAKE-2"}, 4, 800, 600}, "FAKE-2", "", "FAKE-2"},
+      {{true, {"FAKE-1", "FAKE-2"}, 4, 800, 600}, "", "", "FAKE-1"},
+      {{true, {"FAKE-1", "FAKE-2"}, 4, 800, 600},
        "DP-3",
-       "the Wayland compositor has no output named \"DP-3\" (it has FAKE-1, FAKE-2)"},
-      {{false, {"FAKE-1"}, 800, 600}, "", "the Wayland compositor has no layer shell (zwlr_layer_shell_v1)"},
-      {{true, {}, 800, 600}, "", "the Wayland compositor has no output"},
+       "the Wayland compositor has no output named \"DP-3\" (it has FAKE-1, FAKE-2)",
+       ""},
+      // Outputs without names: none can be matched, the first is taken.
+      {{true, {"FAKE-1", "FAKE-2"}, 3, 800, 600}, "FAKE-2", "", "FAKE-1"},
+      {{false, {"FAKE-1"}, 4, 800, 600}, "", "the Wayland compositor has no layer shell (zwlr_layer_shell_v1)", ""},
+      {{true, {}, 4, 800, 600}, "", "the Wayland compositor has no output", ""},
   };
   for (const Case& c : cases) {
     FakeCompositor compositor(c.Compositor);
@@ -191,7 +195,7 @@ TEST_F(WaylandBackendTest, TheOutputByNameAndWhatNoCompositorCanShow) {
       continue;
     }
     ASSERT_NE(backend, nullptr) << error;
-    EXPECT_EQ(compositor.Layer().Output, c.Output.empty() ? "FAKE-1" : c.Output);
+    EXPECT_EQ(compositor.Layer().Output, c.Chosen) << c.Output;
   }
 }
 
