@@ -240,8 +240,8 @@ TEST_F(WaylandLayerTest, TheShowFillsItsOutputFollowsANewSizeIgnoresInputAndEnds
   EXPECT_TRUE(UntilCentred("HEADLESS-1", 1280, 720)) << "centred on the new size";
 
   // The host ends the show, not input.
-  testsupport::ReadCommandOutput("WAYLAND_DISPLAY=" + Quoted(socket_) + " wtype -k Return -k space 2>&1");
-  Sway("seat seat0 cursor move 200 150");
+  EXPECT_EQ(std::system(("WAYLAND_DISPLAY=" + Quoted(socket_) + " wtype -k Return -k space").c_str()), 0);
+  EXPECT_NE(Sway("seat seat0 cursor move 200 150").find("\"success\": true"), std::string::npos);
   Sway("seat seat0 cursor press button1");
   Sway("seat seat0 cursor release button1");
   EXPECT_EQ(ExitStatus(saver, milliseconds(500)), -1) << "input ended the saver";
