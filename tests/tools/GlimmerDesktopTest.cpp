@@ -1,7 +1,9 @@
 // glimmer-desktop run in-process on a temporary home.
 #include "desktop/DesktopInstall.h"
+#include "desktop/ThemeFile.h"
 #include "desktop/WaylandLock.h"
 #include "desktop/XScreenSaverPrograms.h"
+#include "platform/kernel/Utf8.h"
 #include "tests/saverfile/TinyElf.h"
 #include "tests/support/TestSupport.h"
 #include "tools/glimmer-desktop/GlimmerDesktop.h"
@@ -95,6 +97,30 @@ TEST_F(GlimmerDesktopTest, InstallPutsTheSaverWhereEveryHostFindsItAndRemoveTake
   ASSERT_EQ(Run({"list"}), 0);
   EXPECT_EQ(out_.str(), "");
   EXPECT_EQ(Run({"remove", "Lakes of Ontario"}), 1);
+}
+
+// A description in UTF-8 reaches the hosts' files as it is; one cut inside
+// a character (as an older glimmer-make cut it) loses that piece, and a
+// byte that is not UTF-8 becomes U+FFFD: every file written is UTF-8.
+TEST_F(GlimmerDesktopTest, TheHostsFilesHoldTheDescriptionAsValidUtf8) {
+  const struct {
+    const char* File;
+    const char* Description;
+    const char* Shown;
+  } cases[] = {
+      {"KUESTE.SCR", "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we", "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we"},
+      {"CUT.SCR", "Summer holiday at the seasid\xC3", "Summer holiday at the seasid"},
+      {"LATIN.SCR", "Caf\xE9 au lait", "Caf\xEF\xBF\xBD au lait"},
+  };
+  for (const auto& c : cases) {
+    MakeSaver(c.File, c.Description);
+    ASSERT_EQ(Run({"install", dir_.File(c.File)}), 0) << err_.str();
+    const std::string theme = ReadText(paths_.ThemesDir + "/" + ThemeFileName(c.File));
+    EXPECT_TRUE(utf8::IsValid(XScreenSaver())) << c.File;
+    EXPECT_TRUE(utf8::IsValid(theme)) << c.File;
+    EXPECT_NE(XScreenSaver().find(c.Shown), std::string::npos) << XScreenSaver();
+    EXPECT_NE(theme.find(std::string("Name=") + c.Shown + "\n"), std::string::npos) << theme;
+  }
 }
 
 TEST_F(GlimmerDesktopTest, AnExistingXScreenSaverFileKeepsEveryOtherLine) {
