@@ -1,4 +1,5 @@
 #include "desktop/DesktopInstall.h"
+#include "platform/kernel/Utf8.h"
 
 #include "desktop/ThemeFile.h"
 #include "desktop/XScreenSaverPrograms.h"
@@ -97,7 +98,11 @@ bool NeedsShellQuotes(const std::string& s) {
 }
 
 // A name fit for a line of the hosts' files: no control characters.
-std::string Printable(std::string text) {
+// A name as the hosts' files may hold it: valid UTF-8 (a character cut at
+// the end of a description entry is dropped, any other bad byte becomes
+// U+FFFD) without control characters.
+std::string Printable(const std::string& name) {
+  std::string text = utf8::Repaired(utf8::WithoutCutEnd(name));
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }
@@ -220,6 +225,14 @@ DesktopResult InstallSaver(const DesktopPaths& paths, const std::string& saverPa
   saver.InXScreenSaver = true;
   result.Ok = true;
   return result;
+}
+
+std::string InstallReport(const DesktopPaths& paths, const InstalledSaver& saver) {
+  return "installed \"" + saver.Name + "\" as " + saver.Path + "\n" +
+         "  XScreenSaver: listed in " + paths.XScreenSaverFile + "; choose \"" + saver.Name +
+         "\" in xscreensaver-settings\n" +
+         "  MATE and Xfce: the theme " + saver.ThemeFile + "\n" +
+         "  xsecurelock: XSECURELOCK_SAVER=" + ShellQuoted(saver.Path) + " xsecurelock\n";
 }
 
 DesktopResult RemoveSaver(const DesktopPaths& paths, const std::string& name) {

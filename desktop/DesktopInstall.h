@@ -47,6 +47,11 @@ struct DesktopResult {
 DesktopResult InstallSaver(const DesktopPaths& paths, const std::string& saverPath,
                            const std::optional<std::string>& name);
 
+// What an install did, for the user: the saver's name and copy, then one
+// line for each host (XScreenSaver, MATE and Xfce, xsecurelock); each line
+// ends in a newline.
+std::string InstallReport(const DesktopPaths& paths, const InstalledSaver& saver);
+
 // Removes the installed saver whose name or file name is name.
 DesktopResult RemoveSaver(const DesktopPaths& paths, const std::string& name);
 

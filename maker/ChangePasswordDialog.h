@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/owl/TDialog.h"
+#include "saverfile/Password.h"
 
 class TEdit;
 class TStatic;
@@ -25,7 +26,7 @@ class ChangePasswordDialog : public TDialog {
   static constexpr int OLD_EDIT = 104;
   static constexpr int NEW_EDIT = 105;
   static constexpr int RETYPE_EDIT = 106;
-  static constexpr int PASSWORD_FIELD_LIMIT = 40;
+  static constexpr int PASSWORD_FIELD_LIMIT = static_cast<int>(STORED_PASSWORD_LIMIT);
 
  private:
   void CmOldPassword(TMessage& msg);

@@ -7,6 +7,7 @@
 #include "maker/SaverFileDialog.h"
 #include "maker/SettingsFailure.h"
 #include "platform/commdlg/CommDlg.h"
+#include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Profile.h"
 #include "platform/user/Controls.h"
@@ -23,6 +24,7 @@
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "show/BitmapLoader.h"
 
 #include <array>
 #include <cstring>
@@ -106,7 +108,17 @@ std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
   return static_cast<std::int16_t>(*value);
 }
 
+// A photo is decoded now, as the show will decode it: one that cannot be
+// (cut short, damaged, too large) would show only " Can not find: ", and
+// here the user can still choose another. Without FFmpeg no photo decodes
+// here, but a saver made of it may yet run where FFmpeg is.
+bool PhotoCannotShow(const std::string& path) {
+  const PhotoError error = DecodePhotoFile(path, PhotoTargetOfShow());
+  return error != PhotoError::None && error != PhotoError::NotAPhoto && FfmpegAvailable();
+}
+
 }  // namespace
+
 
 ImageSettingsDialog::ImageSettingsDialog(TWindow* parent) : TDialog(parent, "ImageSettings") {
   background_ = new PaintedControl(this, BACKGROUND);
@@ -200,7 +212,10 @@ void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
 }
 
 bool ImageSettingsDialog::RefuseChosenFile(const std::string& path) {
-  const EntryFileCheck check = CheckEntryFile(path);
+  EntryFileCheck check = CheckEntryFile(path);
+  if (check.Status == EntryFileStatus::Usable && check.Kind == EntryFileKind::Bitmap && PhotoCannotShow(path)) {
+    check.Status = EntryFileStatus::NotPictureOrMovie;
+  }
   if (check.Status == EntryFileStatus::Usable) return false;
   const std::string reason = check.Status == EntryFileStatus::Unreadable
                                  ? std::string("cannot be read: ") + std::strerror(check.Error)
@@ -320,7 +335,7 @@ void ImageSettingsDialog::CmTest(TMessage& msg) {
 void ImageSettingsDialog::CmDelete(TMessage&) {
   const ImageList& list = TheImageList;
   if (list.Current == 0 || list.Current > list.Count) return;
-  CenteredDialog question(this, "ConfirmDelete");
+  CenteredDialog question(nullptr, "ConfirmDelete");
   if (question.Execute() != IDOK) return;
   const SettingsWriteResult deleted = DeleteCurrentEntry();
   if (!deleted.Ok()) {

@@ -10,8 +10,9 @@
 // A new entry gets its file 300 ms after the dialog opens (timer 1);
 // cancelling that file dialog drops the new entry and ends this dialog
 // with IDCANCEL. A chosen file that an entry cannot hold (a comma in its
-// path, or neither a BMP nor an AVI file) is refused with a message box
-// naming it, and the file dialog comes back; the entry keeps its file.
+// path, or neither a picture nor a movie, a photo that does not decode
+// included) is refused with a message box naming it, and the file dialog
+// comes back; the entry keeps its file.
 // Numbers typed for the seconds and the delay that are not whole decimal
 // numbers in the 16-bit signed range leave the old values.
 #pragma once

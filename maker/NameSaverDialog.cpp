@@ -3,10 +3,12 @@
 #include "maker/CenterOnScreen.h"
 #include "maker/MakerState.h"
 #include "platform/kernel/Profile.h"
+#include "platform/user/Controls.h"
 #include "platform/user/Cursor.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowPlacement.h"
+#include "saverfile/Password.h"
 #include "saverfile/PasswordState.h"
 #include "saverfile/SaverDescription.h"
 #include "saverfile/StartupValues.h"
@@ -30,7 +32,11 @@ void NameSaverDialog::SetupWindow() {
   SetWindowText(HWindow, TheStartupValues.OwnDescription.c_str());
   SetWindowPos(HWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  if (prompt) return;
+  if (prompt) {
+    // The password field takes what Change Password keeps of a password.
+    SendDlgItemMessage(HWindow, DESCRIPTION_EDIT, EM_LIMITTEXT, STORED_PASSWORD_LIMIT, 0);
+    return;
+  }
   std::array<char, VALUE_BUFFER> description{};
   GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", "", description.data(), VALUE_BUFFER,
                           CONTROL_INI);

@@ -8,8 +8,9 @@
 //
 // The same type is the password prompt of a protected saver ("PASSWORD")
 // while ThePasswordState.PasswordPromptActive is set: then it notes its
-// window in PromptWindow, leaves CONTROL.INI alone, and OK puts the typed
-// text into TypedPassword.
+// window in PromptWindow, leaves CONTROL.INI alone, its field takes the
+// 40 characters a password holds, and OK puts the typed text into
+// TypedPassword.
 #pragma once
 
 #include "platform/owl/TDialog.h"

@@ -7,7 +7,6 @@
 #include "maker/SaverSavedDialog.h"
 #include "platform/kernel/File.h"
 #include "platform/kernel/Profile.h"
-#include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Window.h"
 #include "saverfile/EntryText.h"
@@ -21,6 +20,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -72,6 +72,12 @@ void ReportFailedSave(const SaveResult& result, const std::string& newPath) {
     case SaveStatus::NotGlimmerProgram:
       text = "The program file " + result.Path + " cannot be read: ";
       break;
+    case SaveStatus::IoError:
+      // A failed read names the file read; anything else (a full disk,
+      // say) is the new file's.
+      text = result.Path == newPath ? "The file " + newPath + " cannot be written: "
+                                    : "The file " + result.Path + " cannot be read: ";
+      break;
     default:
       text = "The file " + newPath + " cannot be written: ";
       break;
@@ -79,6 +85,41 @@ void ReportFailedSave(const SaveResult& result, const std::string& newPath) {
   text += result.Status == SaveStatus::NotGlimmerProgram ? "it holds no saver record" : std::strerror(result.Error);
   text += ". No saver was made.";
   MessageBox(GetFocus(), text.c_str(), CAPTION, MB_OK);
+}
+
+// The setup program goes into the new saver's folder, so that the two
+// travel together; the maker's own copy (perhaps in a folder the user
+// cannot write) stays as it is. What stops it is said in a message box.
+void MakeSetupProgram(const std::string& newPath, const std::string& description) {
+  const std::string name = RemoveBlanks(newPath.substr(newPath.rfind('/') + 1));
+  const std::vector<std::string> sources = SetupProgramSources(TheStartupValues.ProgramDir);
+  const std::string target = SetupProgramTarget(newPath);
+  const SetupPatchResult made = WriteSetupProgram(sources, target, name, description);
+  std::string text;
+  switch (made.Status) {
+    case SetupPatchStatus::Patched:
+      TheMakerState.SetupPatched = true;
+      return;
+    case SetupPatchStatus::Missing:
+      text = "The file " + sources[0];
+      for (std::size_t i = 1; i < sources.size(); ++i) text += " or " + sources[i];
+      text += " was not found";
+      break;
+    case SetupPatchStatus::Unreadable:
+      text = "The setup program " + made.Source + " cannot be read: " +
+             (made.Error != 0 ? std::strerror(made.Error) : "it is too short to be one");
+      break;
+    case SetupPatchStatus::NameTooLong:
+      // The setup program's name field holds 12 characters; a longer
+      // name written there would name another file.
+      text = "The name " + name + " is longer than the 12 characters the setup program holds";
+      break;
+    case SetupPatchStatus::Unwritable:
+      text = "The setup program " + target + " cannot be written: " + std::strerror(made.Error);
+      break;
+  }
+  text += " - Setup was not created";
+  MessageBox(nullptr, text.c_str(), "", MB_OK);
 }
 
 }  // namespace
@@ -106,13 +147,9 @@ void SaveAsNewSaver(TWindow* parent) {
   const std::string description = StoredDescription(TheMakerState.NewDescription);
   const SaveResult result =
       WriteSaverFile(TheStartupValues.ProgramPath, newPath, description, TheImageList, TheStartupValues.StoreBitmaps);
-  // A read or write that fails once the files are open is fatal, as every
-  // such I/O error of the program is; what could not be opened or made is
-  // said in a message box and ends the command.
-  if (result.Status == SaveStatus::IoError) {
-    const int error = result.Error ? result.Error : ERROR_DISK_WRITE;
-    RunTimeError(error, "writing the new saver " + newPath + " (" + std::strerror(error) + ")");
-  }
+  // Whatever stops the save (a file that cannot be opened, a disk that
+  // fills) is said in a message box; the writer has left nothing behind,
+  // and the maker goes on.
   if (result.Status != SaveStatus::Saved) {
     ReportFailedSave(result, newPath);
     return;
@@ -123,32 +160,7 @@ void SaveAsNewSaver(TWindow* parent) {
     TheShowSettings.ImagePath = EntryPath(TheImageList.Entries[static_cast<std::size_t>(TheImageList.Count)]);
   }
 
-  if (TheStartupValues.MakeSetup && TheStartupValues.StoreBitmaps) {
-    const std::string setupPath = SetupProgramPath(TheStartupValues.ProgramDir);
-    const std::string name = RemoveBlanks(newPath.substr(newPath.rfind('/') + 1));
-    const SetupPatchResult patched = PatchSetupProgram(setupPath, name, description);
-    switch (patched.Status) {
-      case SetupPatchStatus::Patched:
-        TheMakerState.SetupPatched = true;
-        break;
-      case SetupPatchStatus::Missing: {
-        const std::string text = "The file " + setupPath + " was not found - Setup was not created";
-        MessageBox(nullptr, text.c_str(), "", MB_OK);
-        break;
-      }
-      case SetupPatchStatus::NameTooLong: {
-        // The setup program's name field holds 12 characters; a longer
-        // name written there would name another file.
-        const std::string text = "The name " + name + " is longer than the 12 characters the setup program "
-                                 "holds - Setup was not created";
-        MessageBox(nullptr, text.c_str(), "", MB_OK);
-        break;
-      }
-      case SetupPatchStatus::WriteFailed:
-        RunTimeError(patched.Error ? patched.Error : ERROR_DISK_WRITE, "writing the setup program " + setupPath);
-        break;
-    }
-  }
-  SaverSavedDialog notice(nullptr);
+  if (TheStartupValues.MakeSetup && TheStartupValues.StoreBitmaps) MakeSetupProgram(newPath, description);
+  SaverSavedDialog notice(nullptr, newPath);
   notice.Execute();
 }

@@ -5,6 +5,7 @@
 #include "movie/MovieState.h"
 #include "movie/StoredMovie.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Draw.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Timers.h"
@@ -49,6 +50,9 @@ void StartMovieEntry(TWindow& saver) {
   GetClientRect(saver.HWindow, &TheShowState.ScreenRect);
   TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, HORZRES));
   TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, VERTRES));
+  // The movie plays on its entry's colour: without this, what the entry
+  // before it left (a picture's background) would stay round the frame.
+  FillRect(objects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);
   ApplyMciAviSettings();
   CloseMovie();
 

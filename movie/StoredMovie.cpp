@@ -1,6 +1,7 @@
 #include "movie/StoredMovie.h"
 
 #include "movie/MovieState.h"
+#include "platform/kernel/EndSignals.h"
 #include "platform/kernel/File.h"
 #include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/RunTimeError.h"
@@ -12,12 +13,14 @@
 #include "saverfile/StartupValues.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr long COPY_BLOCK = 4096;
+// Pieces of a megabyte: few calls for a large movie, and each is over in
+// milliseconds, so an end asked for during the copy is seen at once.
+constexpr long COPY_BLOCK = 1L << 20;
 
 // ParseCurrentEntry has moved Current on: the shown entry is the one
 // before it, the last one when Current has wrapped to 1.
@@ -72,9 +75,18 @@ void ExtractStoredMovie() {
   cached = temp;
   static const bool endStepAdded = (AtProgramEnd(EndStage::Files, DeleteTempMovies), true);
   (void)endStepAdded;
-  std::array<char, COPY_BLOCK> block;
+  std::vector<char> block(static_cast<std::size_t>(COPY_BLOCK));
   std::int64_t remaining = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
   while (remaining > 0) {
+    // A signal that ends the program does not wait for the rest of the
+    // copy: the part copied goes, and the program ends as it asks.
+    if (EndSignalled()) {
+      _lclose(copy);
+      _lclose(program);
+      std::remove(temp.c_str());
+      cached.clear();
+      EndProgram(0);
+    }
     const long want = static_cast<long>(std::min<std::int64_t>(remaining, COPY_BLOCK));
     const long got = _lread(program, block.data(), want);
     if (got < 0) RunTimeError(LastFileError(), "reading a stored movie of " + TheStartupValues.ProgramPath);

@@ -9,7 +9,9 @@
 // is shown and reused after. Leaves ImagePath as it is when the program's
 // file cannot be opened or no temporary file can be made. The copy runs
 // from Location to StoredDataEnd, or to the end of the file when that
-// comes first. An I/O error once the files are open is a run-time error.
+// comes first, in pieces of a megabyte; an ending signal (EndSignals.h)
+// seen between them deletes the part copied and ends the program. An I/O
+// error once the files are open is a run-time error.
 void ExtractStoredMovie();
 
 // Deletes every temporary movie file (failures ignored) and empties the

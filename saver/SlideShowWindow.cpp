@@ -24,6 +24,7 @@
 #include "show/SlideShowStep.h"
 #include "saver/PasswordPrompt.h"
 #include "saver/SaverState.h"
+#include "saverfile/ImageList.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/PasswordState.h"
 #include "saverfile/ShowSettings.h"
@@ -48,6 +49,7 @@ SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSav
   OnMessage(WM_ACTIVATEAPP, &SlideShowWindow::WMActivateApp);
   OnMessage(WM_TIMER, &SlideShowWindow::WMTimer);
   OnMessage(WM_DISPLAYCHANGE, &SlideShowWindow::WMDisplayChange);
+  OnMessage(WM_RESTARTSHOW, &SlideShowWindow::WMRestartShow);
   OnMessage(WM_PALETTECHANGED, &SlideShowWindow::WMPaletteChanged);
   OnMessage(WM_QUERYNEWPALETTE, &SlideShowWindow::WMQueryNewPalette);
   OnMessage(MM_MCINOTIFY, &SlideShowWindow::MMMciNotify);
@@ -62,6 +64,7 @@ SlideShowWindow::~SlideShowWindow() {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   DeleteTempMovies();
   if (inputGrabbed_) GrabScreenInput(FALSE);
+  if (TheStartupValues.HostMode) PostOnResetSignal(nullptr, 0);
   ThePasswordState.PasswordPromptActive = false;
   TheSaverState.CloseApproved = false;
 }
@@ -81,6 +84,9 @@ void SlideShowWindow::SetupWindow() {
   // host mode the host's locker asks instead.
   inputGrabbed_ = !ThePasswordState.SaverPassword.empty() && !TheStartupValues.HostMode;
   if (inputGrabbed_) GrabScreenInput(TRUE);
+  // A host may ask for the show afresh: xsecurelock does as its password
+  // dialog closes. Elsewhere the request is let go.
+  if (TheStartupValues.HostMode) PostOnResetSignal(HWindow, WM_RESTARTSHOW);
   StartEntry();
   CmdShow = SW_SHOW;
 }
@@ -151,6 +157,21 @@ void SlideShowWindow::WMDisplayChange(TMessage&) {
   if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
   EndEntry();
   StartEntry();
+  ++entryRestarts_;
+}
+
+// The show starts again from the list's first entry, as when the saver
+// started: the shown entry ends as its seconds would end it.
+void SlideShowWindow::WMRestartShow(TMessage&) {
+  if (TheShowRun.ShowEnding) return;
+  if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
+  if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  EndEntry();
+  if (TheImageList.Count > 0 && !TheStartupValues.SingleEntryTest) {
+    TheImageList.Current = 1;
+    ParseCurrentEntry();
+  }
+  StartEntry();
 }
 
 void SlideShowWindow::WMTimer(TMessage& msg) {
@@ -160,7 +181,11 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       if (show.EffectToStart > 0) {
         StartEffect(show.EffectToStart);
       } else if (show.ComputingEffect > 0) {
+        const unsigned restarts = entryRestarts_;
         ComputeEffectFrame();
+        // Restarted while the frame was computed: the new start has no
+        // frames to step yet, and its own tick comes in a moment.
+        if (entryRestarts_ != restarts) break;
       }
       if (ThePasswordState.PasswordPromptActive && GetActiveWindow() != ThePasswordState.PromptWindow) {
         BringWindowToTop(HWindow);

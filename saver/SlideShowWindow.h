@@ -3,10 +3,16 @@
 // 4: the entry's seconds), starts and ends each entry, keeps the image
 // palette realised, moves a movie entry on when its play ends, and ends
 // the saver on a request, after the password when the saver is protected.
+// In a host's window it starts the show again from its first entry when
+// the host asks.
 #pragma once
 
 #include "saver/ScreenSaverWindow.h"
 #include "saver/IdleStep.h"
+
+// Posted to the saver window in a host's window when the host asks for the
+// show afresh (xsecurelock's SIGUSR1 as its password dialog closes).
+constexpr UINT WM_RESTARTSHOW = WM_REQUESTEND + 1;
 
 class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
  public:
@@ -30,6 +36,7 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void WMRequestEnd(TMessage& msg);
   void WMActivateApp(TMessage& msg);
   void WMDisplayChange(TMessage& msg);
+  void WMRestartShow(TMessage& msg);
   void WMTimer(TMessage& msg);
   void WMPaletteChanged(TMessage& msg);
   void WMQueryNewPalette(TMessage& msg);
@@ -37,4 +44,7 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void EndSaver();
 
   bool inputGrabbed_ = false;
+  // Counts the restarts of a host's resizes, which can come while an
+  // effect frame's computation yields.
+  unsigned entryRestarts_ = 0;
 };

@@ -114,15 +114,32 @@ std::optional<ElfFacts> ReadElfFacts(const ByteSource& source, std::string_view 
 
   ElfFacts facts;
   facts.ImageSize = std::max<std::uint64_t>({ELF_HEADER_SIZE, *sectionTableEnd, *programTableEnd});
+  facts.FileRanges = {{0, ELF_HEADER_SIZE}, {sectionTable, *sectionTableEnd - sectionTable}};
+  if (programs > 0) facts.FileRanges.push_back({programTable, *programTableEnd - programTable});
+  for (std::uint64_t i = 0; i < programs; ++i) {
+    std::uint8_t raw[PROGRAM_HEADER_SIZE];
+    if (!source.ReadAt(programTable + i * programEntrySize, raw, sizeof raw)) return std::nullopt;
+    const std::uint64_t segmentSize = Get64(raw + 32);
+    if (segmentSize > 0) facts.FileRanges.push_back({Get64(raw + 8), segmentSize});
+  }
   for (std::uint64_t i = 0; i < sections; ++i) {
     const std::optional<SectionHeader> section = ReadSectionHeader(source, sectionTable + i * sectionEntrySize);
     if (!section) return std::nullopt;
     if (!section->HasFileBytes()) continue;
     if (section->Offset > fileSize || section->Size > fileSize - section->Offset) return std::nullopt;
     facts.ImageSize = std::max(facts.ImageSize, section->Offset + section->Size);
+    facts.FileRanges.push_back({section->Offset, section->Size});
     if (!facts.Section && NameIs(source, *stringTable, section->Name, sectionName)) {
       facts.Section = ElfSectionPlace{section->Offset, section->Size};
     }
   }
   return facts;
+}
+
+bool ElfFacts::Uses(std::uint64_t offset, std::uint64_t size) const {
+  // Written without sums, which a segment's claimed offset could overflow.
+  return std::any_of(FileRanges.begin(), FileRanges.end(), [&](const ElfSectionPlace& range) {
+    if (size == 0 || range.Size == 0) return false;
+    return offset >= range.Offset ? offset - range.Offset < range.Size : range.Offset - offset < size;
+  });
 }

@@ -62,7 +62,7 @@ EntryFileCheck CheckEntryFile(const std::string& path) {
   if (got == 0) return Refused(EntryFileStatus::Empty);
   EntryFileCheck check;
   check.Kind = KindOf(head, got);
-  if (check.Kind == EntryFileKind::None) check.Status = EntryFileStatus::NotBmpOrAvi;
+  if (check.Kind == EntryFileKind::None) check.Status = EntryFileStatus::NotPictureOrMovie;
   return check;
 }
 
@@ -75,7 +75,7 @@ std::string EntryFileProblem(EntryFileStatus status) {
       return "is not a file";
     case EntryFileStatus::Empty:
       return "is empty";
-    case EntryFileStatus::NotBmpOrAvi:
+    case EntryFileStatus::NotPictureOrMovie:
       return "is neither a picture (BMP, JPEG, PNG, GIF, WebP, TIFF) nor a movie (AVI, MP4, MKV, WebM, MOV)";
     case EntryFileStatus::Usable:
     case EntryFileStatus::Unreadable:

@@ -8,12 +8,12 @@
 #include <string>
 
 enum class EntryFileStatus {
-  Usable,        // a picture or a movie (Kind says which)
-  PathHasComma,  // an entry's path ends at its first comma: this one cannot be stored
-  Unreadable,    // it cannot be opened (Error)
-  NotAFile,      // it is a folder, a device, ...
-  Empty,         // it holds no byte
-  NotBmpOrAvi,   // its first bytes are those of no picture and no movie
+  Usable,             // a picture or a movie (Kind says which)
+  PathHasComma,       // an entry's path ends at its first comma: this one cannot be stored
+  Unreadable,         // it cannot be opened (Error)
+  NotAFile,           // it is a folder, a device, ...
+  Empty,              // it holds no byte
+  NotPictureOrMovie,  // its first bytes are those of no picture and no movie
 };
 
 enum class EntryFileKind { None, Bitmap, Movie };

@@ -1,4 +1,5 @@
 #include "saverfile/EntryText.h"
+#include "platform/kernel/Utf8.h"
 
 #include "saverfile/ImageList.h"
 
@@ -107,6 +108,5 @@ void UpperCaseText(std::string& text) {
 }
 
 std::string CutToEntryLimit(std::string text) {
-  if (text.size() > MAX_ENTRY_TEXT) text.resize(MAX_ENTRY_TEXT);
-  return text;
+  return std::string(utf8::CutToBytes(text, MAX_ENTRY_TEXT));
 }

@@ -1,4 +1,5 @@
 #include "saverfile/ImageTrailer.h"
+#include "platform/kernel/Utf8.h"
 
 #include "platform/kernel/File.h"
 #include "platform/kernel/RunTimeError.h"
@@ -114,7 +115,9 @@ std::string TrailerLine(const std::string& entry, std::int32_t location) {
   std::string text = entry.substr(0, entry.find(LOCATION_KEY));
   text.erase(std::remove(text.begin(), text.end(), static_cast<char>(CR)), text.end());
   const std::string tail = LOCATION_KEY + std::to_string(location);
-  if (text.size() + tail.size() > MAX_ENTRY_TEXT) text.resize(MAX_ENTRY_TEXT - tail.size());
+  if (text.size() + tail.size() > MAX_ENTRY_TEXT) {
+    text = std::string(utf8::CutToBytes(text, MAX_ENTRY_TEXT - tail.size()));
+  }
   return text + tail;
 }
 

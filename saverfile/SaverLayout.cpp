@@ -1,4 +1,5 @@
 #include "saverfile/SaverLayout.h"
+#include "platform/kernel/Utf8.h"
 
 #include "platform/kernel/RunTimeError.h"
 #include "saverfile/ElfImage.h"
@@ -94,7 +95,8 @@ SaverStamp StampFromBytes(std::span<const std::uint8_t, SAVER_STAMP_SIZE> bytes)
 }
 
 std::vector<std::uint8_t> DescriptionEntryBytes(const std::string& description) {
-  const std::size_t n = std::min(description.size(), MAX_DESCRIPTION);
+  // A description longer than the entry holds is cut between characters.
+  const std::size_t n = utf8::CutToBytes(description, MAX_DESCRIPTION).size();
   std::vector<std::uint8_t> bytes;
   bytes.reserve(1 + DESCRIPTION_PREFIX_LENGTH + n + DESCRIPTION_ZERO_TAIL);
   bytes.push_back(static_cast<std::uint8_t>(DESCRIPTION_PREFIX_LENGTH + n));

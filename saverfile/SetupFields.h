@@ -15,8 +15,8 @@ constexpr std::size_t SETUP_DESCRIPTION_OFFSET = 27363;
 constexpr std::size_t SETUP_DESCRIPTION_LENGTH = 52;
 constexpr std::size_t SETUP_NAME_OFFSET = 27528;
 constexpr std::size_t SETUP_NAME_LENGTH = 12;
-// A setup program is at least this long; its own program ends before
-// SETUP_DESCRIPTION_OFFSET.
+// A setup program is at least this long; the fields lie in padding of its
+// file that the program's segments and sections leave out.
 constexpr std::size_t SETUP_FIELDS_END = SETUP_NAME_OFFSET + SETUP_NAME_LENGTH;
 
 struct SetupFields {

@@ -10,6 +10,7 @@ GLIMMER_PACKAGES=(
   libcrypt-dev libpng-dev libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth dpkg-dev libdbus-1-dev dbus-daemon
+  xdotool x11-xkb-utils fonts-dejavu-core
 )
 
 glimmer_install_packages() {

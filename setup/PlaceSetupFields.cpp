@@ -1,7 +1,8 @@
 // Build step: gives the linked GMSETUP.EXE its two blank fields at their
-// fixed offsets. The ELF file as linked must end before the first field;
-// the bytes between are zeros. Fails (status 1) when the program has grown
-// into the fields.
+// fixed offsets. The program is linked so that its first segment ends
+// before the fields and its code starts after them; the bytes between are
+// padding that no segment or section uses. Fails (status 1) when the
+// program has grown into the fields.
 #include "saverfile/ByteSource.h"
 #include "saverfile/ElfImage.h"
 #include "saverfile/SetupFields.h"
@@ -27,13 +28,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s is no ELF file\n", argv[1]);
     return 1;
   }
-  if (facts->ImageSize > SETUP_DESCRIPTION_OFFSET) {
-    std::fprintf(stderr, "%s is %llu bytes as linked: its program must end before offset %zu\n", argv[1],
-                 static_cast<unsigned long long>(facts->ImageSize), SETUP_DESCRIPTION_OFFSET);
+  const std::size_t fieldsSize = SETUP_FIELDS_END - SETUP_DESCRIPTION_OFFSET;
+  if (file.size() < SETUP_FIELDS_END || facts->Uses(SETUP_DESCRIPTION_OFFSET, fieldsSize)) {
+    std::fprintf(stderr, "%s: the program uses bytes between offsets %zu and %zu, where its fields lie\n", argv[1],
+                 SETUP_DESCRIPTION_OFFSET, SETUP_FIELDS_END);
     return 1;
   }
-  file.resize(static_cast<std::size_t>(facts->ImageSize));
-  file.resize(SETUP_FIELDS_END, 0);
   for (std::size_t i = 0; i < SETUP_DESCRIPTION_LENGTH; ++i) file[SETUP_DESCRIPTION_OFFSET + i] = ' ';
   for (std::size_t i = 0; i < SETUP_NAME_LENGTH; ++i) file[SETUP_NAME_OFFSET + i] = ' ';
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -14,7 +14,14 @@ int main() {
     std::fputs("GMSETUP.EXE: cannot find its own file\n", stderr);
     return 1;
   }
-  const SetupOutcome outcome = InstallNamedSaver(std::string(self, static_cast<std::size_t>(length)), SaverFolder());
-  std::fprintf(outcome.Installed ? stdout : stderr, "%s\n", outcome.Message.c_str());
+  DesktopPaths paths;
+  std::string error;
+  if (!DesktopPathsFromEnvironment(&paths, &error)) {
+    std::fprintf(stderr, "GMSETUP.EXE: %s\n", error.c_str());
+    return 1;
+  }
+  const SetupOutcome outcome = InstallNamedSaver(std::string(self, static_cast<std::size_t>(length)), paths);
+  std::fprintf(outcome.Installed ? stdout : stderr, "GMSETUP.EXE: %s%s", outcome.Message.c_str(),
+               outcome.Installed ? "" : "\n");
   return outcome.Installed ? 0 : 1;
 }

@@ -132,6 +132,23 @@ bool ReadImageBlock(const ImageSource& source) {
 
 }  // namespace
 
+PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target) {
+  const HFILE file = OpenFile(path, OF_READ | OF_SHARE_DENY_NONE);
+  if (file == HFILE_ERROR) return PhotoError::Damaged;
+  const ImageSource source{path, 0, FileSize(file)};
+  std::uint8_t head[FILE_HEADER_SIZE] = {};
+  const long got = _lread(file, head, FILE_HEADER_SIZE);
+  PhotoError error = PhotoError::NotAPhoto;
+  if (got > 0 && SniffPhoto(head, static_cast<std::size_t>(got)) != PhotoFormat::None) {
+    std::vector<std::uint8_t> block;
+    // The show reads a photo whole, of at most 4 GiB.
+    error = source.Size > static_cast<std::int64_t>(UINT32_MAX) ? PhotoError::TooLarge
+                                                               : DecodeSource(file, source, target, &block);
+  }
+  _lclose(file);
+  return error;
+}
+
 ImageSource ChooseImageSource() {
   const ShowSettings& show = TheShowSettings;
   ImageSource source;

@@ -28,6 +28,11 @@ ImageSource ChooseImageSource();
 // background colour.
 PhotoTarget PhotoTargetOfShow();
 
+// Decodes the photo at path as the show would for target, to learn
+// whether it can be shown: None, NotAPhoto for a file whose first bytes
+// are no photo's (it is read no further), or why it cannot.
+PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target);
+
 // Reads count bytes into destination in chunks of at most HUGE_READ_CHUNK;
 // false when a chunk fails or comes short.
 bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count);

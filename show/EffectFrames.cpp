@@ -140,6 +140,10 @@ void ComputeEffectFrame(HWND window) {
       }
     }
     WaitMessage();
+    // A host's resize can come while the computation yields: it ends the
+    // entry (and starts it again), and the frame computed so far belongs
+    // to no entry any more.
+    if (show.ComputingEffect == 0) return;
   }
   FinishEffectFrame(window);
 }

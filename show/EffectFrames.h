@@ -23,6 +23,7 @@ void PrepareEffectBuffers();
 void LockFrameBuffer(int effect);
 // Computes frame NextFrame of every enabled effect, yielding to other
 // programs after each row of the pass (WaitMessage), then finishes it.
+// An entry ended while it yields ends the computation, unfinished.
 void ComputeEffectFrame(HWND window);
 // Makes the bitmaps of frame NextFrame and moves on; after frame 9
 // completes the cycles and starts the animation.

@@ -15,9 +15,10 @@
 #include <vector>
 
 // One piece of input, as the backend saw it. Keys carry Windows
-// virtual-key codes and, on KeyDown, the character the key makes (0 for
-// none), which TranslateMessage turns into WM_CHAR; a Char event is a
-// character that comes without a key.
+// virtual-key codes and, on KeyDown, the ASCII character the key makes (0
+// for none), which TranslateMessage turns into WM_CHAR; a Char event is a
+// character that comes without a key (any Unicode code point: what the
+// keyboard layout, a dead key or an input method made).
 struct InputEvent {
   // SystemCommand: the system asks for something of the active window
   // (Command holds the SC_ value, e.g. SC_SCREENSAVE).
@@ -30,7 +31,7 @@ struct InputEvent {
   Kind Type = Kind::KeyDown;
   int VirtualKey = 0;  // KeyDown, KeyUp
   bool AltDown = false;  // Alt is held: the key is a system key
-  char Character = 0;  // KeyDown, Char
+  char32_t Character = 0;  // KeyDown (ASCII), Char (a code point)
   int X = 0;           // mouse events, screen coordinates
   int Y = 0;
   Button Which = Button::Left;

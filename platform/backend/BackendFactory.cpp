@@ -41,11 +41,8 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
 
   std::string name = Environment("GLIMMER_BACKEND");
   if (name.empty() && options.Host) name = "sdl";
-  if (name.empty()) {
-    const bool display = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
-    name = display ? "sdl" : "headless";
-  }
-  if (name != "sdl" && name != "headless") {
+  if (name.empty() && (!Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty())) name = "sdl";
+  if (!name.empty() && name != "sdl" && name != "headless") {
     *error = "GLIMMER_BACKEND must be \"sdl\" or \"headless\", not \"" + name + "\"";
     return nullptr;
   }
@@ -68,6 +65,14 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     std::optional<InputScript> loaded = InputScript::Load(scriptPath, error);
     if (!loaded) return nullptr;
     script = std::move(*loaded);
+  }
+
+  // Without a display and without being asked for the headless backend,
+  // a run would show nothing and wait for input that never comes.
+  if (name.empty()) {
+    *error = "there is no display to show on: set DISPLAY (or WAYLAND_DISPLAY) to one, "
+             "or GLIMMER_BACKEND=headless to run without one";
+    return nullptr;
   }
 
   if (name == "sdl") {

@@ -1,8 +1,9 @@
 // Chooses and makes the display backend from the environment:
 // GLIMMER_BACKEND ("headless" or "sdl"; by default "sdl" when DISPLAY or
-// WAYLAND_DISPLAY is set), GLIMMER_SCREEN ("WxH") and GLIMMER_SCRIPT (a
-// file of timed input, see InputScript.h). The screen framebuffer gets
-// the screen's size.
+// WAYLAND_DISPLAY is set, and an error when neither is, since a run with
+// no display and no script shows nothing and never ends), GLIMMER_SCREEN
+// ("WxH") and GLIMMER_SCRIPT (a file of timed input, see InputScript.h).
+// The screen framebuffer gets the screen's size.
 #pragma once
 
 #include "platform/backend/Backend.h"

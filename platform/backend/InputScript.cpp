@@ -1,5 +1,7 @@
 #include "platform/backend/InputScript.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include "platform/backend/Keys.h"
 #include "platform/backend/Snapshot.h"
 
@@ -137,21 +139,34 @@ class LineParser {
   }
 
   // The text is the rest of the line after the one space that follows
-  // "type" (the line's trailing spaces are already gone).
+  // "type" (the line's trailing spaces are already gone). It is UTF-8: an
+  // ASCII character is typed with its key, any other comes as a character
+  // without a key, as an input method gives it.
   bool Type(std::string_view rest) {
     if (!rest.empty()) rest.remove_prefix(1);
     if (rest.empty()) return Fail("type needs text, e.g. 'type hello'");
-    for (char c : rest) {
-      const std::optional<KeyStroke> stroke = KeyOfCharacter(c);
-      if (!stroke) {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < rest.size(); at = utf8::Next(rest, at)) {
+      const utf8::Decoded c = utf8::DecodeAt(rest, at);
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(rest[at]));
+      if (c.Code == utf8::REPLACEMENT && c.Length == 1) {
+        return Fail(std::string("the text is not UTF-8 at the byte ") + code);
+      }
+      if (c.Code < 0x80 && !KeyOfCharacter(static_cast<char>(c.Code))) {
         return Fail(std::string("no key types the character ") + code);
       }
     }
-    for (char c : rest) {
-      const KeyStroke stroke = *KeyOfCharacter(c);
-      AddKey(InputEvent::Kind::KeyDown, stroke.VirtualKey, false, c);
+    for (std::size_t at = 0; at < rest.size(); at = utf8::Next(rest, at)) {
+      const char32_t c = utf8::DecodeAt(rest, at).Code;
+      if (c >= 0x80) {
+        InputEvent event;
+        event.Type = InputEvent::Kind::Char;
+        event.Character = c;
+        AddInput(event);
+        continue;
+      }
+      const KeyStroke stroke = *KeyOfCharacter(static_cast<char>(c));
+      AddKey(InputEvent::Kind::KeyDown, stroke.VirtualKey, false, static_cast<char>(c));
       AddKey(InputEvent::Kind::KeyUp, stroke.VirtualKey, false, 0);
     }
     return true;

@@ -3,7 +3,8 @@
 //
 //   # comment
 //   at 500 key Alt+F4           press and release (a combo: in order, released in reverse)
-//   at 600 type Hello!          each character as its key, with its character
+//   at 600 type Grüße!          each ASCII character as its key, with its character;
+//                               any other as a character without a key
 //   at 700 move 10 20           the mouse, in screen coordinates
 //   at 800 click 10 20 right    move, press, release (left when not named)
 //   at 900 snapshot shot.png    the whole screen as a PNG file

@@ -1,5 +1,7 @@
 #include "internal/FontEngine.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,19 +16,33 @@
 #include <optional>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
 
 namespace gdi_internal {
 
-class FontInstance {
- public:
+// A face opened at the instance's size: the instance's own, or one that
+// fontconfig offers for characters the own face lacks.
+struct SizedFace {
   FT_Face Face = nullptr;
   bool SynthBold = false;
   bool SynthItalic = false;
-  FontMetrics Metrics;
-  std::array<std::unique_ptr<GlyphImage>, 256> Glyphs;
-  ~FontInstance() {
+  ~SizedFace() {
     if (Face) FT_Done_Face(Face);
   }
+};
+
+class FontInstance {
+ public:
+  SizedFace Own;
+  bool Bold = false;  // what the logical font asks for
+  bool Italic = false;
+  FT_F26Dot6 Size = 0;  // pixels per em, for the fallback faces
+  FontMetrics Metrics;
+  // Glyphs by character: the first 256 in a table, the rest in a map.
+  std::array<std::unique_ptr<GlyphImage>, 256> Glyphs;
+  std::unordered_map<char32_t, std::unique_ptr<GlyphImage>> MoreGlyphs;
+  // Fallback faces by file, opened on first need (null: unusable).
+  std::map<std::string, std::unique_ptr<SizedFace>> Fallbacks;
 };
 
 namespace {
@@ -139,7 +155,7 @@ int WeightedAverageWidth(FontInstance& font) {
 }
 
 void ComputeMetrics(FontInstance& font, const LOGFONT& log, double pixelsPerEm) {
-  FT_Face face = font.Face;
+  FT_Face face = font.Own.Face;
   const double units = face->units_per_EM ? face->units_per_EM : 2048;
   double ascender = face->ascender, descender = -face->descender;
   double lineGap = 0;
@@ -169,15 +185,6 @@ void ComputeMetrics(FontInstance& font, const LOGFONT& log, double pixelsPerEm) 
   m.AveCharWidth = WeightedAverageWidth(font);
 }
 
-// Windows-1252 code points of bytes 0x80 to 0x9F; the rest are Latin-1.
-unsigned CodePoint(unsigned char c) {
-  static const unsigned HIGH[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  return c >= 0x80 && c < 0xA0 ? HIGH[c - 0x80] : c;
-}
-
 }  // namespace
 
 FontInstance* FindFont(const LOGFONT& log) {
@@ -195,13 +202,15 @@ FontInstance* FindFont(const LOGFONT& log) {
 
   std::optional<FaceFile> file = FindFile(families, bold, italic);
   auto font = std::make_unique<FontInstance>();
-  if (!file || FT_New_Face(e.Library, file->Path.c_str(), file->Index, &font->Face) != 0) {
+  if (!file || FT_New_Face(e.Library, file->Path.c_str(), file->Index, &font->Own.Face) != 0) {
     e.Instances[key] = nullptr;
     return nullptr;
   }
-  FT_Face face = font->Face;
-  font->SynthBold = bold && !file->Bold;
-  font->SynthItalic = italic && !file->Italic;
+  FT_Face face = font->Own.Face;
+  font->Bold = bold;
+  font->Italic = italic;
+  font->Own.SynthBold = bold && !file->Bold;
+  font->Own.SynthItalic = italic && !file->Italic;
   // The pixels per em that give the asked character height (negative
   // lfHeight) or cell height (positive).
   double ascender = face->ascender, descender = -face->descender;
@@ -223,6 +232,7 @@ FontInstance* FindFont(const LOGFONT& log) {
     e.Instances[key] = nullptr;
     return nullptr;
   }
+  font->Size = size26Dot6;
   ComputeMetrics(*font, sized, pixelsPerEm);
   FontInstance* raw = font.get();
   e.Instances[key] = std::move(font);
@@ -231,20 +241,79 @@ FontInstance* FindFont(const LOGFONT& log) {
 
 const FontMetrics& MetricsOf(FontInstance& font) { return font.Metrics; }
 
-const GlyphImage& GlyphOf(FontInstance& font, unsigned char character) {
-  std::unique_ptr<GlyphImage>& cached = font.Glyphs[character];
-  if (cached) return *cached;
-  cached = std::make_unique<GlyphImage>();
-  GlyphImage& glyph = *cached;
-  FT_Face face = font.Face;
-  if (FT_Load_Char(face, CodePoint(character), FT_LOAD_TARGET_MONO) != 0) return glyph;
+namespace {
+
+// The file fontconfig offers for a character, in the style asked for.
+std::optional<FaceFile> FallbackFile(char32_t character, bool bold, bool italic) {
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, character);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(E().Config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(E().Config, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcCharSetDestroy(chars);
+  if (found == nullptr) return std::nullopt;
+  std::optional<FaceFile> file;
+  FcChar8* path = nullptr;
+  FcCharSet* has = nullptr;
+  int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  // The best match need not hold the character: take it only if it does.
+  if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch &&
+      FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch &&
+      FcCharSetHasChar(has, character)) {
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+    file = FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD,
+                    slant != FC_SLANT_ROMAN};
+  }
+  FcPatternDestroy(found);
+  return file;
+}
+
+// The face that draws character: the font's own when it has the
+// character, else a fallback face at the same size; null when none has it.
+const SizedFace* FaceFor(FontInstance& font, char32_t character) {
+  if (FT_Get_Char_Index(font.Own.Face, character) != 0) return &font.Own;
+  const std::optional<FaceFile> file = FallbackFile(character, font.Bold, font.Italic);
+  if (!file) return nullptr;
+  const std::string key = file->Path + "#" + std::to_string(file->Index);
+  std::unique_ptr<SizedFace>& fallback = font.Fallbacks[key];
+  if (!fallback) {
+    fallback = std::make_unique<SizedFace>();
+    FT_Face face = nullptr;
+    if (FT_New_Face(E().Library, file->Path.c_str(), file->Index, &face) == 0) {
+      fallback->Face = face;
+      if (FT_Set_Char_Size(face, 0, font.Size, 72, 72) != 0) {
+        FT_Done_Face(face);
+        fallback->Face = nullptr;
+      }
+      fallback->SynthBold = font.Bold && !file->Bold;
+      fallback->SynthItalic = font.Italic && !file->Italic;
+    }
+  }
+  if (fallback->Face == nullptr || FT_Get_Char_Index(fallback->Face, character) == 0) {
+    return nullptr;
+  }
+  return fallback.get();
+}
+
+void Render(const SizedFace& sized, FT_UInt index, GlyphImage& glyph) {
+  FT_Face face = sized.Face;
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return;
   FT_GlyphSlot slot = face->glyph;
-  if (font.SynthBold) FT_GlyphSlot_Embolden(slot);
-  if (font.SynthItalic) FT_GlyphSlot_Oblique(slot);
+  if (sized.SynthBold) FT_GlyphSlot_Embolden(slot);
+  if (sized.SynthItalic) FT_GlyphSlot_Oblique(slot);
   glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
   const FT_Bitmap& bitmap = slot->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
   glyph.Left = slot->bitmap_left;
   glyph.Top = slot->bitmap_top;
   glyph.Width = static_cast<int>(bitmap.width);
@@ -255,6 +324,27 @@ const GlyphImage& GlyphOf(FontInstance& font, unsigned char character) {
     for (int x = 0; x < glyph.Width; ++x) {
       glyph.Ink[static_cast<std::size_t>(y) * glyph.Width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
+  }
+}
+
+}  // namespace
+
+const GlyphImage& GlyphOf(FontInstance& font, char32_t character) {
+  std::unique_ptr<GlyphImage>& cached =
+      character < 256 ? font.Glyphs[character] : font.MoreGlyphs[character];
+  if (cached) return *cached;
+  cached = std::make_unique<GlyphImage>();
+  GlyphImage& glyph = *cached;
+  const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+  if (control) {
+    Render(font.Own, FT_Get_Char_Index(font.Own.Face, character), glyph);
+  } else if (const SizedFace* face = FaceFor(font, character)) {
+    Render(*face, FT_Get_Char_Index(face->Face, character), glyph);
+  } else if (character != utf8::REPLACEMENT) {
+    // No installed font has it: the replacement character stands in.
+    glyph = GlyphOf(font, utf8::REPLACEMENT);
+  } else {
+    Render(font.Own, 0, glyph);  // the face's own "missing" glyph
   }
   return glyph;
 }

@@ -5,8 +5,11 @@
 #include "internal/Rects.h"
 #include "internal/TextRun.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace gdi_internal {
@@ -49,10 +52,17 @@ FontMetrics MetricsOfDc(const DcRecord& dc) {
 
 int TextWidth(const DcRecord& dc, const char* text, int count) {
   FontInstance* font = FontOfDc(dc);
-  if (font == nullptr) return EstimatedMetrics(*LogFontOfDc(dc)).AveCharWidth * count;
+  if (font == nullptr) {
+    const auto characters = utf8::Count(std::string_view(text, std::max(0, count)));
+    return EstimatedMetrics(*LogFontOfDc(dc)).AveCharWidth * static_cast<int>(characters);
+  }
+  const std::string_view s(text, static_cast<std::size_t>(std::max(0, count)));
   int width = 0;
-  for (int i = 0; i < count; ++i)
-    width += GlyphOf(*font, static_cast<unsigned char>(text[i])).Advance;
+  for (std::size_t at = 0; at < s.size();) {
+    const utf8::Decoded c = utf8::DecodeAt(s, at);
+    width += GlyphOf(*font, c.Code).Advance;
+    at += c.Length;
+  }
   return width;
 }
 
@@ -86,14 +96,17 @@ bool DrawTextRun(const DcRecord& dc, int x, int y, const char* text, int count, 
   const int lineTop = baseline + m.UnderlineOffset;
   RECT drawn = cell;
   int pen = cell.left;
-  for (int i = 0; i < count; ++i) {
-    const GlyphImage& glyph = GlyphOf(*font, static_cast<unsigned char>(text[i]));
+  const std::string_view s(text, static_cast<std::size_t>(count));
+  for (std::size_t at = 0; at < s.size();) {
+    const utf8::Decoded c = utf8::DecodeAt(s, at);
+    const GlyphImage& glyph = GlyphOf(*font, c.Code);
     const int gx = pen + glyph.Left, gy = baseline - glyph.Top;
     DrawInk(target, glyph, gx, gy, fore);
     drawn = Union(drawn, RECT{gx, gy, gx + glyph.Width, gy + glyph.Height});
-    if (i == underline)
+    if (static_cast<int>(at) == underline)
       FillArea(target, RECT{pen, lineTop, pen + glyph.Advance, lineTop + m.LineThickness}, fore);
     pen += glyph.Advance;
+    at += c.Length;
   }
   if (log.lfUnderline)
     FillArea(target, RECT{cell.left, lineTop, cell.right, lineTop + m.LineThickness}, fore);

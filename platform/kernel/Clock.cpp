@@ -38,18 +38,18 @@ class RealClock final : public Clock {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   }
   bool IsVirtual() const override { return false; }
-  // Sleeps on the end signals' pipe, so that an ending signal cuts the
-  // wait short.
+  // Sleeps on the signals' pipe, so that an ending signal or a reset cuts
+  // the wait short.
   void WaitUntil(std::uint64_t deadline) override {
     while (!EndSignalled()) {
       const std::uint64_t now = Now();
       if (now >= deadline) return;
       const int ms = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
-      pollfd wake{EndSignalDescriptor(), POLLIN, 0};
-      if (wake.fd >= 0) {
-        ::poll(&wake, 1, ms);
-      } else {
+      pollfd wake{SignalWakeDescriptor(), POLLIN, 0};
+      if (wake.fd < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      } else if (::poll(&wake, 1, ms) > 0) {
+        return;
       }
     }
   }

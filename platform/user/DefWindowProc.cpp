@@ -17,6 +17,11 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
+    case WM_ACTIVATE:
+      // The window made active takes the keyboard, unless one of its own
+      // children has it already.
+      if (wParam != WA_INACTIVE && GetFocus() != window && !IsChild(window, GetFocus())) SetFocus(window);
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
       return 0;

@@ -253,6 +253,11 @@ int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND parent, DL
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
                            LPARAM param) {
   HWND owner = TopLevelOf(parent);
+  // The dialog takes the focus before it takes the activation, so the
+  // owner could not note which of its controls had it: noted here, it is
+  // given back when the owner is active again.
+  HWND ownerFocus = GetFocus();
+  if (owner == nullptr || GetParent(ownerFocus) != owner) ownerFocus = nullptr;
   MakingModal() = true;
   HWND dialog = CreateDialogIndirectParam(instance, dialogTemplate, owner, proc, param);
   MakingModal() = false;
@@ -285,6 +290,8 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTempl
   // The owner takes input again before the dialog goes, so activation
   // returns to it.
   if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  DialogState* ownerState = FindDialogState(owner);
+  if (ownerState != nullptr && IsWindow(ownerFocus) && GetParent(ownerFocus) == owner) ownerState->LastFocus = ownerFocus;
   if (IsWindow(owner) && (GetActiveWindow() == dialog || GetActiveWindow() == nullptr)) SetActiveWindow(owner);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
@@ -302,11 +309,7 @@ BOOL EndDialog(HWND dialog, int result) {
   state->Result = result;
   if (!state->Modal) {
     // A modeless dialog is hidden, and its owner (or the next window) is active again.
-    const bool wasActive = GetActiveWindow() == dialog;
     ShowWindow(dialog, SW_HIDE);
-    if (wasActive && GetActiveWindow() == dialog) {
-      if (HWND next = NextToActivate(GetParent(dialog))) SetActiveWindow(next);
-    }
   }
   return TRUE;
 }
@@ -375,12 +378,11 @@ LRESULT DialogDefault(HWND dialog, DialogState* state, UINT message, WPARAM wPar
       return 0;
     }
     case WM_ACTIVATE: {
-      if (wParam == 0) {
+      if (wParam == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && GetParent(focus) == dialog) state->LastFocus = focus;
-        return DefWindowProc(dialog, message, wParam, lParam);
+        return 0;
       }
-      DefWindowProc(dialog, message, wParam, lParam);
       // An active dialog has the focus: on the control that had it last,
       // else (through WM_SETFOCUS) on its first tab stop.
       HWND focus = GetFocus();

@@ -25,6 +25,13 @@ std::vector<HWND> DialogControls(HWND dialog) {
 
 namespace {
 
+// The upper-case letter of a typed character for "&" mnemonics: only
+// ASCII characters are mnemonics (0 for any other code point).
+char MnemonicLetter(WPARAM character) {
+  if (character >= 0x80) return 0;
+  return static_cast<char>(std::toupper(static_cast<int>(character)));
+}
+
 // A control's own style decides, so a dialog that is not shown yet has its
 // focus set all the same.
 bool CanTakeFocus(HWND control) {
@@ -175,13 +182,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     }
     case WM_CHAR: {
       const LRESULT code = SendMessage(focus, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
-      const char letter = static_cast<char>(std::toupper(static_cast<int>(msg->wParam & 0xFF)));
+      const char letter = MnemonicLetter(msg->wParam);
       const bool wantsChars = (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) != 0;
       if (!wantsChars && letter > ' ' && DoMnemonic(dialog, ControlOf(dialog, focus), letter)) return TRUE;
       break;
     }
     case WM_SYSCHAR: {
-      const char letter = static_cast<char>(std::toupper(static_cast<int>(msg->wParam & 0xFF)));
+      const char letter = MnemonicLetter(msg->wParam);
       if (letter > ' ' && DoMnemonic(dialog, ControlOf(dialog, focus), letter)) return TRUE;
       break;
     }

@@ -10,7 +10,6 @@
 #include "internal/NonClient.h"
 #include "internal/WindowTable.h"
 
-#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -30,7 +29,10 @@ struct LastPress {
 
 struct InputState {
   POINT Cursor;
-  std::array<bool, 256> Down{};
+  // As the backend reported them, up to the last input it gave.
+  user_internal::KeyStates Down;
+  // As of the input message taken from the queue last.
+  user_internal::KeyStates Taken;
   HWND Capture = nullptr;
   LastPress Press;
 };
@@ -146,10 +148,18 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
-short GetKeyState(int virtualKey) {
+namespace {
+
+short KeyStateIn(const user_internal::KeyStates& keys, int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  return S().Down[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
+  return keys[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
 }
+
+}  // namespace
+
+short GetKeyState(int virtualKey) { return KeyStateIn(S().Taken, virtualKey); }
+
+short GetAsyncKeyState(int virtualKey) { return KeyStateIn(S().Down, virtualKey); }
 
 HWND WindowFromPoint(POINT point) {
   const auto& top = user_internal::TopLevelWindows();
@@ -195,7 +205,7 @@ UINT GetDoubleClickTime() { return DOUBLE_CLICK_TIME; }
 
 namespace user_internal {
 
-void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
+void DeliverInput(const InputEvent& event, std::deque<QueuedInput>& inputQueue) {
   InputState& s = S();
   MSG msg;
   msg.time = static_cast<DWORD>(PlatformClock().Now());
@@ -205,7 +215,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       const bool down = event.Type == InputEvent::Kind::KeyDown;
       const int vk = event.VirtualKey & 0xFF;
       const bool wasDown = s.Down[static_cast<std::size_t>(vk)];
-      s.Down[static_cast<std::size_t>(vk)] = down;
+      s.Down.set(static_cast<std::size_t>(vk), down);
       const bool alt = event.AltDown || s.Down[VK_MENU];
       const bool system = alt && !s.Down[VK_CONTROL];
       // The key goes to the focus it finds when it is taken from the queue.
@@ -214,7 +224,8 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
       msg.wParam = static_cast<WPARAM>(vk);
       // Repeat count 1; the scan-code byte carries the character the key
       // makes (0 for none), which TranslateMessage turns into WM_CHAR.
-      LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(event.Character)) << 16);
+      const char32_t ascii = event.Character < 0x80 ? event.Character : 0;
+      LPARAM lParam = 1 | (static_cast<LPARAM>(ascii) << 16);
       if (system) lParam |= KEY_CONTEXT_ALT;
       if (wasDown) lParam |= LPARAM{1} << 30;
       if (!down) lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
@@ -249,7 +260,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     case InputEvent::Kind::Char:
       msg.hwnd = nullptr;
       msg.message = WM_CHAR;
-      msg.wParam = static_cast<unsigned char>(event.Character);
+      msg.wParam = static_cast<WPARAM>(event.Character);  // a Unicode code point
       msg.lParam = 1;
       break;
     case InputEvent::Kind::MouseMove:
@@ -257,8 +268,7 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     case InputEvent::Kind::ButtonUp: {
       s.Cursor = POINT{event.X, event.Y};
       if (event.Type != InputEvent::Kind::MouseMove) {
-        s.Down[static_cast<std::size_t>(ButtonKey(event.Which))] =
-            event.Type == InputEvent::Kind::ButtonDown;
+        s.Down.set(static_cast<std::size_t>(ButtonKey(event.Which)), event.Type == InputEvent::Kind::ButtonDown);
       }
       msg.message = event.Type == InputEvent::Kind::MouseMove
                         ? WM_MOUSEMOVE
@@ -291,12 +301,23 @@ void DeliverInput(const InputEvent& event, std::deque<MSG>& inputQueue) {
     }
   }
   msg.pt = s.Cursor;
-  if (IsKeyboardMessage(msg.message)) {
-    inputQueue.push_back(msg);
+  if (IsKeyboardMessage(msg.message) ||
+      (msg.hwnd != nullptr && (msg.message == WM_SYSCOMMAND || TakesInput(msg.hwnd)))) {
+    inputQueue.push_back(QueuedInput{msg, s.Down});
     return;
   }
-  if (msg.hwnd != nullptr && (msg.message == WM_SYSCOMMAND || TakesInput(msg.hwnd))) inputQueue.push_back(msg);
+  // No window takes this one, but a button it pressed or let go counts
+  // from where it came in the input: with the message before it, or now.
+  if (inputQueue.empty()) {
+    s.Taken = s.Down;
+  } else {
+    inputQueue.back().Keys = s.Down;
+  }
 }
+
+const KeyStates& TakenKeys() { return S().Taken; }
+
+void TakeKeys(const KeyStates& keys) { S().Taken = keys; }
 
 bool IsKeyboardMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
 

@@ -7,8 +7,12 @@
 
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
-// Bit 0x8000 set while the key is down.
+// Bit 0x8000 set while the key is down, as of the input message taken
+// from the queue last (the one being handled): a key let go since, whose
+// message still waits, still counts as down.
 short GetKeyState(int virtualKey);
+// Bit 0x8000 set while the key is down by the latest input, taken or not.
+short GetAsyncKeyState(int virtualKey);
 // The visible, enabled-or-not window at a screen point, topmost first,
 // descending into children.
 HWND WindowFromPoint(POINT point);

@@ -193,7 +193,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   Box box;
   box.Buttons = ButtonsOf(flags);
   if (const char* icon = IconOf(flags)) box.Icon = LoadIcon(nullptr, icon);
-  const std::string shownCaption = caption && *caption ? caption : "Error";
+  const std::string shownCaption = caption ? caption : "Error";
   const DialogTemplate t = Layout(text ? text : "", shownCaption, box, flags);
   HWND oldFocus = GetFocus();
   const int result = DialogBoxIndirectParam(nullptr, &t, IsWindow(owner) ? owner : nullptr, BoxProc,

@@ -2,9 +2,9 @@
 // buttons, on top of every other window, centred on the screen. The call
 // returns the id of the button chosen: with the mouse, by Enter (the
 // default button), by Tab and Space, by a button's letter, or by Esc
-// (Cancel, or the only button of a one-button box). An empty caption reads
-// "Error". The box's text also goes to standard error, so a run without a
-// display still tells what it said.
+// (Cancel, or the only button of a one-button box). A caption not given
+// (null) reads "Error"; an empty one stays empty. The box's text also goes
+// to standard error, so a run without a display still tells what it said.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

@@ -22,9 +22,12 @@ namespace {
 
 struct Queue {
   std::deque<MSG> Posted;
-  std::deque<MSG> Input;
+  std::deque<user_internal::QueuedInput> Input;
   bool QuitPosted = false;
   int QuitCode = 0;
+  // Where SIGUSR1 goes (PostOnResetSignal).
+  HWND ResetWindow = nullptr;
+  UINT ResetMessage = 0;
 };
 
 Queue& Q() {
@@ -37,6 +40,7 @@ void PumpBackend() {
   // A script's "stop" ends the program as its close would, with status 0.
   // A scripted stop, the host's window gone, or an ending signal.
   if (backend.StopRequested() || EndSignalled()) EndProgram(0);
+  if (TakeResetSignal() && Q().ResetWindow != nullptr) PostMessage(Q().ResetWindow, Q().ResetMessage, 0, 0);
   std::vector<InputEvent> events;
   backend.PumpInput(events);
   for (const InputEvent& e : events) user_internal::DeliverInput(e, Q().Input);
@@ -52,26 +56,40 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
+bool WaitsForItsWindow(const MSG& m) { return m.hwnd == nullptr && user_internal::IsKeyboardMessage(m.message); }
+
 // Gives the keys at the front of the input queue the window that has the
-// focus now; those no window may take go.
-void AimWaitingKeys(std::deque<MSG>& input) {
-  while (!input.empty() && input.front().hwnd == nullptr && user_internal::IsKeyboardMessage(input.front().message)) {
-    if (user_internal::AimKeyboardMessage(&input.front())) return;
+// focus now; those no window may take go, their keys counted as taken.
+void AimWaitingKeys(std::deque<user_internal::QueuedInput>& input) {
+  while (!input.empty() && WaitsForItsWindow(input.front().Msg)) {
+    if (user_internal::AimKeyboardMessage(&input.front().Msg)) return;
+    user_internal::TakeKeys(input.front().Keys);
     input.pop_front();
   }
 }
 
-bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax,
-              bool remove) {
-  const bool input = &queue == &Q().Input;
-  auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) {
-    // Keys still waiting for their window are taken once they reach the front.
-    if (input && m.hwnd == nullptr && user_internal::IsKeyboardMessage(m.message)) return false;
-    return Matches(m, window, filterMin, filterMax);
-  });
+bool TakeFrom(std::deque<MSG>& queue, MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+  auto it = std::find_if(queue.begin(), queue.end(),
+                         [&](const MSG& m) { return Matches(m, window, filterMin, filterMax); });
   if (it == queue.end()) return false;
   *msg = *it;
   if (remove) queue.erase(it);
+  return true;
+}
+
+// An input message taken brings GetKeyState to the keys of its moment.
+bool TakeInput(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+  std::deque<user_internal::QueuedInput>& queue = Q().Input;
+  auto it = std::find_if(queue.begin(), queue.end(), [&](const user_internal::QueuedInput& m) {
+    // Keys still waiting for their window are taken once they reach the front.
+    return !WaitsForItsWindow(m.Msg) && Matches(m.Msg, window, filterMin, filterMax);
+  });
+  if (it == queue.end()) return false;
+  *msg = it->Msg;
+  if (remove) {
+    user_internal::TakeKeys(it->Keys);
+    queue.erase(it);
+  }
   return true;
 }
 
@@ -81,7 +99,7 @@ bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   Queue& q = Q();
   if (TakeFrom(q.Posted, msg, window, filterMin, filterMax, remove)) return true;
   AimWaitingKeys(q.Input);
-  if (TakeFrom(q.Input, msg, window, filterMin, filterMax, remove)) {
+  if (TakeInput(msg, window, filterMin, filterMax, remove)) {
     // The window under the pointer chooses its cursor as the mouse moves.
     if (remove && msg->message >= WM_MOUSEMOVE && msg->message <= WM_MBUTTONUP) {
       SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd),
@@ -111,21 +129,6 @@ void Yield() {
   std::optional<std::uint64_t> input = PlatformBackend().NextInputTime();
   if (input && (!deadline || *input < *deadline)) deadline = input;
   PlatformBackend().Wait(deadline);
-}
-
-// The character a key makes, for keys whose backend gave none.
-char CharacterOfKey(int vk) {
-  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : std::tolower(vk));
-  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
-  switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 0x1B;
-    case VK_BACK: return 0x08;
-    case VK_TAB: return '\t';
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -163,14 +166,16 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  char c = static_cast<char>((msg->lParam >> 16) & 0xFF);
-  if (c == 0) c = CharacterOfKey(static_cast<int>(msg->wParam));
+  // The backend put the key's character in the scan-code byte (0 for a
+  // key that makes none, or whose character comes as text of its own).
+  const char c = static_cast<char>((msg->lParam >> 16) & 0xFF);
   if (c == 0) return FALSE;
   MSG charMsg = *msg;
   charMsg.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
   charMsg.wParam = static_cast<unsigned char>(c);
-  // The character comes straight after its key, before later input.
-  Q().Input.push_front(charMsg);
+  // The character comes straight after its key, before later input, with
+  // the keys of its key.
+  Q().Input.push_front(user_internal::QueuedInput{charMsg, user_internal::TakenKeys()});
   return TRUE;
 }
 
@@ -192,6 +197,11 @@ void WaitMessage() {
   MSG msg;
   if (Take(&msg, nullptr, 0, 0, false)) return;
   Yield();
+}
+
+void PostOnResetSignal(HWND window, UINT message) {
+  Q().ResetWindow = window;
+  Q().ResetMessage = message;
 }
 
 void PostQuitMessage(int exitCode) {

@@ -27,6 +27,10 @@ LRESULT DispatchMessage(const MSG* msg);
 // yields until one does. Takes nothing from the queue.
 void WaitMessage();
 void PostQuitMessage(int exitCode);
+// From now on SIGUSR1 (a locker asks its saver to start afresh) posts
+// message to window, the next time the queue is looked at; a window of
+// null, or one destroyed, takes none and the signal is let go.
+void PostOnResetSignal(HWND window, UINT message);
 
 // Removes every posted message, the quit request and all timers: tests
 // and a program that starts a fresh pass begin from an empty queue.

@@ -71,7 +71,10 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   Invalid& invalid = Areas()[window];
   invalid.Area = Union(invalid.Area, area);
   invalid.Erase = invalid.Erase || erase;
-  InvalidateChildren(window, area, erase);
+  // The window paints the one rectangle round all that is invalid of it,
+  // so the children in all of that rectangle paint again after it.
+  const Invalid whole = invalid;
+  InvalidateChildren(window, whole.Area, whole.Erase);
   return TRUE;
 }
 

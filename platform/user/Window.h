@@ -106,21 +106,35 @@ BOOL GetWindowClass(HWND window, WNDCLASS* windowClass);
 
 // Placement. Rectangles of a child are relative to its parent's client
 // area; top-level windows are in screen coordinates.
+// Moves and sizes the window; its activation and z-order stay.
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 // 0, 0, width, height of the client area: the window's rectangle less its
 // frame, border and caption.
 BOOL GetClientRect(HWND window, RECT* rect);
+// SW_HIDE hides; every other command shows. A top-level window shown
+// with SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or
+// SW_RESTORE becomes the active window (also when it was shown already);
+// SW_SHOWNA, SW_SHOWNOACTIVATE and SW_SHOWMINNOACTIVE leave the activation
+// as it is; SW_HIDE and SW_MINIMIZE of the active window make the next
+// window active (its owner, else the highest shown and enabled one).
+// Returns whether the window was visible before.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 
-// Focus and activation.
+// Focus and activation. The active window is a top-level window; making
+// one active raises it to the top of its band and sends WM_ACTIVATE
+// (WA_INACTIVE to the one before, WA_ACTIVE to it), and default
+// processing of WM_ACTIVATE gives the window the focus unless one of its
+// children has it. With no window active no window has the focus.
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
+// True when window is a child of parent, or a child of one of its children.
+BOOL IsChild(HWND parent, HWND window);
 
 // Every live top-level window, bottom of the z-order first.
 int CountTopLevelWindows();

@@ -121,20 +121,24 @@ ExposureTracker::ExposureTracker() {
     }
     if (i == 0) windows.insert(windows.end(), TopLevelWindows().begin(), TopLevelWindows().end());
   }
-  for (HWND w : windows) before_.emplace_back(w, VisibleScreenRects(w));
+  for (HWND w : windows) {
+    const RECT client = ClientScreenRect(w);
+    before_.push_back(Shown{w, POINT{client.left, client.top}, VisibleScreenRects(w)});
+  }
 }
 
 ExposureTracker::~ExposureTracker() {
-  std::vector<HWND> windows;
-  for (const auto& [w, rects] : before_) windows.push_back(w);
   // Windows made visible for the first time by the change are among these
   // too: a window is noted before the change even while it is hidden.
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    const HWND w = windows[i];
+  for (const Shown& shown : before_) {
+    const HWND w = shown.Window;
     if (!IsWindow(w)) continue;
     std::vector<RECT> gained = VisibleScreenRects(w);
-    for (const RECT& old : before_[i].second) SubtractRect(gained, old);
     const RECT client = ClientScreenRect(w);
+    const bool moved = client.left != shown.Origin.x || client.top != shown.Origin.y;
+    if (!moved) {
+      for (const RECT& old : shown.Visible) SubtractRect(gained, old);
+    }
     for (RECT r : gained) {
       // What shows of the frame and caption is drawn again as a whole.
       if (IntersectRects(r, client) != r) InvalidateNonClient(w);
@@ -148,6 +152,15 @@ ExposureTracker::~ExposureTracker() {
 }
 
 }  // namespace user_internal
+
+namespace {
+
+HWND TopLevelWindowOf(HWND window) {
+  while (GetWindowStyle(window) & WS_CHILD) window = GetParent(window);
+  return window;
+}
+
+}  // namespace
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   WindowRecord* record = FindWindowRecord(window);
@@ -176,8 +189,13 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     const int newH = (flags & SWP_NOSIZE) ? r.bottom - r.top : height;
     MoveWindow(window, newX, newY, newW, newH, !(flags & SWP_NOREDRAW));
   }
-  if (flags & SWP_SHOWWINDOW) ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  // Without SWP_NOACTIVATE a shown top-level window becomes the active
+  // one, which brings it to the top of its band, wherever insertAfter put
+  // it: a window is never activated without coming to the top.
+  const bool activate = !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && !(GetWindowStyle(window) & WS_CHILD);
+  if (activate && IsWindowVisible(window)) SetActiveWindow(window);
   return TRUE;
 }
 
@@ -187,8 +205,9 @@ BOOL BringWindowToTop(HWND window) {
     ExposureTracker exposure;
     RaiseWindow(window);
   }
-  // A top-level window brought to the top is also the active one.
-  if (GetParent(window) == nullptr && IsWindowVisible(window) && GetActiveWindow() != window) SetActiveWindow(window);
+  // The window, or a child's top-level window, is also the active one.
+  const HWND top = TopLevelWindowOf(window);
+  if (IsWindowVisible(top)) SetActiveWindow(top);
   return TRUE;
 }
 

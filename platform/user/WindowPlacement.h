@@ -18,9 +18,14 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 // insertAfter: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST (also marks the window
 // topmost), HWND_NOTOPMOST, or a window to place this one just below.
+// Unless flags hold SWP_NOACTIVATE or SWP_HIDEWINDOW, a top-level window
+// that is shown after the call becomes the active window (SetActiveWindow),
+// and so comes to the top of its band; a window active already keeps the
+// place it was given. SWP_SHOWWINDOW alone shows; the activation is this
+// rule's.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
-// Raises window to the top of its band; a visible top-level window also
-// becomes the active one.
+// Raises window to the top of its band, and makes it (a child: its
+// top-level window) the active window when that is shown.
 BOOL BringWindowToTop(HWND window);
 // The window that is the whole screen, under every other window. It
 // paints itself in the desktop colour.

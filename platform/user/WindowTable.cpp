@@ -248,13 +248,20 @@ bool CanBeActive(HWND window) { return IsWindowVisible(window) && IsWindowEnable
 
 // The window that becomes active when the active one goes: its owner, else
 // the top-level window highest in the z-order that is shown and enabled.
-HWND user_internal::NextToActivate(HWND owner) {
-  if (owner != nullptr && CanBeActive(owner)) return owner;
+HWND user_internal::NextToActivate(HWND owner, HWND leaving) {
+  if (owner != nullptr && owner != leaving && CanBeActive(owner)) return owner;
   const std::vector<HWND>& top = T().TopLevel;
   for (auto it = top.rbegin(); it != top.rend(); ++it) {
-    if (CanBeActive(*it)) return *it;
+    if (*it != leaving && CanBeActive(*it)) return *it;
   }
   return nullptr;
+}
+
+BOOL IsChild(HWND parent, HWND window) {
+  for (WindowRecord* record = FindWindowRecord(window); record && record->Parent; record = FindWindowRecord(record->Parent)) {
+    if (record->Parent == parent) return TRUE;
+  }
+  return FALSE;
 }
 
 HWND GetParent(HWND window) {
@@ -413,10 +420,23 @@ BOOL ShowWindow(HWND window, int command) {
       QueueInput(move);
     }
   }
-  const bool activates = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
-                         command != SW_SHOWMINNOACTIVE;
+  // Activation is a top-level window's: the showing commands make it the
+  // active window, the NA and NOACTIVATE ones leave the activation where
+  // it is, and hiding or minimizing the active window hands it on.
   record = FindWindowRecord(window);
-  if (record && activates && record->Parent == nullptr) SetActiveWindow(window);
+  if (record == nullptr || record->Parent != nullptr) return wasVisible ? TRUE : FALSE;
+  switch (command) {
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWNA:
+      break;
+    case SW_HIDE:
+    case SW_MINIMIZE:
+      if (GetActiveWindow() == window) SetActiveWindow(NextToActivate(record->Owner, window));
+      break;
+    default:
+      SetActiveWindow(window);
+  }
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -469,15 +489,18 @@ HWND SetActiveWindow(HWND window) {
   // Captions and frames show which window is active.
   if (old && IsWindow(old)) InvalidateNonClient(old);
   if (window) InvalidateNonClient(window);
-  if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
+  if (old && IsWindow(old)) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
   if (window) {
     if (!(GetWindowStyle(window) & WS_CHILD)) {
       ExposureTracker exposure;
       RaiseWindow(window);
     }
     if (firstActivation) SendMessage(window, WM_ACTIVATEAPP, 1, 0);
-    SendMessage(window, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(old));
+    SendMessage(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     if (t.Focus == nullptr || FindWindowRecord(t.Focus) == nullptr) SetFocus(window);
+  } else if (t.Focus != nullptr && (t.Focus == old || IsChild(old, t.Focus))) {
+    // With no window active, no window has the keyboard.
+    SetFocus(nullptr);
   }
   return old;
 }

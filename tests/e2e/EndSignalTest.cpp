@@ -1,6 +1,7 @@
 // The built glimmer ended by a host's or a terminal's signal, and stopped
 // and continued as the MATE saver does around its unlock dialog. Runs
 // headless on the real clock: signals come in real time.
+#include "tests/support/Png.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,10 @@ class EndSignalTest : public ::testing::Test {
     }
   }
 
-  // Starts program /s headless on the real clock, with its temporary files
-  // in "tmp" and its standard error in "stderr.txt".
-  void Start(const std::string& program, const std::string& script = "") {
+  // Starts program with argument (/s unless given) headless on the real
+  // clock, with its temporary files in "tmp" and its standard error in
+  // "stderr.txt".
+  void Start(const std::string& program, const std::string& script = "", const char* argument = "/s") {
     testsupport::WriteText(dir_.File("script.txt"), script);
     const std::vector<std::string> env = {
         "GLIMMER_BACKEND=headless", "GLIMMER_CLOCK=real", "GLIMMER_SCREEN=640x480",
@@ -61,7 +63,7 @@ class EndSignalTest : public ::testing::Test {
       for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
       const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(fd, 2);
-      ::execl(program.c_str(), program.c_str(), "/s", static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -82,6 +84,14 @@ class EndSignalTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_.File("tmp"))) names.push_back(entry.path().filename());
     return names;
+  }
+
+  // A snapshot's top left pixel (0xFFFFFFFF without one).
+  std::uint32_t Background(const std::string& png) const {
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint32_t> pixels = testsupport::ReadPng(dir_.File(png), &w, &h);
+    return pixels.empty() ? 0xFFFFFFFFu : pixels.front() & 0xFFFFFFu;
   }
 
   testsupport::TempDir dir_;
@@ -109,6 +119,35 @@ TEST_F(EndSignalTest, TermIntAndHupEndAStoredMovieSaverAtOnceAndLeaveNoTemporary
     EXPECT_TRUE(TempFiles().empty()) << strsignal(signal) << ": " << TempFiles().front();
     const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  }
+}
+
+// xsecurelock sends SIGUSR1 as its password dialog closes: in a host's
+// window the show starts again from its first entry; elsewhere the signal
+// changes nothing. It never ends the program.
+TEST_F(EndSignalTest, SigusrStartsAHostsShowAgainFromItsFirstEntryAndEndsNothing) {
+  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  const std::string saver = dir_.File("TWO.SCR");
+  // White for about six seconds, then grey for half a minute (the
+  // background is the nearest colour of the image's grey palette).
+  const std::string bmp = dir_.File("one.bmp");
+  ASSERT_EQ(std::system(("'" + std::string(GLIMMER_MAKE) + "' '" + saver + "' Two '" + bmp +
+                         ",255,255,255,5,10,,Centered' '" + bmp + ",128,128,128,30,10,,Centered' >/dev/null")
+                            .c_str()),
+            0);
+  struct Case {
+    const char* Argument;
+    std::uint32_t After;  // the background once the signal has come
+  };
+  for (const Case& c : {Case{"--root", 0xFFFFFFu}, Case{"/s", 0x808080u}}) {
+    fs::remove(dir_.File("before.png"));
+    fs::remove(dir_.File("after.png"));
+    Start(saver, "at 7500 snapshot before.png\nat 10000 snapshot after.png\nat 10100 stop\n", c.Argument);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_.File("before.png")); }, milliseconds(20000))) << c.Argument;
+    ASSERT_EQ(::kill(child_, SIGUSR1), 0);
+    EXPECT_EQ(ExitStatus(milliseconds(20000)), 0) << c.Argument;
+    EXPECT_EQ(Background("before.png"), 0x808080u) << c.Argument;
+    EXPECT_EQ(Background("after.png"), c.After) << c.Argument;
   }
 }
 

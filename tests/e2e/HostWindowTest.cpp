@@ -1,8 +1,10 @@
 // The built glimmer as XScreenSaver runs it: "--root" with
 // $XSCREENSAVER_WINDOW naming a window of the test's own on a real X
-// server (run under xvfb-run; elsewhere skipped). The show fills the
-// window, follows it when it is resized, and the program ends cleanly when
-// the window is destroyed.
+// server (run under tests/support/OnXServer.sh; elsewhere skipped). The
+// show fills the window, follows it when it is resized, and the program
+// ends cleanly when the window is destroyed. And full screen by hand among
+// other X clients.
+#include "saverfile/Password.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +98,38 @@ class HostWindowTest : public ::testing::Test {
     return pixel;
   }
 
+  // The top-level window named name, or 0.
+  Window TopLevelNamed(const char* name) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      char* title = nullptr;
+      if (XFetchName(display_, children[i], &title) != 0 && title != nullptr) {
+        if (std::string(title) == name) found = children[i];
+        XFree(title);
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+  bool Viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
+  }
+  // Whether another client holds the keyboard: the test's own grab fails.
+  // A grab that succeeds is let go at once.
+  bool KeyboardHeldElsewhere() {
+    const int result =
+        XGrabKeyboard(display_, DefaultRootWindow(display_), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    return result == AlreadyGrabbed;
+  }
+
   // The child's exit status once it has ended, -1 if it has not within limit.
   int ExitStatus(std::chrono::milliseconds limit) {
     int status = 0;
@@ -161,6 +196,56 @@ TEST_F(HostWindowTest, ASaverAlreadyRunningDoesNotKeepAHostsSaverFromShowing) {
   StartSaver();
   EXPECT_TRUE(WaitFor([&] { return WindowPixel(5, 5) == SHOW_GREY; }, std::chrono::seconds(10)));
   ::close(lock);
+}
+
+TEST_F(HostWindowTest, AWindowThatIsNotThereIsAOneLineErrorWithStatus2) {
+  CreateWindow(640, 480);
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window_));
+  StartSaver("--root");
+  window_ = 0;
+  EXPECT_EQ(ExitStatus(std::chrono::seconds(10)), 2);
+  const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
+  EXPECT_EQ(errors, std::string("glimmer: window ") + id + " is not a window of the X display\n");
+}
+
+// Any X client may unmap any window, and the X server lets a grab go with
+// its window: a protected saver maps its window again, raises it and
+// takes the keyboard back, also after another client held it meanwhile.
+TEST_F(HostWindowTest, AProtectedSaverTakesItsWindowAndTheKeyboardBackFromOtherClients) {
+  ASSERT_EQ(::mkdir(dir_.File("windows").c_str(), 0700), 0);
+  testsupport::WriteText(dir_.File("windows/CONTROL.INI"), "[Screen Saver.Glimmer]\nPWProtected=1\n[ScreenSaver]\nPassword=" +
+                                                               StoredPasswordValue("lake") + "\n");
+  StartSaver("/s");
+  ASSERT_TRUE(WaitFor([&] { return ScreenPixel(5, 5) == SHOW_GREY; }, std::chrono::seconds(10)));
+  const Window saver = TopLevelNamed("Glimmer");
+  ASSERT_NE(saver, 0u);
+  EXPECT_TRUE(KeyboardHeldElsewhere());
+
+  XUnmapWindow(display_, saver);
+  XSync(display_, False);
+  EXPECT_TRUE(WaitFor([&] { return Viewable(saver) && KeyboardHeldElsewhere(); }, std::chrono::seconds(5)))
+      << "mapped again and the keyboard grabbed again";
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(5, 5) == SHOW_GREY; }, std::chrono::seconds(5)));
+
+  // Unmapped, and the keyboard taken before the saver can look: it keeps
+  // trying until the keyboard is let go.
+  XGrabServer(display_);
+  XUnmapWindow(display_, saver);
+  ASSERT_EQ(XGrabKeyboard(display_, DefaultRootWindow(display_), True, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XUngrabServer(display_);
+  XSync(display_, False);
+  EXPECT_TRUE(WaitFor([&] { return Viewable(saver); }, std::chrono::seconds(5)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XUngrabKeyboard(display_, CurrentTime);
+  XSync(display_, False);
+  EXPECT_TRUE(WaitFor([&] { return KeyboardHeldElsewhere(); }, std::chrono::seconds(5)));
+
+  ASSERT_EQ(::kill(child_, SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(std::chrono::seconds(5)), 0);
 }
 
 }  // namespace

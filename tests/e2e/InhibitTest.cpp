@@ -1,8 +1,8 @@
 // The desktop's saver held off by a saver run by hand, under the name
 // "Glimmer", and let go at its end; never by a host's saver. The test runs
 // a D-Bus session bus of its own with a stand-in for the desktop's
-// org.freedesktop.ScreenSaver service, and glimmer on Xvfb (run under
-// xvfb-run; elsewhere skipped).
+// org.freedesktop.ScreenSaver service, and glimmer on an X server (run
+// under tests/support/OnXServer.sh; elsewhere skipped).
 #include "tests/support/TestSupport.h"
 
 #include <dbus/dbus.h>

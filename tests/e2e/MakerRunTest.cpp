@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 namespace {
@@ -284,8 +287,10 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   const auto saved = Windows("saved.txt");
   const WindowLine* notice = TopLevel(saved, "Screen Saver File Created!");
   ASSERT_NE(notice, nullptr);
+  // The window list shows the notice's line breaks as blanks.
   EXPECT_EQ(Control(saved, *notice, 101)->Text,
-            "You may need to close Desktop and re-open it to find your new saver in the saver list.");
+            "You may need to close Desktop and re-open it to find your new saver in the saver list.  "
+            "To put it on your desktop: glimmer-desktop install " + saver);
   EXPECT_NE(ControlIni().find("SaverDesc=Two Pictures"), std::string::npos);
 
   // The new saver shows its own pictures from its own file.
@@ -306,7 +311,7 @@ TEST_F(MakerRunTest, SaveAsNewScreensaverMakesASaverThatRunsAndSavingAgainAsksFi
   EXPECT_EQ(std::filesystem::last_write_time(saver), before);
 }
 
-TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheNewSaversNameAndDescription) {
+TEST_F(MakerRunTest, WithMakeInstallProgramACopyOfTheMakersSetupProgramGoesBesideTheNewSaver) {
   ListTwoImages();
   WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
   // A maker of its own in a directory without the setup program.
@@ -318,22 +323,29 @@ TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheN
                                "at 2000 key Return\nat 2200 stop\n"),
             0);
   const auto missing = Windows("missing.txt");
-  const WindowLine* box = TopLevel(missing, "Error");  // an empty caption shows "Error"
+  const WindowLine* box = TopLevel(missing, "");  // the caption is empty
   ASSERT_NE(box, nullptr);
-  EXPECT_NE(Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " was not found - Setup was not created"),
-            std::string::npos)
-      << Errors;
+  EXPECT_EQ(box->ClassName, "#32770");
+  EXPECT_EQ(box->Parent, "0");
+  // It names where it looked: beside the maker first.
+  const std::size_t said = Errors.find("The file " + dir_.File("maker/GMSETUP.EXE") + " or ");
+  ASSERT_NE(said, std::string::npos) << Errors;
+  EXPECT_NE(Errors.find("GMSETUP.EXE was not found - Setup was not created", said), std::string::npos) << Errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("GMSETUP.EXE")));
   const auto notice = Windows("notice.txt");
   const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(Control(notice, *saved, 101)->Text.find("setup"), std::string::npos);
 
-  // With a setup program there, its two fields are written, padded with blanks.
-  testsupport::WriteBytes(dir_.File("maker/GMSETUP.EXE"), std::vector<std::uint8_t>(28000, 'x'));
+  // With a setup program there, the copy beside the saver gets the two
+  // fields, padded with blanks; the maker's own stays as it was.
+  const std::vector<std::uint8_t> original(28000, 'x');
+  testsupport::WriteBytes(dir_.File("maker/GMSETUP.EXE"), original);
   ASSERT_EQ(Run(maker, "", SaveScript(300, "second", "Second") +
                                "at 1500 windows patched.txt\nat 1600 key Return\nat 2200 stop\n"),
             0);
-  const auto setup = testsupport::ReadBytes(dir_.File("maker/GMSETUP.EXE"));
+  EXPECT_EQ(testsupport::ReadBytes(dir_.File("maker/GMSETUP.EXE")), original);
+  const auto setup = testsupport::ReadBytes(dir_.File("GMSETUP.EXE"));
   ASSERT_EQ(setup.size(), 28000u);
   EXPECT_EQ(std::string(setup.begin() + 27528, setup.begin() + 27540), "SECOND.SCR  ");
   EXPECT_EQ(std::string(setup.begin() + 27363, setup.begin() + 27415), "Second" + std::string(46, ' '));
@@ -345,40 +357,51 @@ TEST_F(MakerRunTest, WithMakeInstallProgramTheSetupProgramBesideTheMakerGetsTheN
   EXPECT_NE(Control(patched, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified"), std::string::npos);
 }
 
-TEST_F(MakerRunTest, TheBuiltSetupProgramPatchedByASaveInstallsTheNewSaver) {
+TEST_F(MakerRunTest, AMakerInAFolderOfItsOwnMakesASetupProgramThatInstallsTheSaverForTheDesktop) {
   ListTwoImages();
   WriteText(dir_.File("windows/CONTROL.INI"), ReadText(dir_.File("windows/CONTROL.INI")) + "MakeSetup=1\n");
-  // The maker and its setup program, as the build puts them side by side.
+  // The maker and its setup program side by side in a folder the user
+  // cannot write, as an installed Glimmer is.
   std::filesystem::create_directories(dir_.File("maker"));
   const std::string maker = dir_.File("maker/glimmer");
-  const std::string setup = dir_.File("maker/GMSETUP.EXE");
   std::filesystem::copy_file(GLIMMER_EXECUTABLE, maker);
-  std::filesystem::copy_file(GLIMMER_SETUP, setup);
-  ASSERT_EQ(Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
-                               "at 1500 windows notice.txt\nat 1600 key Return\nat 1900 key Escape\nat 2200 stop\n"),
-            0);
+  std::filesystem::copy_file(GLIMMER_SETUP, dir_.File("maker/GMSETUP.EXE"));
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec;
+  std::filesystem::permissions(dir_.File("maker/GMSETUP.EXE"), readOnly);
+  std::filesystem::permissions(dir_.File("maker"), readOnly);
+  const int status = Run(maker, "", SaveScript(300, "pictures", "Two Pictures") +
+                                        "at 1500 windows notice.txt\nat 1600 key Return\nat 1900 key Escape\n"
+                                        "at 2200 stop\n");
+  std::filesystem::permissions(dir_.File("maker"), std::filesystem::perms::owner_all);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(Errors.find("Setup was not created"), std::string::npos) << Errors;
   const auto notice = Windows("notice.txt");
   const WindowLine* saved = TopLevel(notice, "Screen Saver File Created!");
   ASSERT_NE(saved, nullptr);
   EXPECT_NE(Control(notice, *saved, 101)->Text.find("The setup program GMSETUP.EXE was modified to install this screen saver."),
             std::string::npos);
+  EXPECT_EQ(testsupport::ReadBytes(dir_.File("maker/GMSETUP.EXE")), testsupport::ReadBytes(GLIMMER_SETUP));
+  const std::string setup = dir_.File("GMSETUP.EXE");
   const auto bytes = testsupport::ReadBytes(setup);
   ASSERT_GE(bytes.size(), 27540u);
   EXPECT_EQ(std::string(bytes.begin() + 27363, bytes.begin() + 27415), "Two Pictures" + std::string(40, ' '));
   EXPECT_EQ(std::string(bytes.begin() + 27528, bytes.begin() + 27540), "PICTURES.SCR");
 
-  // The saver it names lies beside it: the setup program copies it into
-  // the user's saver folder, ready to run.
-  std::filesystem::copy_file(dir_.File("PICTURES.SCR"), dir_.File("maker/PICTURES.SCR"));
-  const std::string data = dir_.File("data");
-  const std::string command = "XDG_DATA_HOME=" + Quoted(data) + " " + Quoted(setup) + " >" +
+  // Run where it was made, it installs the saver beside it for the
+  // desktop's hosts, as glimmer-desktop install does.
+  const std::string home = dir_.File("home");
+  std::filesystem::create_directories(home);
+  const std::string command = "env -u XDG_DATA_HOME HOME=" + Quoted(home) + " " + Quoted(setup) + " >" +
                               Quoted(dir_.File("setup.txt")) + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir_.File("setup.txt"));
-  const std::filesystem::path installed = std::filesystem::path(data) / "glimmer/savers/PICTURES.SCR";
-  EXPECT_EQ(testsupport::ReadBytes(installed.string()), testsupport::ReadBytes(dir_.File("PICTURES.SCR")));
-  EXPECT_EQ(std::filesystem::status(installed).permissions() & std::filesystem::perms::all,
-            static_cast<std::filesystem::perms>(0755));
-  EXPECT_NE(ReadText(dir_.File("setup.txt")).find("PICTURES.SCR"), std::string::npos);
+  const std::string installed = home + "/.local/share/glimmer/savers/PICTURES.SCR";
+  EXPECT_EQ(testsupport::ReadBytes(installed), testsupport::ReadBytes(dir_.File("PICTURES.SCR")));
+  EXPECT_NE(ReadText(home + "/.xscreensaver").find(installed + " --root"), std::string::npos);
+  EXPECT_NE(ReadText(home + "/.local/share/applications/screensavers/glimmer-pictures-scr.desktop")
+                .find("Name=Two Pictures"),
+            std::string::npos);
+  EXPECT_NE(ReadText(dir_.File("setup.txt")).find("installed \"Two Pictures\" as " + installed), std::string::npos)
+      << ReadText(dir_.File("setup.txt"));
 }
 
 TEST_F(MakerRunTest, KeysTypedStraightAfterTheCommandReachTheDialogsItOpens) {
@@ -509,6 +532,64 @@ TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("PICTURES.SCR")));
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
     EXPECT_EQ(entry.path().filename().string().rfind(".gm", 0), std::string::npos) << entry.path();
+  }
+}
+
+// A small file system of its own, mounted for the test (root only).
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, std::uintmax_t bytes) : path_(path) {
+    std::filesystem::create_directories(path);
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::mount("glimmer-test", path.c_str(), "tmpfs", 0, size.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      Error = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  std::string Error;
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// A disk that fills during the save, while the program is copied or while
+// a picture is: the save says so in its message box, leaves nothing on
+// the disk, and the maker goes on.
+TEST_F(MakerRunTest, ASaveOntoADiskThatFillsSaysSoLeavesNoFileAndTheMakerGoesOn) {
+  // A picture larger than the room left after the program.
+  testsupport::WriteBytes(dir_.File("large.bmp"), testsupport::MakeBmp8(1000, 1000));
+  WriteText(dir_.File("windows/CONTROL.INI"),
+            "[Screen Saver.Glimmer]\nimage1=" + dir_.File("large.bmp") + ",0,0,0,1,10,,Centered\n");
+  const std::uintmax_t program = std::filesystem::file_size(GLIMMER_EXECUTABLE);
+  const struct {
+    const char* Filled;
+    std::uintmax_t Size;
+  } cases[] = {{"while the program is copied", 64 * 1024}, {"while a picture is copied", program + 256 * 1024}};
+  for (const auto& c : cases) {
+    const std::string disk = dir_.File("disk");
+    const SmallDisk small(disk, c.Size);
+    if (!small.Mounted()) GTEST_SKIP() << "needs a small tmpfs of its own (root): " << small.Error;
+    ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, disk + "/pictures", "Full") +
+                                              "at 1700 windows failed.txt\nat 1800 key Return\n"
+                                              "at 2100 windows after.txt\nat 2200 stop\n"),
+              0)
+        << c.Filled << ": " << Errors;
+    EXPECT_NE(TopLevel(Windows("failed.txt"), "Unable to create new saver"), nullptr) << c.Filled;
+    EXPECT_NE(Errors.find("The file " + disk + "/PICTURES.SCR cannot be written: " + std::strerror(ENOSPC)),
+              std::string::npos)
+        << c.Filled << ": " << Errors;
+    const auto after = Windows("after.txt");
+    EXPECT_NE(TopLevel(after, "Glimmer Configuration"), nullptr) << c.Filled;
+    EXPECT_EQ(TopLevel(after, "Unable to create new saver"), nullptr) << c.Filled;
+    EXPECT_TRUE(std::filesystem::is_empty(disk)) << c.Filled;
   }
 }
 

@@ -1,5 +1,6 @@
 // The built glimmer run headless on the virtual clock with an input
 // script, as a user's automation would run it.
+#include "saverfile/Password.h"
 #include "tests/support/Png.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,6 +46,17 @@ class SaverRunTest : public ::testing::Test {
                             " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
     return RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env + " timeout 60 " + Quoted(program) +
                       " " + argument + " 2>stderr.txt)");
+  }
+  // TWO.SCR, described "Two": a picture of a second on black, then one on
+  // white. Empty when glimmer-make failed.
+  std::string MakeTwoPictureSaver() {
+    testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
+    testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
+    const std::string saver = dir_.File("TWO.SCR");
+    const int made = RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                                Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
+                                Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating"));
+    return made == 0 ? saver : std::string();
   }
   std::uint32_t Pixel(const std::string& png, int x, int y) {
     int w = 0;
@@ -94,13 +106,8 @@ TEST_F(SaverRunTest, AMadeSaverKeepsItsPhotosWholeAndShowsThemFittedOnTheirBackg
 }
 
 TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
-  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(40, 30));
-  testsupport::WriteBytes(dir_.File("two.bmp"), testsupport::MakeBmp8(30, 40));
-  const std::string saver = dir_.File("TWO.SCR");
-  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
-                       Quoted(dir_.File("one.bmp") + ",0,0,0,1,10,,Floating") + " " +
-                       Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating")),
-            0);
+  const std::string saver = MakeTwoPictureSaver();
+  ASSERT_FALSE(saver.empty());
   // The cursor starts in the middle of the screen: a move there ends
   // nothing, the first real move is swallowed, the second ends the run.
   ASSERT_EQ(Run(saver, "/s",
@@ -113,6 +120,45 @@ TEST_F(SaverRunTest, AMadeSaverShowsItsEntriesInTurnAndMovesEndIt) {
   EXPECT_EQ(Pixel("two.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("still.png", 5, 5), 0xFFFFFFu);
   EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(SaverRunTest, AMovieAfterAPhotoPlaysOnItsOwnColourNotThePhotos) {
+  std::filesystem::copy_file(std::string(TEST_PHOTOS) + "/quad.png", dir_.File("quad.png"));
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  const std::string saver = dir_.File("TWO.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " Two " +
+                       Quoted(dir_.File("quad.png") + ",0,255,0,1,10,,Centered") + " " +
+                       Quoted(dir_.File("clip.avi") + ",0,0,0,0,0")),
+            0);
+  ASSERT_EQ(Run(saver, "/s", "at 500 snapshot picture.png\nat 4000 snapshot movie.png\nat 4100 stop\n"), 0);
+  EXPECT_EQ(Pixel("picture.png", 5, 5), 0x00FF00u);
+  // The 80 x 60 movie in the middle; black all round it.
+  for (auto [x, y] : {std::pair{5, 5}, {639, 479}, {279, 240}, {320, 209}, {360, 240}, {320, 270}}) {
+    EXPECT_EQ(Pixel("movie.png", x, y), 0x000000u) << x << "," << y;
+  }
+  EXPECT_NE(Pixel("movie.png", 320, 240), 0x000000u);
+}
+
+// Each picture entry's start makes the saver window topmost again, which
+// activates it and so brings it over the prompt; the show's next step
+// puts the prompt back in front, active, before anything can be typed
+// into it unseen.
+TEST_F(SaverRunTest, ThePasswordPromptStaysInFrontAndActiveAsTheEntriesChange) {
+  const std::string saver = MakeTwoPictureSaver();
+  ASSERT_FALSE(saver.empty());
+  ::mkdir(dir_.File("windows").c_str(), 0700);
+  testsupport::WriteText(dir_.File("windows/CONTROL.INI"), "[Screen Saver.Two]\nPWProtected=1\n[ScreenSaver]\nPassword=" +
+                                                               StoredPasswordValue("lake") + "\n");
+  // The prompt opens at 500; the entries, a second each, change first
+  // between 2.5 and 4 seconds and then every few seconds.
+  ASSERT_EQ(Run(saver, "/s",
+                "at 500 key Shift\nat 1000 snapshot first.png\nat 4000 snapshot second.png\n"
+                "at 9000 snapshot later.png\nat 9100 type lake\nat 9200 key Return\n"
+                "at 9500 snapshot gone.png\nat 9600 stop\n"),
+            0);
+  // The prompt's caption, left of its title, in the active caption's blue.
+  for (const char* png : {"first.png", "second.png", "later.png"}) EXPECT_EQ(Pixel(png, 200, 150), 0x000080u) << png;
+  EXPECT_EQ(Pixel("gone.png", 5, 5), 0xFFFFFFFFu);  // the password ended the run
 }
 
 // However the run ends, the movie's device is closed while the timers
@@ -175,6 +221,31 @@ TEST_F(SaverRunTest, OnARealDisplayTheSaverShowsTheSamePicture) {
   EXPECT_TRUE(shown == headless);
 }
 
+TEST_F(SaverRunTest, WithoutASoundDeviceAMovieSaysSoOnceAndPlaysSilently) {
+  if (RunCommand("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  // A movie of 3 s with sound, shown for 10 s: three plays in 7 s.
+  std::filesystem::copy_file(std::string(TEST_MOVIES) + "/movie-3s.avi", dir_.File("clip.avi"));
+  const std::string saver = dir_.File("M.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " M " + Quoted(dir_.File("clip.avi") + ",0,0,0,10,0")),
+            0);
+  // ALSA with a configuration that knows no device, whatever the machine has.
+  testsupport::WriteText(dir_.File("alsa.conf"), "");
+  testsupport::WriteText(dir_.File("script.txt"), "at 7000 stop\n");
+  std::filesystem::create_directories(dir_.File("tmp"));
+  const std::string env = "GLIMMER_BACKEND=sdl GLIMMER_CLOCK=virtual ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa "
+                          "ALSA_CONFIG_PATH=" + Quoted(dir_.File("alsa.conf")) +
+                          " GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
+                          " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) + " TMPDIR=" + Quoted(dir_.File("tmp")) +
+                          " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env +
+                       " timeout 60 xvfb-run -a -s '-noreset -screen 0 640x480x24' " + Quoted(saver) +
+                       " /s 2>stderr.txt)"),
+            0);
+  const std::string errors = testsupport::ReadText(dir_.File("stderr.txt"));
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.rfind("glimmer: no sound (", 0), 0u) << errors;
+}
+
 TEST_F(SaverRunTest, ASecondSaverEndsAtOnceWhileAnotherGlimmerRuns) {
   // This test holds the lock that a running Glimmer holds.
   const int lock = ::open(dir_.File("glimmer.lock").c_str(), O_RDWR | O_CREAT, 0600);
@@ -210,6 +281,32 @@ TEST_F(SaverRunTest, ABadHostWindowIsAOneLineErrorWithStatus2) {
   EXPECT_EQ(RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMER_BACKEND " + Quoted(GLIMMER_EXECUTABLE) +
                        " --root"),
             2);
+}
+
+// Started by hand where there is no display, a run would show nothing and
+// wait for ever: it says so in one line and how to give one.
+TEST_F(SaverRunTest, WithoutADisplayTheMakerAndASaverSayHowToGiveOneAndEndWith2) {
+  testsupport::WriteBytes(dir_.File("one.bmp"), testsupport::MakeBmp8(4, 4));
+  const std::string saver = dir_.File("ONE.SCR");
+  ASSERT_EQ(RunCommand(Quoted(GLIMMER_MAKE) + " " + Quoted(saver) + " One " + Quoted(dir_.File("one.bmp"))), 0);
+  struct Case {
+    std::string Program;
+    const char* Argument;
+  };
+  const Case cases[] = {{GLIMMER_EXECUTABLE, ""}, {GLIMMER_EXECUTABLE, "/s"}, {saver, "/s"}, {saver, "/c"}};
+  for (const Case& c : cases) {
+    const std::string name = c.Program + " " + c.Argument;
+    EXPECT_EQ(RunCommand("cd " + Quoted(dir_.Path().string()) +
+                         " && (env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMER_BACKEND GLIMMER_WINDIR=windows "
+                         "XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) + " timeout 10 " + Quoted(c.Program) +
+                         " " + c.Argument + " 2>stderr.txt </dev/null)"),
+              2)
+        << name;
+    EXPECT_EQ(testsupport::ReadText(dir_.File("stderr.txt")),
+              "glimmer: there is no display to show on: set DISPLAY (or WAYLAND_DISPLAY) to one, "
+              "or GLIMMER_BACKEND=headless to run without one\n")
+        << name;
+  }
 }
 
 TEST_F(SaverRunTest, ABadScriptLineIsNamedAndEndsTheRun) {

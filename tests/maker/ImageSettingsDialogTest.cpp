@@ -270,6 +270,7 @@ TEST_F(ImageSettingsDialogTest, DeletingEntryTwoOfThreeMovesTheThirdUpAndRemoves
   After(100, [&](HWND settings) { Press(settings, 401); });
   After(200, [&](HWND question) {
     EXPECT_EQ(GetWindowString(question), "Confirm Deletion");
+    EXPECT_EQ(GetParent(question), nullptr);  // asked with no owner
     Press(question, IDCANCEL);
   });
   After(300, [&](HWND settings) {
@@ -295,34 +296,54 @@ TEST_F(ImageSettingsDialogTest, DeletingEntryTwoOfThreeMovesTheThirdUpAndRemoves
   EXPECT_EQ(afterDelete, "Image Options");
 }
 
+// A photo is decoded as it is chosen: one cut short is refused as no
+// picture, while a whole one is taken.
 TEST_F(ImageSettingsDialogTest, AFileAnEntryCannotHoldIsRefusedNamingItAndTheEntryKeepsItsFile) {
-  testsupport::WriteBytes(pictures.File("a,b.bmp"), testsupport::MakeBmp8(8, 8));
-  testsupport::WriteText(pictures.File("notes.bmp"), "not a picture");
-  List({"/p/a.bmp,0,0,0,4,5,,Floating"});
-  for (const char* name : {"a,b.bmp", "notes.bmp"}) {
-    const std::string path = pictures.File(name);
+  const std::vector<std::uint8_t> jpeg = testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/quad.jpg");
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Reason;  // in the refusal; null: the file is taken
+  };
+  const Case cases[] = {
+      {"a,b.bmp", testsupport::MakeBmp8(8, 8), "comma"},
+      {"notes.bmp", {'n', 'o', 't', 'e', 's'}, "neither a picture"},
+      {"cut.jpg", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3)}, "neither a picture"},
+      {"whole.jpg", jpeg, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    List({"/p/a.bmp,0,0,0,4,5,,Floating"});
+    const std::string path = pictures.File(c.Name);
+    testsupport::WriteBytes(path, c.Bytes);
     std::vector<std::string> seen;
     After(100, [&](HWND settings) { Press(settings, 103); });
     After(200, [&](HWND fileDialog) { Choose(fileDialog, path); });
-    After(300, [&](HWND box) {
-      seen.push_back(GetWindowString(box));
-      seen.push_back(GetDlgItemString(box, 21));
-      Press(box, IDOK);
+    After(300, [&](HWND active) {
+      seen.push_back(GetWindowString(active));
+      if (c.Reason == nullptr) return;
+      seen.push_back(GetDlgItemString(active, 21));
+      Press(active, IDOK);
     });
     // The file dialog comes back; Cancel there keeps the old file.
-    After(400, [&](HWND fileDialog) {
-      seen.push_back(GetWindowString(fileDialog));
-      Press(fileDialog, IDCANCEL);
+    After(400, [&](HWND active) {
+      if (c.Reason == nullptr) return;
+      seen.push_back(GetWindowString(active));
+      Press(active, IDCANCEL);
     });
     After(500, [&](HWND settings) { Press(settings, IDOK); });
     EXPECT_EQ(Run(1), IDOK);
-    ASSERT_EQ(seen.size(), 3u) << name;
+    if (c.Reason == nullptr) {
+      EXPECT_EQ(seen, (std::vector<std::string>{"Image Options"}));
+      EXPECT_EQ(TheImageList.Entries[1], path + ",0,0,0,4,5,,Floating");
+      continue;
+    }
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], "Unable to use this file");
     EXPECT_NE(seen[1].find("The file " + path + " "), std::string::npos) << seen[1];
-    EXPECT_NE(seen[1].find(std::string(name) == "notes.bmp" ? "neither a picture" : "comma"), std::string::npos)
-        << seen[1];
+    EXPECT_NE(seen[1].find(c.Reason), std::string::npos) << seen[1];
     EXPECT_EQ(seen[2], FILE_DIALOG_TITLE);
-    EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,4,5,,Floating") << name;
+    EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,4,5,,Floating");
   }
 }
 

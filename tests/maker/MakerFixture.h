@@ -61,20 +61,11 @@ class MakerFixture : public PlatformFixture {
     return PumpMessagesUntil(end, options);
   }
   void Key(std::uint64_t at, int vk) {
-    InputEvent down;
-    down.VirtualKey = vk;
-    Fake->Add(at, down);
-    InputEvent up = down;
-    up.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, up);
+    Fake->Add(at, testsupport::KeyDownEvent(vk));
+    Fake->Add(at, testsupport::KeyUpEvent(vk));
   }
   void Type(std::uint64_t at, const std::string& text) {
-    for (char c : text) {
-      InputEvent ch;
-      ch.Type = InputEvent::Kind::Char;
-      ch.Character = c;
-      Fake->Add(at, ch);
-    }
+    for (const InputEvent& c : testsupport::TextEvents(text)) Fake->Add(at, c);
   }
   std::string ControlIni() { return ReadText(WindowsDirectory() + "CONTROL.INI"); }
   // Runs step (given the active window) when the clock reaches at, from a

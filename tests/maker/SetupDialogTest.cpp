@@ -100,6 +100,34 @@ TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsOfItsEntryAndTheListF
   app->Done();
 }
 
+// However the image settings end, the keyboard is back on the list, so
+// Down and Enter go on from the line that was selected.
+TEST_F(SetupDialogTest, TheFocusGoesBackToTheImageListWhenTheImageSettingsEnd) {
+  struct Case {
+    const char* Name;
+    int Line;
+    int AnswerAt;  // ms after the selection
+    int Button;    // pressed in the window that is active then
+  };
+  const Case cases[] = {
+      {"a new entry's file dialog cancelled", 0, 400, IDCANCEL},
+      {"an entry's settings cancelled", 1, 100, IDCANCEL},
+      {"an entry's settings taken", 2, 100, IDOK},
+  };
+  app.emplace();
+  ASSERT_TRUE(app->Start());
+  HWND list = GetDlgItem(app->MainWindow->HWindow, 501);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetFocus(list);
+    Step(PlatformClock().Now() + static_cast<std::uint64_t>(c.AnswerAt), [&](HWND active) { Press(active, c.Button); });
+    Select(c.Line);
+    EXPECT_FALSE(PumpUntil(PlatformClock().Now() + 100));
+    EXPECT_EQ(GetFocus(), list);
+  }
+  app->Done();
+}
+
 TEST_F(SetupDialogTest, AfterASingleEntryTestTheEntryIsReopened300MsAfterTheDialogIsSetUpWithTheTestedSettings) {
   TheStartupValues.SingleEntryTest = true;
   TheMakerState.ReturnIndex = 2;
@@ -174,10 +202,7 @@ TEST_F(SetupDialogTest, AMadeSaversSetupShowsTheStoredStateAndOnlyOkWritesIt) {
     EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_CHECKED);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 602)));
     at = PlatformClock().Now();
-    InputEvent altP;
-    altP.VirtualKey = 'P';
-    altP.AltDown = true;
-    Fake->Add(at + 100, altP);
+    Fake->Add(at + 100, testsupport::KeyDownEvent('P', {.Alt = true}));
     Key(at + 400, c.EndKey);
     EXPECT_FALSE(PumpUntil(at + 300));
     EXPECT_EQ(IsDlgButtonChecked(dialog, 601), BST_UNCHECKED);

@@ -100,9 +100,45 @@ TEST_F(SmallDialogsTest, TheQuestionAndTheNoticeAreCentredAndTheNoticeSaysWhatTh
   TheStartupValues.StoreBitmaps = false;
   SetTimer(nullptr, 2, 200, &LookAtActiveWindow);
   Key(700, VK_RETURN);
-  EXPECT_EQ(SaverSavedDialog(nullptr).Execute(), IDCANCEL);  // its button is id 2
+  EXPECT_EQ(SaverSavedDialog(nullptr, "/s/A.SCR").Execute(), IDCANCEL);  // its button is id 2
   EXPECT_EQ(seen, "Screen Saver File Created!");
-  EXPECT_EQ(seenText, SaverSavedDialog::NoticeText(true, false, false));
+  EXPECT_EQ(seenText, SaverSavedDialog::NoticeText(true, false, false, "/s/A.SCR"));
+}
+
+// The notice's text, its button and the whole dialog, as a timer saw them.
+RECT noticeText, noticeButton, noticeDialog;
+
+void LookAtNotice(HWND, UINT, UINT id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND dialog = GetActiveWindow();
+  GetWindowRect(GetDlgItem(dialog, SaverSavedDialog::NOTICE_TEXT), &noticeText);
+  GetWindowRect(GetDlgItem(dialog, IDCANCEL), &noticeButton);
+  GetWindowRect(dialog, &noticeDialog);
+}
+
+// A long path wraps to more lines than the template's place holds: the
+// text grows to hold them, and the button stays below it.
+TEST_F(SmallDialogsTest, TheNoticeGrowsToHoldALongPathAndKeepsItsButtonBelowTheText) {
+  TheStartupValues.MakeSetup = true;
+  TheStartupValues.StoreBitmaps = false;
+  std::uint64_t at = 0;
+  int shortHeight = 0;
+  for (const char* path : {"/s/A.SCR", "/home/somebody/a rather long folder name/and another one/LAKES AT NIGHT.SCR"}) {
+    SCOPED_TRACE(path);
+    at += 1000;
+    SetTimer(nullptr, 3, 200, &LookAtNotice);
+    Key(at + 300, VK_RETURN);
+    SaverSavedDialog(nullptr, path).Execute();
+    const int height = noticeText.bottom - noticeText.top;
+    if (shortHeight == 0) {
+      shortHeight = height;
+    } else {
+      EXPECT_GT(height, shortHeight + 20);
+    }
+    EXPECT_GE(noticeButton.top, noticeText.bottom);
+    EXPECT_GE(noticeDialog.top, 0);
+    EXPECT_LE(noticeDialog.bottom, 480);
+  }
 }
 
 }  // namespace

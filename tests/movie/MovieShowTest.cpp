@@ -3,6 +3,8 @@
 // a frame's red is 5 x its number, its top half green 60 and its bottom
 // half green 180.
 #include "movie/MovieState.h"
+#include "movie/StoredMovie.h"
+#include "platform/kernel/EndSignals.h"
 #include "platform/kernel/Profile.h"
 #include "platform/user/Input.h"
 #include "platform/mmsystem/Mci.h"
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -205,6 +209,24 @@ TEST_F(MovieShowTest, AStoredMovieIsCopiedOnceARunAndTheCopyGoesWithTheSaver) {
   EndSaver();
   EXPECT_TRUE(TempMovies().empty());
   EXPECT_TRUE(TheMovieState.TempMovieNames[1].empty());
+}
+
+// SIGTERM, SIGINT or SIGHUP while a large stored movie is copied out ends
+// the program there (in a process of its own), with the part copied gone.
+TEST_F(MovieShowTest, AnEndingSignalDuringTheCopyOfAStoredMovieEndsTheProgramAndLeavesNoCopy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MakeSaver({"MOVIE.AVI,0,0,255,0,0"}, {std::vector<std::uint8_t>(std::size_t{64} << 20, 'm')});
+  ParseCurrentEntry();
+  EXPECT_EXIT(
+      {
+        InstallEndSignals();
+        std::raise(SIGTERM);
+        ExtractStoredMovie();
+        std::fputs("the copy went on to its end", stderr);
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(TempMovies().empty());
 }
 
 class TodaysContainers : public MovieShowTest, public ::testing::WithParamInterface<const char*> {};

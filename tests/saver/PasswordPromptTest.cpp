@@ -194,6 +194,22 @@ TEST_F(PasswordPromptTest, WithoutAStoredPasswordOnlyAnEmptyFieldEndsTheSaver) {
   EXPECT_LT(PlatformClock().Now(), 2500u);
 }
 
+// Change Password keeps 40 characters of what is typed; the prompt keeps
+// as many, so the same long password typed the same way is taken.
+TEST_F(PasswordPromptTest, ThePromptTakesTheFortyCharactersChangePasswordKeeps) {
+  ThePasswordState.StoredPassword = StoredPasswordValue(std::string(40, 'a'));
+  ThePasswordState.SaverPassword = ThePasswordState.StoredPassword;
+  Press(1000, 'Q');
+  Type(1200, std::string(43, 'a'));
+  Press(1200, VK_RETURN);
+  // Should the first try fail, this one ends the run.
+  Press(2500, 'Q');
+  Type(2700, std::string(40, 'a'));
+  Press(2700, VK_RETURN);
+  EXPECT_EQ(RunPasses(), 0);
+  EXPECT_LT(PlatformClock().Now(), 1500u);
+}
+
 TEST_F(PasswordPromptTest, AProtectedSaverKeepsTheKeyboardAndPointerUntilItEnds) {
   bool grabbedWhileRunning = false;
   static bool* seen = nullptr;

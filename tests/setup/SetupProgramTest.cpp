@@ -1,5 +1,6 @@
 // The setup program GMSETUP.EXE: its fields in the built file, the maker's
-// patch of them, and the install it then does.
+// copy of it with the fields written, and the install it then does.
+#include "desktop/XScreenSaverPrograms.h"
 #include "saverfile/ByteSource.h"
 #include "saverfile/ElfImage.h"
 #include "saverfile/SetupProgram.h"
@@ -9,17 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
@@ -34,72 +36,119 @@ std::vector<std::uint8_t> MadeSaver(std::uint32_t mark = 2) {
   return elf.Bytes;
 }
 
-int RunQuietly(const std::string& command) {
-  const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 class SetupProgramTest : public ::testing::Test {
  protected:
-  // A copy of the built setup program in the test's folder, beside which
-  // the saver lies.
-  std::string CopyOfSetup() {
-    const std::string copy = Dir.File("GMSETUP.EXE");
-    fs::copy_file(GLIMMER_SETUP, copy, fs::copy_options::overwrite_existing);
-    return copy;
+  // The paths the program takes from the same environment.
+  void SetUp() override {
+    fs::create_directories(Home);
+    const testsupport::ScopedEnv home("HOME", Home);
+    const testsupport::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    std::string error;
+    ASSERT_TRUE(DesktopPathsFromEnvironment(&Paths, &error)) << error;
   }
+  // The built program, run as the user runs it with the test's home;
+  // what it says is kept in Said.
+  int RunSetup(const std::string& setup) {
+    const std::string command = "env -u XDG_DATA_HOME HOME=" + Quoted(Home) + " " + Quoted(setup) + " >" +
+                                Quoted(Dir.File("said.txt")) + " 2>&1";
+    const int status = std::system(command.c_str());
+    Said = ReadText(Dir.File("said.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  SetupPatchResult Write(const std::vector<std::string>& sources, const std::string& name) {
+    return WriteSetupProgram(sources, Dir.File("GMSETUP.EXE"), name, "Lake at dusk, a long description here");
+  }
+
   TempDir Dir;
+  std::string Home = Dir.File("home");
+  DesktopPaths Paths;
+  std::string Said;
 };
 
-TEST_F(SetupProgramTest, TheBuiltProgramEndsBeforeItsBlankFields) {
+TEST_F(SetupProgramTest, TheBuiltProgramLeavesItsBlankFieldsInPaddingNoSegmentUses) {
   const std::vector<std::uint8_t> file = ReadBytes(GLIMMER_SETUP);
-  ASSERT_EQ(file.size(), SETUP_FIELDS_END);
+  ASSERT_GE(file.size(), SETUP_FIELDS_END);
   const BufferSource source(file);
   const std::optional<ElfFacts> facts = ReadElfFacts(source, ".text");
-  ASSERT_TRUE(facts.has_value());
-  EXPECT_LE(facts->ImageSize, SETUP_DESCRIPTION_OFFSET);
-  for (std::size_t at = facts->ImageSize; at < SETUP_FIELDS_END; ++at) {
-    const bool inField = (at >= SETUP_DESCRIPTION_OFFSET && at < SETUP_DESCRIPTION_OFFSET + SETUP_DESCRIPTION_LENGTH) ||
-                         at >= SETUP_NAME_OFFSET;
-    ASSERT_EQ(file[at], inField ? ' ' : 0) << "offset " << at;
-  }
+  ASSERT_TRUE(facts.has_value() && facts->Section.has_value());
+  struct Range {
+    std::uint64_t Offset, Size;
+    bool Used;
+  };
+  const Range ranges[] = {
+      {0, 64, true},                                                     // the ELF header
+      {facts->Section->Offset, 16, true},                                // the code
+      {SETUP_DESCRIPTION_OFFSET, SETUP_FIELDS_END - SETUP_DESCRIPTION_OFFSET, false},  // the fields
+  };
+  for (const Range& r : ranges) EXPECT_EQ(facts->Uses(r.Offset, r.Size), r.Used) << r.Offset;
+  const auto fields = ParseSetupFields(file);
+  ASSERT_TRUE(fields.has_value());
+  EXPECT_EQ(std::string(file.begin() + SETUP_NAME_OFFSET, file.begin() + SETUP_FIELDS_END), std::string(12, ' '));
+  EXPECT_EQ(fields->Description, "");
+  EXPECT_EQ(file[SETUP_DESCRIPTION_OFFSET - 1], 0);
+  EXPECT_EQ(file[SETUP_FIELDS_END], 0);
   // Unpatched, it says so and installs nothing.
-  EXPECT_EQ(RunQuietly("HOME='" + Dir.Path().string() + "' '" + std::string(GLIMMER_SETUP) + "'"), 1);
-  EXPECT_FALSE(fs::exists(Dir.Path() / ".local"));
+  EXPECT_EQ(RunSetup(GLIMMER_SETUP), 1);
+  EXPECT_NE(Said.find("installs no saver yet"), std::string::npos) << Said;
+  EXPECT_TRUE(fs::is_empty(Home));
 }
 
-TEST_F(SetupProgramTest, APatchedSetupProgramInstallsItsSaver) {
-  const std::string setup = CopyOfSetup();
-  WriteBytes(Dir.File("LAKE.SCR"), MadeSaver());
-  const SetupPatchResult patched = PatchSetupProgram(setup, "LAKE.SCR", "Lake at dusk, a long description here");
-  ASSERT_EQ(patched.Status, SetupPatchStatus::Patched);
+TEST_F(SetupProgramTest, TheCopyBesideASaverInstallsItForEveryHost) {
+  const SetupPatchResult made = Write({Dir.File("none/GMSETUP.EXE"), GLIMMER_SETUP}, "LAKE.SCR");
+  ASSERT_EQ(made.Status, SetupPatchStatus::Patched);
+  EXPECT_EQ(made.Source, GLIMMER_SETUP);
+  const std::string setup = Dir.File("GMSETUP.EXE");
   const auto fields = ParseSetupFields(ReadBytes(setup));
   ASSERT_TRUE(fields.has_value());
   EXPECT_EQ(fields->Name, "LAKE.SCR");
   EXPECT_EQ(fields->Description, "Lake at dusk, a long descripti") << "cut to 30 characters";
-  const std::vector<std::uint8_t> bytes = ReadBytes(setup);
-  EXPECT_EQ(std::string(bytes.begin() + SETUP_NAME_OFFSET, bytes.end()), "LAKE.SCR    ");
+  EXPECT_EQ(fs::status(setup).permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+  EXPECT_EQ(ReadBytes(GLIMMER_SETUP).size(), ReadBytes(setup).size());
 
-  // The program itself, as the user runs it.
-  const std::string data = Dir.File("data");
-  ASSERT_EQ(RunQuietly("XDG_DATA_HOME='" + data + "' '" + setup + "'"), 0);
-  const fs::path installed = fs::path(data) / "glimmer/savers/LAKE.SCR";
-  EXPECT_EQ(ReadBytes(installed.string()), MadeSaver());
+  WriteBytes(Dir.File("LAKE.SCR"), MadeSaver());
+  ASSERT_EQ(RunSetup(setup), 0) << Said;
+  const std::string installed = Paths.SaversDir + "/LAKE.SCR";
+  EXPECT_EQ(ReadBytes(installed), MadeSaver());
   EXPECT_EQ(fs::status(installed).permissions() & fs::perms::all, static_cast<fs::perms>(0755));
-  for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
-    EXPECT_EQ(entry.path().filename(), "LAKE.SCR") << "no temporary file is left";
-  }
+  const std::vector<XScreenSaverProgram> listed = ReadXScreenSaverPrograms(ReadText(Paths.XScreenSaverFile));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].Name, "Lake at dusk");
+  EXPECT_EQ(listed[0].Command, installed + " --root");
+  const std::string theme = ReadText(Paths.ThemesDir + "/glimmer-lake-scr.desktop");
+  EXPECT_NE(theme.find("\nExec=" + installed + " --root\n"), std::string::npos) << theme;
+  // It says what it did, as glimmer-desktop install does.
+  EXPECT_EQ(Said, "GMSETUP.EXE: " + InstallReport(Paths, InstalledSaver{"Lake at dusk", installed,
+                                                                         Paths.ThemesDir + "/glimmer-lake-scr.desktop",
+                                                                         true}));
 }
 
-TEST_F(SetupProgramTest, PatchesThatCannotBeMadeWriteNothing) {
-  const std::string setup = CopyOfSetup();
-  const std::vector<std::uint8_t> before = ReadBytes(setup);
-  EXPECT_EQ(PatchSetupProgram(setup, "THIRTEENCHAR.SCR", "x").Status, SetupPatchStatus::NameTooLong);
-  EXPECT_EQ(ReadBytes(setup), before);
-  EXPECT_EQ(PatchSetupProgram(Dir.File("none.exe"), "A.SCR", "x").Status, SetupPatchStatus::Missing);
+TEST_F(SetupProgramTest, CopiesThatCannotBeMadeSayWhyAndLeaveTheTargetAlone) {
   WriteBytes(Dir.File("short.exe"), std::vector<std::uint8_t>(1000, 0));
-  EXPECT_EQ(PatchSetupProgram(Dir.File("short.exe"), "A.SCR", "x").Status, SetupPatchStatus::Missing);
+  fs::create_directories(Dir.File("folder/GMSETUP.EXE"));
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Sources;
+    std::string SaverName;
+    std::string Target;
+    SetupPatchStatus Status;
+    int Error;
+  };
+  const Case cases[] = {
+      {"name too long", {GLIMMER_SETUP}, "THIRTEENCHAR.SCR", "GMSETUP.EXE", SetupPatchStatus::NameTooLong, 0},
+      {"no source", {Dir.File("none.exe")}, "A.SCR", "GMSETUP.EXE", SetupPatchStatus::Missing, ENOENT},
+      {"source too short", {Dir.File("short.exe")}, "A.SCR", "GMSETUP.EXE", SetupPatchStatus::Unreadable, 0},
+      {"target is a folder", {GLIMMER_SETUP}, "A.SCR", "folder/GMSETUP.EXE", SetupPatchStatus::Unwritable, EISDIR},
+  };
+  for (const Case& c : cases) {
+    const SetupPatchResult made = WriteSetupProgram(c.Sources, Dir.File(c.Target), c.SaverName, "x");
+    EXPECT_EQ(made.Status, c.Status) << c.Name;
+    EXPECT_EQ(made.Error, c.Error) << c.Name;
+    EXPECT_FALSE(fs::is_regular_file(Dir.File(c.Target))) << c.Name;
+  }
   EXPECT_EQ(ReadBytes(Dir.File("short.exe")).size(), 1000u);
+  EXPECT_EQ(fs::directory_iterator(Dir.File("folder"))->path().filename(), "GMSETUP.EXE") << "no temporary file left";
 }
 
 TEST_F(SetupProgramTest, InstallsRefuseWhatIsNoSaverOfTheirs) {
@@ -112,21 +161,22 @@ TEST_F(SetupProgramTest, InstallsRefuseWhatIsNoSaverOfTheirs) {
   };
   const Case cases[] = {
       {"blank fields", nullptr, true, 2, "installs no saver yet"},
-      {"saver missing", "GONE.SCR", false, 2, "was not found"},
+      {"saver missing", "GONE.SCR", false, 2, "cannot be opened"},
       {"not a made saver", "LAKE.SCR", true, 0, "not a screen saver made with Glimmer"},
       {"a path, not a name", "../LAKE.SCR", true, 2, "is not a file name"},
   };
   for (const Case& c : cases) {
-    const std::string setup = CopyOfSetup();
+    const std::string setup = Dir.File("GMSETUP.EXE");
+    fs::copy_file(GLIMMER_SETUP, setup, fs::copy_options::overwrite_existing);
     if (c.PatchedName != nullptr) {
-      ASSERT_EQ(PatchSetupProgram(setup, c.PatchedName, "Lake").Status, SetupPatchStatus::Patched) << c.Name;
+      ASSERT_EQ(WriteSetupProgram({setup}, setup, c.PatchedName, "Lake").Status, SetupPatchStatus::Patched) << c.Name;
     }
     fs::remove(Dir.File("LAKE.SCR"));
     if (c.SaverPresent) WriteBytes(Dir.File("LAKE.SCR"), MadeSaver(c.Mark));
-    const SetupOutcome outcome = InstallNamedSaver(setup, Dir.File("savers"));
+    const SetupOutcome outcome = InstallNamedSaver(setup, Paths);
     EXPECT_FALSE(outcome.Installed) << c.Name;
     EXPECT_NE(outcome.Message.find(c.Said), std::string::npos) << c.Name << ": " << outcome.Message;
-    EXPECT_FALSE(fs::exists(Dir.File("savers/LAKE.SCR"))) << c.Name;
+    EXPECT_TRUE(fs::is_empty(Home)) << c.Name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Input.h"
+#include "render/EffectId.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
 #include "saverfile/ParseEntry.h"
@@ -104,6 +105,30 @@ TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAft
     }
   }
   EXPECT_TRUE(turned);
+  EndSaver();
+}
+
+// A host's window resized while a frame is computed (the resize comes
+// while the computation yields) starts the entry again: no step meets the
+// new start's empty frame table, and its cycles are prepared afresh.
+TEST_F(EffectCyclesRunTest, AResizeWhileAFrameIsComputedStartsTheCyclesAfresh) {
+  TheStartupValues.HostMode = true;
+  StartSaverOn(",,Twirl,Floating");
+  InputEvent resize;
+  resize.Type = InputEvent::Kind::DisplayChange;
+  // Between the ticks of timer 1 that compute frames 2 to 4.
+  for (std::uint64_t at : {130, 240, 350}) Fake->Add(at, resize);
+  testing::internal::CaptureStderr();
+  const bool ready = PumpUntilFramesReady();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "");
+  ASSERT_TRUE(ready);
+  for (int frame = 2; frame <= 9; ++frame) {
+    EXPECT_NE(TheFrameTable.At(Twirl, frame), nullptr) << frame;
+    EXPECT_NE(TheFrameTable.At(Twirl, frame), TheFrameTable.At(Twirl, 1)) << frame;
+  }
+  EXPECT_EQ(TheShowState.CellWidth, 44);
+  EXPECT_EQ(TheShowState.CellHeight, 34);
   EndSaver();
 }
 

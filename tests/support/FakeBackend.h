@@ -3,10 +3,14 @@
 #pragma once
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/Keys.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/Utf8.h"
 
 #include <deque>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -31,6 +35,16 @@ class FakeBackend final : public Backend {
   bool StopRequested() const override { return false; }
   void SetPointerVisible(bool visible) override { PointerVisible = visible; }
   void SetInputGrab(bool grab) override { InputGrabbed = grab; }
+  // Sound is taken only when HasSound is set; it is counted, not played.
+  bool OpenAudio(int sampleRate, int channels) override {
+    (void)sampleRate;
+    (void)channels;
+    return HasSound;
+  }
+  void QueueAudio(const std::int16_t* samples, std::size_t count) override {
+    (void)samples;
+    SamplesQueued += count;
+  }
 
   // Input due at time at (events must be added in time order).
   void Add(std::uint64_t at, InputEvent event) { pending_.emplace_back(at, event); }
@@ -38,6 +52,8 @@ class FakeBackend final : public Backend {
   int Waits = 0;
   bool PointerVisible = true;
   bool InputGrabbed = false;
+  bool HasSound = false;
+  std::size_t SamplesQueued = 0;  // in all channels together
 
  private:
   std::deque<std::pair<std::uint64_t, InputEvent>> pending_;
@@ -52,5 +68,43 @@ inline InputEvent MouseEvent(InputEvent::Kind kind, int x, int y) {
   return e;
 }
 inline InputEvent MouseMove(int x, int y) { return MouseEvent(InputEvent::Kind::MouseMove, x, y); }
+
+// The modifiers held while a key goes down.
+struct Held {
+  bool Shift = false;
+  bool Control = false;
+  bool Alt = false;
+};
+
+// A key going down as a keyboard sends it: with the character the key
+// makes under the modifiers held (as the script's keys carry it), and
+// Alt marking a system key.
+inline InputEvent KeyDownEvent(int vk, Held held = {}) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyDown;
+  e.VirtualKey = vk;
+  e.AltDown = held.Alt;
+  e.Character = static_cast<unsigned char>(KeyCharacter(vk, held.Shift, held.Control));
+  return e;
+}
+inline InputEvent KeyUpEvent(int vk, Held held = {}) {
+  InputEvent e;
+  e.Type = InputEvent::Kind::KeyUp;
+  e.VirtualKey = vk;
+  e.AltDown = held.Alt;
+  return e;
+}
+
+// Each character of UTF-8 text as a character without a key.
+inline std::vector<InputEvent> TextEvents(std::string_view text) {
+  std::vector<InputEvent> events;
+  for (std::size_t at = 0; at < text.size(); at = utf8::Next(text, at)) {
+    InputEvent e;
+    e.Type = InputEvent::Kind::Char;
+    e.Character = utf8::DecodeAt(text, at).Code;
+    events.push_back(e);
+  }
+  return events;
+}
 
 }  // namespace testsupport

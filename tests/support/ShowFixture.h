@@ -13,6 +13,7 @@
 #include "platform/user/MessagePump.h"
 #include "resources/ProgramResources.h"
 #include "saverfile/ProgramRecords.h"
+#include "show/PhotoPrefetch.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
 #include "tests/support/PlatformFixture.h"
@@ -52,6 +53,8 @@ class ShowFixture : public PlatformFixture {
     TheStartupValues.SaverSection = "Screen Saver.Glimmer";
   }
   void TearDown() override {
+    // No decode of a photo ahead outlives its test.
+    StopPhotoPrefetch();
     windir_.reset();
     runtime_.reset();
     ResetWindowsDirectory();

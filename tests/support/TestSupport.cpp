@@ -37,6 +37,10 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
+bool RunFfmpeg(const std::string& arguments) {
+  return std::system((std::string(FFMPEG_COMMAND) + " -v error -y -nostdin " + arguments + " </dev/null").c_str()) == 0;
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

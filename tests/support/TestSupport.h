@@ -1,5 +1,6 @@
 // Helpers shared by the tests: a temporary directory per test, scoped
-// environment variables, and whole-file reads and writes.
+// environment variables, the ffmpeg command, and whole-file reads and
+// writes.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// Runs the ffmpeg command found when the tests were built with arguments,
+// quietly and with nothing on its standard input; true when it succeeded.
+bool RunFfmpeg(const std::string& arguments);
 
 std::string ReadText(const std::string& path);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);

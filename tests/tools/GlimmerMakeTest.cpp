@@ -117,7 +117,7 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
       {"entry with a comma in its path", {output_, "Desc", dir_.File("co,mma.bmp") + ",0,0,0,1,1"}, program_, 1,
        "entry 1 is neither a file nor an entry text"},
       {"empty file", {output_, "Desc", dir_.File("empty.bmp") + ",0,0,0,1,1"}, program_, 1, "empty.bmp (entry 1) is empty"},
-      {"neither BMP nor AVI", {output_, "Desc", dir_.File("notes.txt")}, program_, 1,
+      {"neither picture nor movie", {output_, "Desc", dir_.File("notes.txt")}, program_, 1,
        "notes.txt (entry 1) is neither a picture (BMP, JPEG, PNG, GIF, WebP, TIFF) nor a movie (AVI, MP4, MKV, "
        "WebM, MOV)"},
       {"51 entries", tooMany, program_, 1, "at most 50"},

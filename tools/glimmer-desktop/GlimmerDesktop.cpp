@@ -44,13 +44,7 @@ int Install(const std::vector<std::string>& args, const DesktopPaths& paths, std
     err << "glimmer-desktop: " << result.Error << "\n";
     return EXIT_FAILED;
   }
-  const InstalledSaver& s = result.Saver;
-  out << "glimmer-desktop: installed \"" << s.Name << "\" as " << s.Path << "\n"
-      << "  XScreenSaver: listed in " << paths.XScreenSaverFile << "; choose \"" << s.Name
-      << "\" in xscreensaver-settings\n"
-      << "  MATE and Xfce: the theme " << s.ThemeFile << "\n"
-      << "  xsecurelock: XSECURELOCK_SAVER=" << ShellQuoted(s.Path)
-      << " xsecurelock\n";
+  out << "glimmer-desktop: " << InstallReport(paths, result.Saver);
   return 0;
 }
 

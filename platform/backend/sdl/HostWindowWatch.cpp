@@ -23,6 +23,12 @@ int OnXError(Display*, XErrorEvent* error) {
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
+std::string NotAWindow(unsigned long window) {
+  char number[32];
+  std::snprintf(number, sizeof number, "0x%lx", window);
+  return std::string("window ") + number + " is not a window of the X display";
+}
+
 }  // namespace
 
 void HostWindowWatch::InstallErrorHandler() { XSetErrorHandler(OnXError); }
@@ -43,17 +49,15 @@ std::unique_ptr<HostWindowWatch> HostWindowWatch::Open(std::optional<std::uint32
   windowFailed = false;
 
   XWindowAttributes attributes{};
-  char number[32];
-  std::snprintf(number, sizeof number, "0x%lx", static_cast<unsigned long>(window));
   if (XGetWindowAttributes(display, window, &attributes) == 0 || windowFailed) {
-    *error = std::string("window ") + number + " is not a window of the X display";
+    *error = NotAWindow(window);
     return nullptr;
   }
   // Size changes and the window's end come to this connection from now on.
   XSelectInput(display, window, StructureNotifyMask);
   XSync(display, False);
   if (windowFailed) {
-    *error = std::string("window ") + number + " went away as the saver started";
+    *error = NotAWindow(window);
     return nullptr;
   }
   watch->width_ = attributes.width;
@@ -88,3 +92,15 @@ bool HostWindowWatch::Update() {
 }
 
 bool HostWindowWatch::Gone() const { return destroyed_ || windowFailed; }
+
+bool HostWindowWatch::StillThere() {
+  Display* display = AsDisplay(display_);
+  windowFailed = false;
+  XWindowAttributes attributes{};
+  const bool there = XGetWindowAttributes(display, window_, &attributes) != 0;
+  XSync(display, False);
+  Update();
+  return there && !Gone();
+}
+
+std::string HostWindowWatch::NotThereMessage() const { return NotAWindow(window_); }

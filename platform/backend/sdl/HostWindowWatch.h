@@ -36,6 +36,11 @@ class HostWindowWatch {
   // The window has been destroyed, or drawing into it failed as it does
   // once it is.
   bool Gone() const;
+  // Asks the server now whether the window is there (a drawing error
+  // noted before is forgotten).
+  bool StillThere();
+  // The one line that says the window is not there.
+  std::string NotThereMessage() const;
 
   // Makes our error handler the process's again: SDL installs its own
   // when its video starts. Every X connection of the process shares it.

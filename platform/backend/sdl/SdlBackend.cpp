@@ -7,18 +7,20 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/HostWindowWatch.h"
+#include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/X11WindowHold.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/EndSignals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include <poll.h>
 
@@ -34,6 +36,9 @@ constexpr Uint64 DRAIN_INTERVAL_MS = 4;
 // A host's window smaller than this is a preview: it shows the show of
 // the X screen's size, scaled down, so it looks as the real one will.
 constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
+// How often a protected saver tries again to take its window back while
+// another X client keeps the keyboard or the pointer from it.
+constexpr Uint64 HOLD_RETRY_MS = 100;
 
 class SdlBackend final : public Backend {
  public:
@@ -83,9 +88,9 @@ class SdlBackend final : public Backend {
     if (!ChooseDrawing(size)) return Fail("SDL cannot draw into its window", error);
     ReadRefreshRate();
 
-    // Keys arrive as key events with the character worked out here, so
-    // text input events would only bring each character a second time.
-    SDL_StopTextInput();
+    // Characters come from SDL's text input, as the desktop's layout and
+    // input method make them.
+    SDL_StartTextInput();
     WatchX11Connection();
     if (options.SaverRun) {
       SDL_ShowCursor(SDL_DISABLE);
@@ -103,11 +108,24 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     host_ = HostWindowWatch::Open(options.Host->Id, error);
     if (!host_) return false;
+    if (options.HostWindowFound) options.HostWindowFound();
     hostSize_ = options.Size;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
     // SDL's video start put its own X error handler in place.
     HostWindowWatch::InstallErrorHandler();
-    if (!AttachHostWindow()) return Fail("SDL cannot draw in the screen saver's window", error);
+    // A window that goes away meanwhile fails in SDL in its own words, or
+    // not at all: whether it is still there is asked once SDL has it.
+    const bool attached = AttachHostWindow();
+    if (!host_->StillThere()) {
+      *error = host_->NotThereMessage();
+      return false;
+    }
+    if (!attached) {
+      char number[32];
+      SDL_snprintf(number, sizeof number, "0x%lx", static_cast<unsigned long>(host_->Window()));
+      *error = std::string("SDL cannot draw in window ") + number + ": " + SDL_GetError();
+      return false;
+    }
     ReadRefreshRate();
     SDL_StopTextInput();
     return true;
@@ -132,7 +150,10 @@ class SdlBackend final : public Backend {
 
     DrainEvents();
     PresentIfDue();
-    if (!pending_.empty()) return;
+    // A stop the script has just given, or a host's window found gone while
+    // input was pumped, is the program's to act on now: nothing on the
+    // display would wake it for that.
+    if (!pending_.empty() || StopRequested() || EndSignalled() || SignalWaiting()) return;
     // The virtual clock does not wait for real time: it jumps, once the
     // window has had its say.
     if (clock.IsVirtual() && deadline) {
@@ -146,6 +167,8 @@ class SdlBackend final : public Backend {
         if (now >= *deadline) return;
         timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
       }
+      // A window still to be taken back is tried again in its own time.
+      if (holdLost_) timeout = timeout < 0 ? HOLD_RETRY_MS : std::min<int>(timeout, HOLD_RETRY_MS);
       // A present held back by the refresh rate is due in its own time.
       if (PresentWanted()) {
         const Uint64 now = SDL_GetTicks64();
@@ -155,7 +178,7 @@ class SdlBackend final : public Backend {
       }
       WaitForEvents(timeout);
       PresentIfDue();
-      if (!pending_.empty() || StopRequested() || EndSignalled()) return;
+      if (!pending_.empty() || StopRequested() || EndSignalled() || SignalWaiting()) return;
     }
   }
 
@@ -168,18 +191,31 @@ class SdlBackend final : public Backend {
   }
 
   // A host's window is the host's to grab; its locker asks for any
-  // password.
+  // password. On X11 the window is also held: mapped again, raised and
+  // grabbed again whenever another client unmaps it or it loses the
+  // focus, since the X server lets a grab go with the window.
   void SetInputGrab(bool grab) override {
     if (host_ || window_ == nullptr) return;
     const SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
     SDL_SetWindowKeyboardGrab(window_, on);
     SDL_SetWindowMouseGrab(window_, on);
+    if (x11_ == nullptr) return;
+    holdWanted_ = grab;
+    holdLost_ = grab;
+    if (grab) {
+      KeepHold();
+    } else {
+      ReleaseX11Window(x11_);
+    }
   }
 
   bool OpenAudio(int sampleRate, int channels) override {
     CloseAudio();
-    // A display without a sound device still shows the movie, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // A display without a sound device still shows the movie, silently;
+    // that is said once, and the device is not asked for again this run.
+    if (noSound_) return false;
+    SilenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoSound();
     SDL_AudioSpec want{};
     want.freq = sampleRate;
     want.format = AUDIO_S16SYS;
@@ -188,8 +224,9 @@ class SdlBackend final : public Backend {
     // No changes allowed: SDL converts to what the device takes.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio_ == 0) {
+      const bool result = NoSound();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+      return result;
     }
     SDL_PauseAudioDevice(audio_, 0);
     return true;
@@ -208,6 +245,12 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  bool NoSound() {
+    noSound_ = true;
+    std::fprintf(stderr, "glimmer: no sound (%s): movies play silently\n", SDL_GetError());
+    return false;
+  }
+
   static bool Fail(const char* what, std::string* error) {
     *error = std::string(what) + ": " + SDL_GetError() +
              " (GLIMMER_BACKEND=headless runs without a display)";
@@ -224,19 +267,31 @@ class SdlBackend final : public Backend {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       if (host_) continue;
-      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), inputState_, pending_);
       HandleWindowEvent(event);
     }
     if (host_ && host_->Update() && !host_->Gone()) FollowHostSize();
+    if (askDisplay) KeepHold();
   }
 
-  // Blocks until something arrives, an ending signal comes, or timeout ms
+  // Takes the saver's window back (see SetInputGrab) when it was lost,
+  // at most once in HOLD_RETRY_MS while another client keeps it.
+  void KeepHold() {
+    if (!holdLost_) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (holdTried_ && now - lastHoldTry_ < HOLD_RETRY_MS) return;
+    holdTried_ = true;
+    lastHoldTry_ = now;
+    holdLost_ = !HoldX11Window(x11_, x11Window_);
+  }
+
+  // Blocks until something arrives, a signal comes, or timeout ms
   // (-1: no limit) pass.
   void WaitForEvents(int timeout) {
     if (host_) {
       // The host's news comes on our own connection; SDL's events are
       // not the program's in this mode.
-      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+      pollfd watched[2] = {{host_->Descriptor(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
       ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
       DrainEvents();
       return;
@@ -245,7 +300,7 @@ class SdlBackend final : public Backend {
       // Xlib may have read events already (while a present waited for the
       // display): those come first, as the connection would not wake us.
       if (XEventsQueued(x11_, QueuedAlready) == 0) {
-        pollfd watched[2] = {{ConnectionNumber(x11_), POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+        pollfd watched[2] = {{ConnectionNumber(x11_), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
       }
       DrainEvents();
@@ -257,7 +312,7 @@ class SdlBackend final : public Backend {
     SDL_Event event;
     const int got = SDL_WaitEventTimeout(&event, timeout);
     if (got != 0) {
-      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), pending_);
+      TranslateSdlEvent(event, Screen().Width(), Screen().Height(), inputState_, pending_);
       HandleWindowEvent(event);
       DrainEvents();
     }
@@ -296,12 +351,7 @@ class SdlBackend final : public Backend {
   static bool AskX11FullScreen(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11InfoOf(window, &info)) return false;
-    Display* display = info.info.x11.display;
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
-    XFlush(display);
+    ::AskX11FullScreen(info.info.x11.display, info.info.x11.window);
     return true;
   }
 
@@ -310,7 +360,9 @@ class SdlBackend final : public Backend {
   // milliseconds to look for an ending signal.
   void WatchX11Connection() {
     SDL_SysWMinfo info;
-    if (X11InfoOf(window_, &info)) x11_ = info.info.x11.display;
+    if (!X11InfoOf(window_, &info)) return;
+    x11_ = info.info.x11.display;
+    x11Window_ = info.info.x11.window;
   }
 
   // The emulated screen of a host's window: its own size, or the X
@@ -432,6 +484,13 @@ class SdlBackend final : public Backend {
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       redraw_ = true;
     }
+    // Unmapped by another client, or its focus taken: the grabs have gone
+    // (or SDL lets them go).
+    const Uint8 what = event.window.event;
+    if (holdWanted_ && (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED ||
+                        what == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      holdLost_ = true;
+    }
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       InputEvent activation;
       activation.Type = InputEvent::Kind::Activation;
@@ -522,6 +581,13 @@ class SdlBackend final : public Backend {
   bool inhibited_ = false;
   SDL_Window* window_ = nullptr;
   Display* x11_ = nullptr;  // the display's connection, on X11
+  ::Window x11Window_ = 0;  // and the window's X window
+  // A protected saver's window is held (SetInputGrab), and is to be taken
+  // back: it was unmapped or lost the focus, or a try did not get it.
+  bool holdWanted_ = false;
+  bool holdLost_ = false;
+  bool holdTried_ = false;
+  Uint64 lastHoldTry_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
   // The window's surface was let go (a new size): it is taken again, and
@@ -532,6 +598,7 @@ class SdlBackend final : public Backend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   std::vector<InputEvent> pending_;
+  SdlInputState inputState_;
   Uint64 frameMs_ = 1000 / DEFAULT_REFRESH_HZ;
   Uint64 lastPresent_ = 0;
   Uint64 lastDrain_ = 0;
@@ -539,6 +606,7 @@ class SdlBackend final : public Backend {
   // A new window shows nothing yet: its first present draws it all.
   bool redraw_ = true;
   SDL_AudioDeviceID audio_ = 0;
+  bool noSound_ = false;
 };
 
 }  // namespace

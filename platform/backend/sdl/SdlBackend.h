@@ -6,6 +6,7 @@
 #include "platform/backend/BackendFactory.h"
 #include "platform/backend/InputScript.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +24,13 @@ struct SdlBackendOptions {
   // host ends the program: SDL's input is not the program's, the pointer
   // is left alone, and the desktop's saver is not held off.
   std::optional<HostWindow> Host;
+  // Called once the host's window has been found, before SDL takes it
+  // (tests: a window that goes away in between).
+  std::function<void()> HostWindowFound;
 };
 
 // Opens the window and sizes the backend's screen to the emulated screen.
-// Returns null and sets *error when SDL cannot open a display, or the
-// host's window is not a window of the X display.
+// Returns null and sets *error (one line) when SDL cannot open a display,
+// or cannot take the host's window: "window ID is not a window of the X
+// display" when it is not there, also when it goes away as it is taken.
 std::unique_ptr<Backend> MakeSdlBackend(SdlBackendOptions options, std::string* error);

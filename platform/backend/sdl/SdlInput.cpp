@@ -1,8 +1,10 @@
 #include "platform/backend/sdl/SdlInput.h"
 
 #include "platform/backend/Keys.h"
+#include "platform/kernel/Utf8.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -33,33 +35,30 @@ int KeypadKey(SDL_Scancode code) {
   return 0;
 }
 
-// The keypad makes digits and operators while Num Lock is on.
-char KeypadCharacter(int key, bool numLock) {
-  if (key == vk::RETURN) return '\r';
-  if (key == vk::MULTIPLY) return '*';
-  if (key == vk::ADD) return '+';
-  if (key == vk::SUBTRACT) return '-';
-  if (key == vk::DIVIDE) return '/';
-  if (!numLock) return 0;
-  if (key >= vk::NUMPAD0 && key <= vk::NUMPAD0 + 9)
-    return static_cast<char>('0' + key - vk::NUMPAD0);
-  if (key == vk::DECIMAL) return '.';
-  return 0;
+// Ctrl, or the left Alt without AltGr: the key is a shortcut, not text.
+bool IsShortcut(const SDL_Keysym& key) {
+  const bool altGr = (key.mod & (KMOD_RALT | KMOD_MODE)) != 0;
+  return !altGr && (key.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
 }
 
+// The character a key carries itself: a control character, or with a
+// shortcut's modifiers the key's ASCII character. Printable characters
+// otherwise come from the text input.
 char CharacterOf(const SDL_Keysym& key, int virtualKey) {
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   const bool control = (key.mod & KMOD_CTRL) != 0;
-  if (KeypadKey(key.scancode) != 0)
-    return control ? 0 : KeypadCharacter(virtualKey, (key.mod & KMOD_NUM) != 0);
+  if (KeypadKey(key.scancode) != 0) return virtualKey == vk::RETURN ? '\r' : 0;
   const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
   // Caps Lock turns the case of letters only.
   const bool caps = letter && (key.mod & KMOD_CAPS) != 0;
-  return KeyCharacter(virtualKey, shift != caps, control);
+  const char c = KeyCharacter(virtualKey, shift != caps, control);
+  const bool isControl = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  return isControl || IsShortcut(key) ? c : 0;
 }
 
-void AddKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
+void AddKey(const SDL_KeyboardEvent& key, SdlInputState& state, std::vector<InputEvent>& out) {
   const int virtualKey = VirtualKeyOfSdlKey(key.keysym);
+  if (key.type == SDL_KEYDOWN) state.DropText = IsShortcut(key.keysym);
   if (virtualKey == 0) return;
   InputEvent event;
   event.Type = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
@@ -68,8 +67,22 @@ void AddKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
   // up; Windows still reports that release as a system key.
   event.AltDown = (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == vk::MENU;
   if (event.Type == InputEvent::Kind::KeyDown)
-    event.Character = CharacterOf(key.keysym, virtualKey);
+    event.Character = static_cast<unsigned char>(CharacterOf(key.keysym, virtualKey));
   out.push_back(event);
+}
+
+// Each character of SDL's UTF-8 text as a Char event.
+void AddText(const char* text, const SdlInputState& state, std::vector<InputEvent>& out) {
+  if (state.DropText) return;
+  const std::string_view s(text);
+  for (std::size_t at = 0; at < s.size(); at = utf8::Next(s, at)) {
+    const char32_t c = utf8::DecodeAt(s, at).Code;
+    if (c < 0x20 || c == 0x7F) continue;  // those come with their keys
+    InputEvent event;
+    event.Type = InputEvent::Kind::Char;
+    event.Character = c;
+    out.push_back(event);
+  }
 }
 
 void AddMouse(InputEvent::Kind kind, int x, int y, int width, int height, InputEvent::Button which,
@@ -147,12 +160,15 @@ int VirtualKeyOfSdlKey(const SDL_Keysym& key) {
   }
 }
 
-void TranslateSdlEvent(const SDL_Event& event, int width, int height,
+void TranslateSdlEvent(const SDL_Event& event, int width, int height, SdlInputState& state,
                        std::vector<InputEvent>& out) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      AddKey(event.key, out);
+      AddKey(event.key, state, out);
+      break;
+    case SDL_TEXTINPUT:
+      AddText(event.text.text, state, out);
       break;
     case SDL_MOUSEMOTION:
       AddMouse(InputEvent::Kind::MouseMove, event.motion.x, event.motion.y, width, height,

@@ -40,8 +40,10 @@ class FontInstance;
 // null when fontconfig finds no font file at all.
 FontInstance* FindFont(const LOGFONT& font);
 const FontMetrics& MetricsOf(FontInstance& font);
-// The glyph of an ANSI (Windows-1252) character.
-const GlyphImage& GlyphOf(FontInstance& font, unsigned char character);
+// The glyph of a character (a Unicode code point), from the font's own
+// face or, for a character it lacks, from a face fontconfig offers at the
+// same size; U+FFFD's glyph when no installed font has it.
+const GlyphImage& GlyphOf(FontInstance& font, char32_t character);
 // Metrics for a logical font when no font file exists, so layout works.
 FontMetrics EstimatedMetrics(const LOGFONT& font);
 

@@ -14,6 +14,7 @@
 // moves the list's selection itself, so the keyboard and a click outside
 // both reach it.
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
@@ -339,12 +340,12 @@ void KeyDown(HWND window, ComboState& s, int key) {
 }
 
 // A letter selects the next string that begins with it.
-void Char(HWND window, ComboState& s, char letter) {
-  if (static_cast<unsigned char>(letter) <= ' ') return;
-  const char prefix[2] = {letter, 0};
+void Char(HWND window, ComboState& s, char32_t letter) {
+  if (letter <= ' ') return;
+  const std::string prefix = utf8::Encode(letter);
   const int current = s.Dropped ? static_cast<int>(SendMessage(s.List, LB_GETCURSEL, 0, 0)) : s.Selected;
   const int found = static_cast<int>(
-      SendMessage(s.List, LB_FINDSTRING, static_cast<WPARAM>(current), reinterpret_cast<LPARAM>(prefix)));
+      SendMessage(s.List, LB_FINDSTRING, static_cast<WPARAM>(current), reinterpret_cast<LPARAM>(prefix.c_str())));
   if (found < 0) return;
   if (s.Dropped) SendMessage(s.List, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
   else SelectByUser(window, s, found);
@@ -460,7 +461,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProc(window, message, wParam, lParam);
     case WM_CHAR:
-      Char(window, s, static_cast<char>(wParam));
+      Char(window, s, static_cast<char32_t>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -1,10 +1,16 @@
 // EDIT, one line: typing inserts at the caret or replaces the selection,
 // Backspace and Delete, the caret keys with Shift extending the selection,
-// the mouse placing the caret and dragging a selection, a length limit, a
-// password style that shows one mask character a character, automatic
-// horizontal scrolling that keeps the caret in view, and a blinking caret.
-// No clipboard.
+// Ctrl+A selecting all, the mouse placing the caret and dragging a
+// selection, a length limit, a password style that shows one mask
+// character a character, automatic horizontal scrolling that keeps the
+// caret in view, and a blinking caret. No clipboard.
+//
+// The text is UTF-8. Positions (the caret, the selection, EM_GETSEL and
+// EM_SETSEL) are byte offsets that always fall between characters, every
+// move and deletion takes a whole character, and the length limit counts
+// bytes but never lets a character in part of the way.
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/user/Input.h"
 #include "platform/user/Paint.h"
 #include "platform/user/SystemColors.h"
@@ -46,7 +52,26 @@ StateTable<EditState>& States() {
 
 // What is drawn: the text, or the mask character for each of its characters.
 std::string Shown(const EditState& s) {
-  return s.PasswordChar ? std::string(s.Text.size(), s.PasswordChar) : s.Text;
+  return s.PasswordChar ? std::string(utf8::Count(s.Text), s.PasswordChar) : s.Text;
+}
+
+// Where a byte offset of the text falls in what is drawn: the same offset,
+// or for a password the number of characters before it.
+int ShownOffset(const EditState& s, int offset) {
+  if (!s.PasswordChar) return offset;
+  return static_cast<int>(utf8::Count(std::string_view(s.Text).substr(0, static_cast<std::size_t>(offset))));
+}
+
+// The nearest character boundary at or before offset.
+int Boundary(const std::string& text, int offset) {
+  offset = std::clamp(offset, 0, static_cast<int>(text.size()));
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t next = utf8::Next(text, at);
+    if (next > static_cast<std::size_t>(offset)) break;
+    at = next;
+  }
+  return static_cast<int>(at);
 }
 
 // A DC of the control with its font selected, released when it goes.
@@ -94,7 +119,7 @@ void KeepCaretVisible(HWND window, EditState& s) {
   const std::string shown = Shown(s);
   const RECT area = TextArea(window);
   const int width = std::max(1, static_cast<int>(area.right - area.left));
-  const int caretX = Width(dc.Get(), shown, s.Caret);
+  const int caretX = Width(dc.Get(), shown, ShownOffset(s, s.Caret));
   const int step = std::max(1, width / 4);
   if (caretX < s.Scroll) s.Scroll = std::max(0, caretX - step);
   if (caretX > s.Scroll + width - 1) s.Scroll = caretX - width + step;
@@ -134,14 +159,15 @@ void Paint(HWND window, EditState& s) {
   TextOut(dc, x0, top, shown.c_str(), static_cast<int>(shown.size()));
   const bool showSelection = s.Focused || (GetWindowStyle(window) & ES_NOHIDESEL);
   if (showSelection && s.SelMin() != s.SelMax()) {
-    const int left = x0 + Width(dc, shown, s.SelMin());
-    const int right = x0 + Width(dc, shown, s.SelMax());
+    const int from = ShownOffset(s, s.SelMin()), to = ShownOffset(s, s.SelMax());
+    const int left = x0 + Width(dc, shown, from);
+    const int right = x0 + Width(dc, shown, to);
     FillColor(dc, RECT{left, top, right, top + height}, COLOR_HIGHLIGHT);
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOut(dc, left, top, shown.c_str() + s.SelMin(), s.SelMax() - s.SelMin());
+    TextOut(dc, left, top, shown.c_str() + from, to - from);
   }
   if (s.Focused && s.CaretShown) {
-    const int caretX = x0 + Width(dc, shown, s.Caret);
+    const int caretX = x0 + Width(dc, shown, ShownOffset(s, s.Caret));
     FillColor(dc, RECT{caretX, top, caretX + 1, top + height}, COLOR_WINDOWTEXT);
   }
   RestoreDC(dc, -1);
@@ -158,7 +184,7 @@ void Changed(HWND window, EditState& s) {
 }
 
 void MoveCaret(HWND window, EditState& s, int to, bool extend) {
-  to = std::clamp(to, 0, static_cast<int>(s.Text.size()));
+  to = Boundary(s.Text, to);
   s.Caret = to;
   if (!extend) s.Anchor = to;
   KeepCaretVisible(window, s);
@@ -170,7 +196,7 @@ bool Fits(HWND window, const EditState& s, const std::string& text) {
   if (GetWindowStyle(window) & ES_AUTOHSCROLL) return true;
   FontDC dc(window, s.Font);
   const RECT area = TextArea(window);
-  const std::string shown = s.PasswordChar ? std::string(text.size(), s.PasswordChar) : text;
+  const std::string shown = s.PasswordChar ? std::string(utf8::Count(text), s.PasswordChar) : text;
   return Width(dc.Get(), shown, static_cast<int>(shown.size())) <= area.right - area.left - 1;
 }
 
@@ -186,7 +212,7 @@ bool ReplaceSelection(HWND window, EditState& s, std::string text) {
   const int room = std::max(0, s.Limit - kept);
   bool cut = false;
   if (static_cast<int>(text.size()) > room) {
-    text.resize(static_cast<std::size_t>(room));
+    text = std::string(utf8::CutToBytes(text, static_cast<std::size_t>(room)));
     cut = true;
   }
   std::string next = s.Text.substr(0, static_cast<std::size_t>(s.SelMin())) + text +
@@ -207,8 +233,8 @@ bool ReplaceSelection(HWND window, EditState& s, std::string text) {
 }
 
 void DeleteRange(HWND window, EditState& s, int from, int to) {
-  from = std::clamp(from, 0, static_cast<int>(s.Text.size()));
-  to = std::clamp(to, 0, static_cast<int>(s.Text.size()));
+  from = Boundary(s.Text, from);
+  to = Boundary(s.Text, to);
   if (from >= to) return;
   s.Text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   s.Anchor = s.Caret = from;
@@ -221,13 +247,21 @@ bool ReadOnly(HWND window) { return (GetWindowStyle(window) & ES_READONLY) != 0;
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 
 // With Ctrl the caret keys move by words: to the start of the word before
-// or after the caret (a password is one word).
+// or after the caret (a password is one word). Blanks are single bytes,
+// so stepping bytes between them always stops between characters.
 int WordLeft(const EditState& s) {
   if (s.PasswordChar) return 0;
   int i = s.Caret;
   while (i > 0 && !IsWordChar(s.Text[static_cast<std::size_t>(i - 1)])) --i;
   while (i > 0 && IsWordChar(s.Text[static_cast<std::size_t>(i - 1)])) --i;
   return i;
+}
+
+int Before(const EditState& s, int offset) {
+  return static_cast<int>(utf8::Previous(s.Text, static_cast<std::size_t>(offset)));
+}
+int After(const EditState& s, int offset) {
+  return static_cast<int>(utf8::Next(s.Text, static_cast<std::size_t>(offset)));
 }
 
 int WordRight(const EditState& s) {
@@ -246,12 +280,12 @@ void KeyDown(HWND window, EditState& s, int key) {
     case VK_LEFT:
       if (control) MoveCaret(window, s, WordLeft(s), shift);
       else if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMin(), false);
-      else MoveCaret(window, s, s.Caret - 1, shift);
+      else MoveCaret(window, s, Before(s, s.Caret), shift);
       break;
     case VK_RIGHT:
       if (control) MoveCaret(window, s, WordRight(s), shift);
       else if (!shift && s.SelMin() != s.SelMax()) MoveCaret(window, s, s.SelMax(), false);
-      else MoveCaret(window, s, s.Caret + 1, shift);
+      else MoveCaret(window, s, After(s, s.Caret), shift);
       break;
     case VK_HOME:
       MoveCaret(window, s, 0, shift);
@@ -262,36 +296,49 @@ void KeyDown(HWND window, EditState& s, int key) {
     case VK_DELETE:
       if (ReadOnly(window)) break;
       if (s.SelMin() != s.SelMax()) DeleteRange(window, s, s.SelMin(), s.SelMax());
-      else DeleteRange(window, s, s.Caret, s.Caret + 1);
+      else DeleteRange(window, s, s.Caret, After(s, s.Caret));
+      break;
+    case 'A':
+      // Ctrl+A selects the whole field, caret at its end.
+      if (!control) break;
+      s.Anchor = 0;
+      MoveCaret(window, s, static_cast<int>(s.Text.size()), true);
       break;
     default:
       break;
   }
 }
 
-void Char(HWND window, EditState& s, unsigned char c) {
+// c is the character typed, as a Unicode code point.
+void Char(HWND window, EditState& s, char32_t c) {
   if (ReadOnly(window)) return;
   if (c == VK_BACK) {
     if (s.SelMin() != s.SelMax()) DeleteRange(window, s, s.SelMin(), s.SelMax());
-    else DeleteRange(window, s, s.Caret - 1, s.Caret);
+    else DeleteRange(window, s, Before(s, s.Caret), s.Caret);
     return;
   }
-  if (c < 0x20 || c == 0x7F) return;  // Enter, Tab, Esc and other control keys
-  ReplaceSelection(window, s, std::string(1, static_cast<char>(c)));
+  // Enter, Tab, Esc and other control characters type nothing.
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;
+  ReplaceSelection(window, s, utf8::Encode(c));
 }
 
-// The character boundary nearest to x (client coordinates).
+// The character boundary nearest to x (client coordinates), as a byte
+// offset of the text.
 int IndexAt(HWND window, const EditState& s, int x) {
   FontDC dc(window, s.Font);
   const std::string shown = Shown(s);
   const int textX = x - TextArea(window).left + s.Scroll;
   int previous = 0;
-  for (int i = 1; i <= static_cast<int>(shown.size()); ++i) {
-    const int w = Width(dc.Get(), shown, i);
-    if (textX < (previous + w + 1) / 2) return i - 1;
+  std::size_t offset = 0;  // in the text, at the same character as at
+  for (std::size_t at = 0; at < shown.size();) {
+    const std::size_t next = utf8::Next(shown, at);
+    const int w = Width(dc.Get(), shown, static_cast<int>(next));
+    if (textX < (previous + w + 1) / 2) return static_cast<int>(offset);
     previous = w;
+    at = next;
+    offset = s.PasswordChar ? utf8::Next(s.Text, offset) : at;
   }
-  return static_cast<int>(shown.size());
+  return static_cast<int>(s.Text.size());
 }
 
 void SetText(HWND window, EditState& s, const char* text) {
@@ -369,7 +416,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       KeyDown(window, s, static_cast<int>(wParam));
       return 0;
     case WM_CHAR:
-      Char(window, s, static_cast<unsigned char>(wParam));
+      Char(window, s, static_cast<char32_t>(wParam));
       return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != window) SetFocus(window);
@@ -408,8 +455,8 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELPARAM(static_cast<WORD>(s.SelMin()), static_cast<WORD>(s.SelMax()));
     case EM_SETSEL: {
       const int length = static_cast<int>(s.Text.size());
-      const int start = std::min<int>(LOWORD(static_cast<std::uintptr_t>(lParam)), length);
-      const int end = std::min<int>(HIWORD(static_cast<std::uintptr_t>(lParam)), length);
+      const int start = Boundary(s.Text, std::min<int>(LOWORD(static_cast<std::uintptr_t>(lParam)), length));
+      const int end = Boundary(s.Text, std::min<int>(HIWORD(static_cast<std::uintptr_t>(lParam)), length));
       s.Anchor = start;
       s.Caret = end;
       KeepCaretVisible(window, s);

@@ -5,6 +5,7 @@
 // by mouse and by the caret keys, and LBN_SELCHANGE / LBN_DBLCLK with
 // LBS_NOTIFY.
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/user/Input.h"
 #include "platform/user/Paint.h"
 #include "platform/user/SystemColors.h"
@@ -382,10 +383,11 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       KeyDown(window, s, static_cast<int>(wParam));
       return 0;
     case WM_CHAR: {
-      // A letter selects the next line that begins with it.
-      const char prefix[2] = {static_cast<char>(wParam), 0};
-      if (static_cast<unsigned char>(prefix[0]) > ' ') {
-        const int line = Find(s, s.Selected >= 0 ? s.Selected : s.CaretLine - 1, prefix);
+      // A letter selects the next line that begins with it (wParam is a
+      // code point; the lines are UTF-8).
+      const std::string prefix = utf8::Encode(static_cast<char32_t>(wParam));
+      if (wParam > ' ') {
+        const int line = Find(s, s.Selected >= 0 ? s.Selected : s.CaretLine - 1, prefix.c_str());
         if (line >= 0) SelectByUser(window, s, line);
       }
       return 0;

@@ -36,9 +36,10 @@ WindowRecord* FindWindowRecord(HWND window);
 const WindowClassRecord* FindClass(const std::string& name);
 // Top-level windows, bottom of the z-order first.
 const std::vector<HWND>& TopLevelWindows();
-// The window that becomes active when the active window goes: its owner
-// when shown and enabled, else the highest such top-level window.
-HWND NextToActivate(HWND owner);
+// The window that becomes active when the active window (leaving) goes:
+// its owner when shown and enabled, else the highest such top-level
+// window other than leaving.
+HWND NextToActivate(HWND owner, HWND leaving = nullptr);
 // Forgets every window and class (tests).
 void ResetWindows();
 
@@ -66,7 +67,9 @@ RECT ClientScreenRect(HWND window);
 std::vector<RECT> VisibleScreenRects(HWND window, bool clientArea = false);
 // Notes what every window shows before a change of placement, z-order or
 // visibility, and when it goes asks each window to repaint (with erasing)
-// what it shows now and did not show before.
+// what it shows now and did not show before. The screen's pixels stay
+// where they are when a window moves, so a window that has moved on the
+// screen (or whose parent has) repaints all it shows.
 class ExposureTracker {
  public:
   ExposureTracker();
@@ -75,7 +78,12 @@ class ExposureTracker {
   ExposureTracker& operator=(const ExposureTracker&) = delete;
 
  private:
-  std::vector<std::pair<HWND, std::vector<RECT>>> before_;
+  struct Shown {
+    HWND Window;
+    POINT Origin;  // of its client area, on the screen
+    std::vector<RECT> Visible;
+  };
+  std::vector<Shown> before_;
 };
 
 }  // namespace user_internal

@@ -55,7 +55,7 @@ TEST_F(BackendFactoryTest, ChoosesTheBackendAndSizesTheScreen) {
     int Height;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "headless", 640, 480},
+      {"headless", std::nullopt, std::nullopt, std::nullopt, "headless", 640, 480},
       {"headless", "320x200", ":0", Dir.File("good.txt"), "headless", 320, 200},
       {"sdl", std::nullopt, std::nullopt, std::nullopt, "sdl", 1024, 768},
       {"sdl", "300x100", std::nullopt, std::nullopt, "sdl", 300, 100},

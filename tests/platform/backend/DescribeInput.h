@@ -3,6 +3,7 @@
 // "down 41 'a'", "up 73 alt", "press right 10,20", "command F140".
 #pragma once
 
+#include "platform/kernel/Utf8.h"
 #include "platform/backend/InputScript.h"
 
 #include <cstdio>
@@ -23,9 +24,9 @@ inline std::string Describe(const InputEvent& e) {
       std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(e.VirtualKey));
       s += text;
       if (e.AltDown) s += " alt";
-      const auto c = static_cast<unsigned char>(e.Character);
+      const auto c = static_cast<unsigned>(e.Character);
       if (c >= 0x20 && c < 0x7F) {
-        s += std::string(" '") + e.Character + "'";
+        s += std::string(" '") + static_cast<char>(c) + "'";
       } else if (c != 0) {
         std::snprintf(text, sizeof text, " '\\x%02x'", c);
         s += text;
@@ -33,7 +34,7 @@ inline std::string Describe(const InputEvent& e) {
       return s;
     }
     case InputEvent::Kind::Char:
-      return std::string("char '") + e.Character + "'";
+      return std::string("char '") + utf8::Encode(e.Character) + "'";
     case InputEvent::Kind::MouseMove:
       std::snprintf(text, sizeof text, "move %d,%d", e.X, e.Y);
       return text;

@@ -40,6 +40,10 @@ TEST(InputScriptTest, EachCommandBecomesItsSteps) {
        {"2 down 41 'a'", "2 up 41", "2 down 42 'B'", "2 up 42", "2 down 31 '!'", "2 up 31"}},
       {"at 2 type  -_",
        {"2 down 20 ' '", "2 up 20", "2 down BD '-'", "2 up BD", "2 down BD '_'", "2 up BD"}},
+      // Characters beyond ASCII come without a key, as an input method
+      // gives them.
+      {"at 2 type K\xC3\xBC\xE2\x80\x93",
+       {"2 down 4B 'K'", "2 up 4B", "2 char '\xC3\xBC'", "2 char '\xE2\x80\x93'"}},
       {"at 3 move 10 -2", {"3 move 10,-2"}},
       {"at 3 click 4 5", {"3 move 4,5", "3 press left 4,5", "3 release left 4,5"}},
       {"at 3 click 4 5 middle", {"3 move 4,5", "3 press middle 4,5", "3 release middle 4,5"}},
@@ -114,7 +118,8 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
       {"at 0 key", "s.txt:1: key needs a key name, e.g. 'key Escape' or 'key Alt+F4'"},
       {"at 0 key a b", "s.txt:1: unexpected 'b' after the key"},
       {"at 0 type", "s.txt:1: type needs text, e.g. 'type hello'"},
-      {"at 0 type caf\xC3\xA9", "s.txt:1: no key types the character 0xC3"},
+      {"at 0 type caf\xE9", "s.txt:1: the text is not UTF-8 at the byte 0xE9"},
+      {"at 0 type a\tb", "s.txt:1: no key types the character 0x09"},
       {"at 0 move 1", "s.txt:1: move needs X and Y"},
       {"at 0 move 1 y", "s.txt:1: 'y' is not a coordinate"},
       {"at 0 move 1 2 3", "s.txt:1: unexpected '3' after move X Y"},

@@ -55,32 +55,17 @@ void DialogFixture::Tick(HWND, UINT, UINT, DWORD) {
 void DialogFixture::Add(InputEvent event) { Fake->Add(PlatformClock().Now(), event); }
 
 void DialogFixture::Type(const std::string& text) {
-  for (char c : text) {
-    InputEvent e;
-    e.Type = InputEvent::Kind::Char;
-    e.Character = c;
-    Add(e);
-  }
+  for (const InputEvent& e : testsupport::TextEvents(text)) Add(e);
 }
 
 void DialogFixture::Key(int virtualKey) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::KeyDown;
-  e.VirtualKey = virtualKey;
-  Add(e);
-  e.Type = InputEvent::Kind::KeyUp;
-  Add(e);
+  Add(testsupport::KeyDownEvent(virtualKey));
+  Add(testsupport::KeyUpEvent(virtualKey));
 }
 
-void DialogFixture::AltKey(int virtualKey, char character) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::KeyDown;
-  e.VirtualKey = virtualKey;
-  e.Character = character;
-  e.AltDown = true;
-  Add(e);
-  e.Type = InputEvent::Kind::KeyUp;
-  Add(e);
+void DialogFixture::AltKey(int virtualKey) {
+  Add(testsupport::KeyDownEvent(virtualKey, {.Alt = true}));
+  Add(testsupport::KeyUpEvent(virtualKey, {.Alt = true}));
 }
 
 void DialogFixture::Click(HWND control, int x, int y) {

@@ -26,7 +26,7 @@ class DialogFixture : public testsupport::PlatformFixture {
   void Type(const std::string& text);
   void Key(int virtualKey);
   // The key pressed and released with Alt held (Alt+letter: a mnemonic).
-  void AltKey(int virtualKey, char character = 0);
+  void AltKey(int virtualKey);
   void Click(HWND control, int x, int y);  // client coordinates of control
   void DoubleClick(HWND control, int x, int y);
   std::vector<std::string> Lines(HWND list) const;

@@ -251,7 +251,7 @@ TEST_F(FileDialogTest, ChoosingATypeListsItsFiles) {
     types = Item(dialog, FILE_TYPE_COMBO);
     EXPECT_EQ(GetWindowString(types), "Bitmaps (*.bmp)");  // the initial mask's type, not the index's
     EXPECT_EQ(list(dialog), (std::vector<std::string>{"LAKE.BMP", "tree.bmp"}));
-    AltKey('T', 't');  // the label's mnemonic leads to the box
+    AltKey('T');  // the label's mnemonic leads to the box
   });
   Then([&](HWND) {
     EXPECT_EQ(GetFocus(), types);

@@ -2,6 +2,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/Utf8.h"
 #include <set>
 
 namespace {
@@ -165,6 +170,130 @@ TEST_F(TextTest, DrawTextWrapsAlignsAndUnderlinesMnemonics) {
   }
   EXPECT_GT(underlined, 3);
   EXPECT_LT(underlined, word.cx / 2);
+}
+
+// Text as UTF-8: each character is one glyph, a byte that is not UTF-8
+// is drawn as U+FFFD, and characters the face lacks come from another font.
+class Utf8TextTest : public TextTest {
+ protected:
+  // The picture of text drawn in black on white at (1, 2) of a wide bitmap.
+  std::string Drawn(const std::string& text) {
+    Fill(Wide, RECT{0, 0, 320, 24}, ColorOf('W'));
+    SetBkMode(WideDc, TRANSPARENT);
+    TextOut(WideDc, 1, 2, text.data(), static_cast<int>(text.size()));
+    return PictureOf(WideBitmap);
+  }
+  // The same characters drawn one TextOut each, the pen moved on by each
+  // one's own extent.
+  std::string DrawnOneByOne(const std::vector<std::string>& characters) {
+    Fill(Wide, RECT{0, 0, 320, 24}, ColorOf('W'));
+    SetBkMode(WideDc, TRANSPARENT);
+    int x = 1;
+    for (const std::string& c : characters) {
+      TextOut(WideDc, x, 2, c.data(), static_cast<int>(c.size()));
+      x += LOWORD(GetTextExtent(WideDc, c.data(), static_cast<int>(c.size())));
+    }
+    return PictureOf(WideBitmap);
+  }
+  int Width(const std::string& text) {
+    return LOWORD(GetTextExtent(WideDc, text.data(), static_cast<int>(text.size())));
+  }
+  void SetUp() override {
+    TextTest::SetUp();
+    WideBitmap = CreateCompatibleBitmap(nullptr, 320, 24);
+    WideDc = MemoryDC(WideBitmap);
+    Wide = WideDc;
+  }
+  HBITMAP WideBitmap = nullptr;
+  HDC WideDc = nullptr;
+  HDC Wide = nullptr;
+};
+
+TEST_F(Utf8TextTest, EachCharacterIsOneGlyph) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"F", "e", "r", "i", "e", "n", " ", "K", "\xC3\xBC", "s", "t", "e", " ", "\xE2\x80\x93", " ",
+       "M", "\xC3\xB6", "w", "e", " ", "\xC3\xBC", "b", "e", "r", " ", "D", "\xC3\xBC", "n", "e"},
+      {"C", "a", "f", "\xC3\xA9", " ", "g", "r", "o", "\xC3\x9F"},
+      {"\xCE\xA9", "\xCE\xBC", "\xD0\x96", "\xD1\x8F"},  // Greek and Cyrillic
+  };
+  for (const auto& characters : texts) {
+    std::string text;
+    for (const std::string& c : characters) text += c;
+    EXPECT_EQ(Drawn(text), DrawnOneByOne(characters)) << text;
+  }
+  // "ü" is u with its dots: the rows from the x-height down are u's, and
+  // it is one glyph as wide as u, not two of the bytes it is made of.
+  EXPECT_EQ(Width("\xC3\xBC"), Width("u"));
+  EXPECT_NE(Drawn("\xC3\xBC"), Drawn("u"));
+  const std::string u = Drawn("u"), uUmlaut = Drawn("\xC3\xBC");
+  TEXTMETRIC tm;
+  GetTextMetrics(WideDc, &tm);
+  const std::size_t row = 321;  // 320 letters and the '/'
+  const std::size_t baseline = static_cast<std::size_t>(2 + tm.tmAscent);
+  const std::size_t xHeightRow = baseline - static_cast<std::size_t>(tm.tmAscent) / 2;
+  EXPECT_EQ(u.substr(xHeightRow * row, (baseline - xHeightRow) * row),
+            uUmlaut.substr(xHeightRow * row, (baseline - xHeightRow) * row));
+}
+
+TEST_F(Utf8TextTest, BytesThatAreNotUtf8DrawTheReplacementCharacter) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    std::string Bad;
+    std::string Shown;
+  } cases[] = {
+      {"Caf\xE9", "Caf" + replacement},
+      {"K\xC3" "ste", "K" + replacement + "ste"},
+      {"a\x80\x80" "b", "a" + replacement + replacement + "b"},
+      {"\xC0\xAF", replacement + replacement},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Drawn(c.Bad), Drawn(c.Shown)) << c.Shown;
+    EXPECT_EQ(Width(c.Bad), Width(c.Shown)) << c.Shown;
+  }
+  EXPECT_NE(Drawn(replacement), Drawn(""));
+}
+
+TEST_F(Utf8TextTest, CharactersTheFaceLacksComeFromAnotherFont) {
+  // A snowman and a CJK character: Liberation Sans has neither.
+  for (const std::string character : {"\xE2\x98\x83", "\xE4\xB8\xAD"}) {
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, utf8::DecodeAt(character, 0).Code);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
+    const bool installed = fonts && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(chars);
+    FcConfigDestroy(config);
+    if (!installed) {
+      ADD_FAILURE() << "no installed font has " << character << " (fonts-dejavu-core, fonts-droid-fallback)";
+      continue;
+    }
+    EXPECT_NE(Drawn(character), Drawn("\xEF\xBF\xBD")) << character;
+    EXPECT_NE(Drawn(character), Drawn("")) << character;
+    EXPECT_EQ(Drawn("a" + character + "b"), DrawnOneByOne({"a", character, "b"})) << character;
+  }
+}
+
+TEST_F(Utf8TextTest, DrawTextUnderlinesAWholeCharacterAndWrapsBetweenWords) {
+  TEXTMETRIC tm;
+  GetTextMetrics(WideDc, &tm);
+  Fill(Wide, RECT{0, 0, 320, 24}, ColorOf('W'));
+  RECT box{0, 0, 320, 24};
+  DrawText(WideDc, "&\xC3\x9C" "ber", -1, &box, DT_SINGLELINE);
+  int underlined = 0;
+  for (int x = 0; x < 320; ++x) {
+    if (GetPixel(WideDc, x, tm.tmAscent + 1) == ColorOf('.')) ++underlined;
+  }
+  EXPECT_EQ(underlined, Width("\xC3\x9C"));
+  RECT wrapped{0, 0, Width("M\xC3\xB6we") + 2, 0};
+  EXPECT_EQ(DrawText(WideDc, "M\xC3\xB6we \xC3\xBC" "ber D\xC3\xBCne", -1, &wrapped,
+                     DT_CALCRECT | DT_WORDBREAK),
+            3 * tm.tmHeight);
 }
 
 TEST(TextWithoutFonts, FailsGracefullyAndReportsOnce) {

@@ -114,21 +114,12 @@ class DialogTest : public testsupport::PlatformFixture {
     PlatformFixture::TearDown();
   }
   void Key(std::uint64_t at, int vk) {
-    InputEvent down;
-    down.VirtualKey = vk;
-    Fake->Add(at, down);
-    InputEvent up = down;
-    up.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, up);
+    Fake->Add(at, testsupport::KeyDownEvent(vk));
+    Fake->Add(at, testsupport::KeyUpEvent(vk));
   }
   void AltKey(std::uint64_t at, int vk) {
-    InputEvent down;
-    down.VirtualKey = vk;
-    down.AltDown = true;
-    Fake->Add(at, down);
-    InputEvent up = down;
-    up.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, up);
+    Fake->Add(at, testsupport::KeyDownEvent(vk, {.Alt = true}));
+    Fake->Add(at, testsupport::KeyUpEvent(vk, {.Alt = true}));
   }
 };
 

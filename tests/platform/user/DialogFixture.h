@@ -38,20 +38,12 @@ class DialogFixture : public PlatformFixture {
   }
 
   // Key vk goes down and up at time at (with Alt held: a system key).
-  void Press(std::uint64_t at, int vk, bool alt = false, char character = 0) {
-    InputEvent e;
-    e.VirtualKey = vk;
-    e.AltDown = alt;
-    e.Character = character;
-    Fake->Add(at, e);
-    e.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, e);
+  void Press(std::uint64_t at, int vk, bool alt = false) {
+    Fake->Add(at, testsupport::KeyDownEvent(vk, {.Alt = alt}));
+    Fake->Add(at, testsupport::KeyUpEvent(vk, {.Alt = alt}));
   }
   void Hold(std::uint64_t at, int vk, bool down) {
-    InputEvent e;
-    e.Type = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    e.VirtualKey = vk;
-    Fake->Add(at, e);
+    Fake->Add(at, down ? testsupport::KeyDownEvent(vk) : testsupport::KeyUpEvent(vk));
   }
   void Click(std::uint64_t at, int x, int y) {
     Fake->Add(at, MouseEvent(InputEvent::Kind::ButtonDown, x, y));

@@ -40,11 +40,7 @@ class MessageBoxTest : public testsupport::PlatformFixture {
     owner = CreateWindow("Owner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, 0, nullptr, nullptr);
     ownerKeys = 0;
   }
-  static InputEvent Key(int vk) {
-    InputEvent e;
-    e.VirtualKey = vk;
-    return e;
-  }
+  static InputEvent Key(int vk) { return testsupport::KeyDownEvent(vk); }
 };
 
 TEST_F(MessageBoxTest, ShowsCentredOnTopUntilAButtonIsChosen) {
@@ -115,7 +111,8 @@ TEST_F(MessageBoxTest, EachKindShowsItsButtonsIconAndCaptionCentred) {
     const char* Shown;
   };
   const Case cases[] = {
-      {MB_OK, "", {"OK*"}, false, "Error"},
+      {MB_OK, nullptr, {"OK*"}, false, "Error"},
+      {MB_OK, "", {"OK*"}, false, ""},
       {MB_OKCANCEL | MB_ICONEXCLAMATION, "Save", {"OK*", "Cancel"}, true, "Save"},
       {MB_YESNO | MB_ICONQUESTION, "Replace", {"&Yes*", "&No"}, true, "Replace"},
       {MB_YESNOCANCEL | MB_ICONHAND | MB_DEFBUTTON2, "Q", {"&Yes", "&No*", "Cancel"}, true, "Q"},
@@ -130,7 +127,8 @@ TEST_F(MessageBoxTest, EachKindShowsItsButtonsIconAndCaptionCentred) {
     Fake->Add(at, Key(VK_RETURN));
     testing::internal::CaptureStderr();
     MessageBox(owner, "Some text.", c.Caption, c.Flags);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("[message box] ") + c.Caption + ": Some text.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("[message box] ") + (c.Caption ? c.Caption : "") + ": Some text.\n");
     EXPECT_EQ(seen.Caption, c.Shown);
     EXPECT_EQ(seen.Buttons, c.Buttons);
     EXPECT_EQ(seen.HasIcon, c.Icon);
@@ -152,9 +150,7 @@ TEST_F(MessageBoxTest, KeysChooseButtonsAsInADialog) {
   InputEvent escape = Key(VK_ESCAPE);
   InputEvent space = Key(VK_SPACE);
   InputEvent n = Key('N');
-  n.Character = 'n';
-  InputEvent altR = Key('R');
-  altR.AltDown = true;
+  InputEvent altR = testsupport::KeyDownEvent('R', {.Alt = true});
   const Case cases[] = {
       {MB_YESNO, {enter}, IDYES},
       {MB_YESNO, {tab, enter}, IDNO},

@@ -1,6 +1,7 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/kernel/Clock.h"
+#include "platform/user/Input.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Window.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -195,34 +197,139 @@ TEST_F(MessageQueueTest, TimerProcIsCalledByDispatch) {
   EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(MessageQueueTest, TranslateMessageMakesCharactersFromKeys) {
+// TranslateMessage makes the character the backend gave the key and no
+// other: a key whose character comes as text of its own (the desktop's
+// layout through SDL's text input) makes none, so nothing is typed twice.
+TEST_F(MessageQueueTest, TranslateMessageMakesTheCharacterTheKeyCarries) {
   struct Case {
     int Vk;
-    bool Shift;
-    char Expected;
+    char32_t Carried;
+    bool System;
+    UINT Expected;  // 0: no character message
   };
-  const Case cases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'},
-                        {VK_RETURN, false, '\r'}, {VK_F4, false, 0}};
+  const Case cases[] = {{'A', 'a', false, WM_CHAR},     {'A', 0, false, 0},
+                        {VK_RETURN, '\r', false, WM_CHAR}, {VK_F4, 0, false, 0},
+                        {'F', 'f', true, WM_SYSCHAR},   {'1', 0x1FC, false, 0}};
   for (const Case& c : cases) {
     ResetMessageQueue();
-    InputEvent shift;
-    shift.Type = c.Shift ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    shift.VirtualKey = VK_SHIFT;
     InputEvent key;
     key.VirtualKey = c.Vk;
-    Fake->Add(0, shift);
+    key.Character = c.Carried;
+    key.AltDown = c.System;
     Fake->Add(0, key);
     MSG msg;
-    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));  // shift
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
-    ASSERT_EQ(msg.message, WM_KEYDOWN);
+    ASSERT_EQ(msg.message, c.System ? WM_SYSKEYDOWN : WM_KEYDOWN);
     EXPECT_EQ(TranslateMessage(&msg), c.Expected != 0) << c.Vk;
     if (c.Expected != 0) {
       ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
-      EXPECT_EQ(msg.message, WM_CHAR);
-      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(static_cast<unsigned char>(c.Expected)));
+      EXPECT_EQ(msg.message, c.Expected);
+      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(c.Carried));
     }
   }
+}
+
+// A character that comes without a key is a WM_CHAR of its code point.
+TEST_F(MessageQueueTest, ACharacterWithoutAKeyIsItsCodePoint) {
+  for (const InputEvent& e : testsupport::TextEvents("\xC3\xBC\xE2\x80\x93")) Fake->Add(0, e);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.message, WM_CHAR);
+  EXPECT_EQ(msg.wParam, 0xFCu);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(msg.wParam, 0x2013u);
+}
+
+InputEvent KeyEvent(InputEvent::Kind kind, int vk) {
+  InputEvent e;
+  e.Type = kind;
+  e.VirtualKey = vk;
+  return e;
+}
+InputEvent Down(int vk) { return KeyEvent(InputEvent::Kind::KeyDown, vk); }
+InputEvent Up(int vk) { return KeyEvent(InputEvent::Kind::KeyUp, vk); }
+
+struct Taken {
+  UINT Message;
+  bool Held;  // a key, as GetKeyState reports it while the message is handled
+  friend bool operator==(const Taken&, const Taken&) = default;
+};
+
+// Input that came in all at once (a script's key combination, fast
+// typing) is handled a message at a time, each with the keys held as its
+// own event came: GetKeyState follows the messages taken, while
+// GetAsyncKeyState is already at the last event.
+TEST_F(MessageQueueTest, GetKeyStateReportsTheKeysOfTheMessageBeingHandled) {
+  using testsupport::MouseEvent;
+  struct Case {
+    const char* Name;
+    std::vector<InputEvent> Events;
+    int Held;
+    std::vector<Taken> Expected;
+    const char* Typed = "";  // what TranslateMessage makes of the key-downs
+  };
+  const Case cases[] = {
+      {"shift home",
+       {Down(VK_SHIFT), Down(VK_HOME), Up(VK_HOME), Up(VK_SHIFT)},
+       VK_SHIFT,
+       {{WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_KEYUP, true}, {WM_KEYUP, false}}},
+      {"control right",
+       {Down(VK_CONTROL), Down(VK_RIGHT), Up(VK_RIGHT), Up(VK_CONTROL)},
+       VK_CONTROL,
+       {{WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_KEYUP, true}, {WM_KEYUP, false}}},
+      {"alt f4",
+       {Down(VK_MENU), Down(VK_F4), Up(VK_F4), Up(VK_MENU)},
+       VK_MENU,
+       {{WM_SYSKEYDOWN, true}, {WM_SYSKEYDOWN, true}, {WM_SYSKEYUP, true}, {WM_KEYUP, false}}},
+      {"shift let go before the letter's own release",
+       {Down(VK_SHIFT), Down('A'), Up(VK_SHIFT), Up('A'), Down('B'), Up('B')},
+       VK_SHIFT,
+       {{WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_CHAR, true}, {WM_KEYUP, false}, {WM_KEYUP, false},
+        {WM_KEYDOWN, false}, {WM_CHAR, false}, {WM_KEYUP, false}},
+       "Ab"},
+      {"left button",
+       {MouseEvent(InputEvent::Kind::ButtonDown, 5, 5), MouseEvent(InputEvent::Kind::ButtonUp, 5, 5)},
+       1,
+       {{WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, false}}},
+  };
+  for (const Case& c : cases) {
+    ResetMessageQueue();
+    for (const InputEvent& e : c.Events) Fake->Add(PlatformClock().Now(), e);
+    std::vector<Taken> taken;
+    std::string typed;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+      if (msg.message == WM_CHAR) typed += static_cast<char>(msg.wParam);
+      if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);
+      if (msg.message == WM_PAINT || msg.message == WM_MOUSEMOVE) continue;
+      if (taken.empty()) {
+        EXPECT_EQ(GetAsyncKeyState(c.Held), 0) << c.Name << ": every event is in";
+      }
+      taken.push_back({msg.message, GetKeyState(c.Held) < 0});
+      TranslateMessage(&msg);
+    }
+    EXPECT_EQ(taken, c.Expected) << c.Name;
+    EXPECT_EQ(typed, c.Typed) << c.Name;
+  }
+}
+
+// Input no window takes (a modal box is up) still moves the keys on, so
+// nothing stays held that was let go.
+TEST_F(MessageQueueTest, KeysLetGoWhereNoWindowTakesThemAreNotHeld) {
+  using testsupport::MouseEvent;
+  Fake->Add(0, Down(VK_SHIFT));
+  Fake->Add(0, MouseEvent(InputEvent::Kind::ButtonDown, 5, 5));
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+  }
+  ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+  ASSERT_LT(GetKeyState(1), 0);
+  EnableWindow(Window, FALSE);
+  Fake->Add(0, Up(VK_SHIFT));
+  Fake->Add(0, MouseEvent(InputEvent::Kind::ButtonUp, 5, 5));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+  EXPECT_EQ(GetKeyState(1), 0);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/WindowPlacement.h"
 #include "tests/support/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,82 @@ TEST_F(WindowTest, PlacementOfChildrenIsRelativeToTheParent) {
   EXPECT_FALSE(IsWindowVisible(child));
   ShowWindow(child, SW_SHOW);
   EXPECT_TRUE(IsWindowVisible(child));
+}
+
+// Which calls activate: two top-level windows over each other, "front"
+// active with the focus on its child, "back" below it (shown or hidden),
+// and one call on them.
+TEST_F(WindowTest, WhichPlacementCallsActivateAndWhereTheFocusGoes) {
+  struct Windows {
+    HWND Front, Back, BackChild;
+  };
+  struct Case {
+    const char* Name;
+    bool BackShown;
+    std::function<void(const Windows&)> Call;
+    bool BackActive;  // else front stays active
+    bool BackOnTop;
+  };
+  constexpr UINT STILL = SWP_NOMOVE | SWP_NOSIZE;
+  const Case cases[] = {
+      {"SetWindowPos topmost", true,
+       [](const Windows& w) { SetWindowPos(w.Back, HWND_TOPMOST, 0, 0, 0, 0, STILL); }, true, true},
+      {"SetWindowPos topmost, no activate", true,
+       [](const Windows& w) { SetWindowPos(w.Back, HWND_TOPMOST, 0, 0, 0, 0, STILL | SWP_NOACTIVATE); }, false, true},
+      {"SetWindowPos no z-order", true,
+       [](const Windows& w) { SetWindowPos(w.Back, nullptr, 0, 0, 0, 0, STILL | SWP_NOZORDER); }, true, true},
+      {"SetWindowPos bottom", true,
+       [](const Windows& w) { SetWindowPos(w.Back, HWND_BOTTOM, 0, 0, 0, 0, STILL); }, true, true},
+      {"SetWindowPos move, no activate", true,
+       [](const Windows& w) { SetWindowPos(w.Back, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+       false, false},
+      {"SetWindowPos on a hidden window", false,
+       [](const Windows& w) { SetWindowPos(w.Back, HWND_TOP, 0, 0, 0, 0, STILL); }, false, false},
+      {"SetWindowPos show", false,
+       [](const Windows& w) { SetWindowPos(w.Back, nullptr, 0, 0, 0, 0, STILL | SWP_NOZORDER | SWP_SHOWWINDOW); },
+       true, true},
+      {"SetWindowPos show, no activate", false,
+       [](const Windows& w) { SetWindowPos(w.Back, HWND_TOP, 0, 0, 0, 0, STILL | SWP_SHOWWINDOW | SWP_NOACTIVATE); },
+       false, true},
+      {"SetWindowPos hides the active one", true,
+       [](const Windows& w) { SetWindowPos(w.Front, nullptr, 0, 0, 0, 0, STILL | SWP_NOZORDER | SWP_HIDEWINDOW); },
+       true, true},
+      {"SW_SHOW", false, [](const Windows& w) { ShowWindow(w.Back, SW_SHOW); }, true, true},
+      {"SW_SHOW of a shown window", true, [](const Windows& w) { ShowWindow(w.Back, SW_SHOW); }, true, true},
+      {"SW_SHOWNORMAL", false, [](const Windows& w) { ShowWindow(w.Back, SW_SHOWNORMAL); }, true, true},
+      {"SW_RESTORE", false, [](const Windows& w) { ShowWindow(w.Back, SW_RESTORE); }, true, true},
+      {"SW_SHOWNA", false, [](const Windows& w) { ShowWindow(w.Back, SW_SHOWNA); }, false, false},
+      {"SW_SHOWNOACTIVATE", false, [](const Windows& w) { ShowWindow(w.Back, SW_SHOWNOACTIVATE); }, false, false},
+      {"SW_SHOWMINNOACTIVE", false, [](const Windows& w) { ShowWindow(w.Back, SW_SHOWMINNOACTIVE); }, false, false},
+      {"SW_HIDE of the active one", true, [](const Windows& w) { ShowWindow(w.Front, SW_HIDE); }, true, true},
+      {"SW_MINIMIZE of the active one", true, [](const Windows& w) { ShowWindow(w.Front, SW_MINIMIZE); }, true, true},
+      {"SW_HIDE of another", true, [](const Windows& w) { ShowWindow(w.Back, SW_HIDE); }, false, false},
+      {"BringWindowToTop", true, [](const Windows& w) { BringWindowToTop(w.Back); }, true, true},
+      {"BringWindowToTop of a child", true, [](const Windows& w) { BringWindowToTop(w.BackChild); }, true, true},
+      {"MoveWindow", true, [](const Windows& w) { MoveWindow(w.Back, 0, 0, 100, 100, TRUE); }, false, false},
+      {"SetActiveWindow", true, [](const Windows& w) { SetActiveWindow(w.Back); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    HWND back = Make(WS_POPUP | (c.BackShown ? WS_VISIBLE : 0));
+    HWND backChild = Make(WS_CHILD | WS_VISIBLE, back, 0, 0, 10, 10, 1);
+    HWND front = Make(WS_POPUP | WS_VISIBLE);
+    HWND frontChild = Make(WS_CHILD | WS_VISIBLE, front, 0, 0, 10, 10, 1);
+    SetActiveWindow(front);
+    SetFocus(frontChild);
+    seen.clear();
+    c.Call(Windows{front, back, backChild});
+    HWND active = c.BackActive ? back : front;
+    EXPECT_EQ(GetActiveWindow(), active) << c.Name;
+    // The active window has the focus, or keeps it in its child.
+    EXPECT_EQ(GetFocus(), c.BackActive ? back : frontChild) << c.Name;
+    HWND top = WindowFromPoint(POINT{50, 50});
+    EXPECT_EQ(top, c.BackOnTop ? back : front) << c.Name;
+    // The window that lost the activation heard of it.
+    const std::vector<UINT> frontMessages = MessagesOf(front);
+    EXPECT_EQ(std::count(frontMessages.begin(), frontMessages.end(), WM_ACTIVATE), c.BackActive ? 1 : 0) << c.Name;
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -10,10 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Xlib's headers define words such as None and Bool as macros: they come last.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -82,20 +87,25 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysWithTheirCharacters) {
     std::vector<std::string> Expected;
   };
   const Case cases[] = {
-      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, {"down 41 'a'"}},
-      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, {"down 41 'A'"}},
-      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_CAPS, {"down 41 'A'"}},
-      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, {"down 41 'a'"}},
+      // Printable characters come from the text input, not with the key.
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, {"down 41"}},
+      {SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, {"down 41"}},
       {SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, {"down 43 '\\x03'"}},
-      {SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, {"down 31 '!'"}},
-      {SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_CAPS, {"down 31 '1'"}},
-      {SDL_KEYDOWN, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LSHIFT, {"down BD '_'"}},
+      {SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F, KMOD_LALT, {"down 46 alt 'f'"}},
+      {SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, {"down 51 alt"}},  // AltGr types text
+      {SDL_KEYDOWN, SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, {"down 31"}},
+      {SDL_KEYDOWN, SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LSHIFT, {"down BD"}},
+      {SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, {"down 09 '\\x09'"}},
+      {SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, {"down 08 '\\x08'"}},
+      // A key of the layout's own (ü on a German keyboard) has no virtual
+      // key; its character comes as text.
+      {SDL_KEYDOWN, 0xFC, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, {}},
       {SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT, {"down 73 alt"}},
       {SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, {"down 12 alt"}},
       {SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, {"up 12 alt"}},
       {SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, {"down 1B '\\x1b'"}},
       {SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, {"down 0D '\\x0d'"}},
-      {SDL_KEYDOWN, SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, {"down 67 '7'"}},
+      {SDL_KEYDOWN, SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, {"down 67"}},
       {SDL_KEYDOWN, SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, {"down 67"}},
       {SDL_KEYDOWN, SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, {"down 2E"}},
       {SDL_KEYDOWN, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, {"down 22"}},
@@ -107,6 +117,34 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysWithTheirCharacters) {
     SDL_Event event = KeyEvent(c.Type, c.Sym, c.Code, c.Mod);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     EXPECT_EQ(Pump(), c.Expected) << SDL_GetKeyName(c.Sym);
+  }
+}
+
+// Text input brings each character once, as the layout and input method
+// made it; after a shortcut's key its text is dropped.
+TEST_F(SdlBackendTest, TextInputBringsCharactersOnce) {
+  Make(false);
+  const auto text = [](const char* utf8Text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8Text);
+    return event;
+  };
+  const struct {
+    std::vector<SDL_Event> Events;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {{KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE), text("a")}, {"down 41", "char 'a'"}},
+      {{KeyEvent(SDL_KEYDOWN, SDLK_7, SDL_SCANCODE_7, KMOD_LSHIFT), text("/")}, {"down 37", "char '/'"}},
+      {{text("\xC3\xBC")}, {"char '\xC3\xBC'"}},
+      {{text("\xC3\xA9\xC3\x9F")}, {"char '\xC3\xA9'", "char '\xC3\x9F'"}},
+      {{KeyEvent(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@")}, {"down 51 alt", "char '@'"}},
+      {{KeyEvent(SDL_KEYDOWN, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), text("c")}, {"down 43 '\\x03'"}},
+      {{KeyEvent(SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F, KMOD_LALT), text("f")}, {"down 46 alt 'f'"}},
+  };
+  for (const auto& c : cases) {
+    for (SDL_Event e : c.Events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    EXPECT_EQ(Pump(), c.Expected) << c.Expected.back();
   }
 }
 
@@ -163,12 +201,42 @@ TEST_F(SdlBackendTest, WaitJumpsTheVirtualClockAndWakesForInput) {
   SDL_PushEvent(&key);
   Made->Wait(150);
   EXPECT_EQ(PlatformClock().Now(), 100u) << "native input ends the wait at once";
-  EXPECT_EQ(Pump(), std::vector<std::string>{"down 42 'b'"});
+  EXPECT_EQ(Pump(), std::vector<std::string>{"down 42"});
 
   Made->Wait(std::nullopt);
   EXPECT_TRUE(Pump().empty());
   EXPECT_TRUE(Made->StopRequested());
   EXPECT_EQ(PlatformClock().Now(), 200u);
+}
+
+TEST_F(SdlBackendTest, AWaitAfterTheScriptsStopReturnsAtOnce) {
+  // On X the wait blocks on the display's connection: nothing there tells
+  // it that the script has stopped. Should it block, a pointer moved over
+  // the full-screen window after a few seconds lets it go, late.
+  SetClock(MakeRealClock());
+  Make(true, "at 10 stop");
+  PlatformClock().WaitUntil(20);
+  Pump();
+  ASSERT_TRUE(Made->StopRequested());
+  std::atomic<bool> returned{false};
+  std::thread rescue([&returned] {
+    const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (!returned && std::chrono::steady_clock::now() < late) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (returned) return;
+    if (Display* display = XOpenDisplay(nullptr)) {
+      XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, 7, 9);
+      XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, 30, 40);
+      XCloseDisplay(display);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  Made->Wait(std::nullopt);
+  const auto took = std::chrono::steady_clock::now() - start;
+  returned = true;
+  rescue.join();
+  EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(SdlBackendTest, TheRealClockWaitsUntilTheDeadline) {

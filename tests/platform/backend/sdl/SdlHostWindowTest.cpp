@@ -1,6 +1,6 @@
 // The SDL backend drawing into a host's window, as XScreenSaver gives one:
-// an X window of the test's own on a real X server (the test runs under
-// xvfb-run with an 800x600 screen; elsewhere it is skipped).
+// an X window of the test's own on a real X server of 800x600 (the test
+// runs under tests/support/OnXServer.sh; elsewhere it is skipped).
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/kernel/Clock.h"
@@ -161,18 +161,26 @@ TEST_F(SdlHostWindowTest, TheRootWindowWhenNoWindowIsNamed) {
 }
 
 TEST_F(SdlHostWindowTest, AWindowThatIsNotThereIsAOneLineError) {
-  CreateWindow(100, 100);
-  const auto gone = static_cast<std::uint32_t>(window_);
-  XDestroyWindow(display_, window_);
-  window_ = 0;
-  XSync(display_, False);
-  SdlBackendOptions options;
-  options.SaverRun = true;
-  options.Host = HostWindow{gone};
-  std::string error;
-  EXPECT_EQ(MakeSdlBackend(std::move(options), &error), nullptr);
-  EXPECT_THAT(error, ::testing::HasSubstr("is not a window"));
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  // Gone before the program looks, or after it found the window and
+  // before SDL takes it.
+  for (bool goesAfterTheCheck : {false, true}) {
+    CreateWindow(100, 100);
+    const auto id = static_cast<std::uint32_t>(window_);
+    const auto destroy = [this] {
+      XDestroyWindow(display_, window_);
+      window_ = 0;
+      XSync(display_, False);
+    };
+    if (!goesAfterTheCheck) destroy();
+    SdlBackendOptions options;
+    options.SaverRun = true;
+    options.Host = HostWindow{id};
+    if (goesAfterTheCheck) options.HostWindowFound = destroy;
+    std::string error;
+    EXPECT_EQ(MakeSdlBackend(std::move(options), &error), nullptr) << goesAfterTheCheck;
+    EXPECT_THAT(error, ::testing::HasSubstr("is not a window of the X display")) << goesAfterTheCheck;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << goesAfterTheCheck;
+  }
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ TEST_F(ButtonTest, ClicksWhenTheMouseIsReleasedOverIt) {
 TEST_F(ButtonTest, SpaceBarPressesAndReleaseClicks) {
   HWND button = Make("BUTTON", "&Test", BS_PUSHBUTTON, 10, 10, 80, 24, 3);
   SetFocus(button);
-  Press(VK_SPACE, ' ');
+  Press(VK_SPACE);
   EXPECT_TRUE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
   EXPECT_TRUE(Commands.empty());
   Release(VK_SPACE);
   EXPECT_EQ(CommandsOf(button), (std::vector<Command>{{3, BN_CLICKED, button}}));
   // Focus lost while the space bar is down: no click.
   Commands.clear();
-  Press(VK_SPACE, ' ');
+  Press(VK_SPACE);
   SetFocus(Host);
   Release(VK_SPACE);
   EXPECT_TRUE(Commands.empty());
@@ -62,7 +62,7 @@ TEST_F(ButtonTest, CheckBoxesToggleOnlyWhenAutomatic) {
   Click(15, 20);
   EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
   SetFocus(automatic);
-  Key(VK_SPACE, ' ');
+  Key(VK_SPACE);
   EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
   Click(15, 50);
   EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));

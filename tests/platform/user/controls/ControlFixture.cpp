@@ -1,5 +1,7 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include "platform/gdi/Draw.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessagePump.h"
@@ -90,33 +92,25 @@ void ControlFixture::Add(InputEvent event) {
   Pump();
 }
 
-void ControlFixture::Press(int virtualKey, char character) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::KeyDown;
-  e.VirtualKey = virtualKey;
-  e.Character = character;
-  Add(e);
+void ControlFixture::Press(int virtualKey) {
+  if (virtualKey == VK_SHIFT) held_.Shift = true;
+  if (virtualKey == VK_CONTROL) held_.Control = true;
+  Add(testsupport::KeyDownEvent(virtualKey, held_));
 }
 
 void ControlFixture::Release(int virtualKey) {
-  InputEvent e;
-  e.Type = InputEvent::Kind::KeyUp;
-  e.VirtualKey = virtualKey;
-  Add(e);
+  if (virtualKey == VK_SHIFT) held_.Shift = false;
+  if (virtualKey == VK_CONTROL) held_.Control = false;
+  Add(testsupport::KeyUpEvent(virtualKey, held_));
 }
 
-void ControlFixture::Key(int virtualKey, char character) {
-  Press(virtualKey, character);
+void ControlFixture::Key(int virtualKey) {
+  Press(virtualKey);
   Release(virtualKey);
 }
 
 void ControlFixture::Type(const std::string& text) {
-  for (char c : text) {
-    InputEvent e;
-    e.Type = InputEvent::Kind::Char;
-    e.Character = c;
-    Add(e);
-  }
+  for (const InputEvent& e : testsupport::TextEvents(text)) Add(e);
 }
 
 void ControlFixture::MouseDown(int x, int y) { Add(testsupport::MouseEvent(InputEvent::Kind::ButtonDown, x, y)); }

@@ -42,10 +42,13 @@ class ControlFixture : public testsupport::PlatformFixture {
   HWND Make(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id);
   // Dispatches everything due, paints included.
   void Pump();
-  void Press(int virtualKey, char character = 0);
+  // Keys as a keyboard sends them, with the character each makes under
+  // the Shift and Ctrl that Press holds.
+  void Press(int virtualKey);
   void Release(int virtualKey);
   // A key pressed and released.
-  void Key(int virtualKey, char character = 0);
+  void Key(int virtualKey);
+  // Each character of UTF-8 text as a character without a key.
   void Type(const std::string& text);
   void MouseDown(int x, int y);
   void MouseMove(int x, int y);
@@ -68,6 +71,7 @@ class ControlFixture : public testsupport::PlatformFixture {
   void RunFor(std::uint64_t milliseconds);
 
  private:
+  testsupport::Held held_;
   void Add(InputEvent event);
 };
 

@@ -4,6 +4,7 @@
 #include "platform/user/MessagePump.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Input.h"
+#include "platform/backend/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,137 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
     for (const Step& step : c.Keys) {
       if (step.Shift) Press(VK_SHIFT);
       if (step.Control) Press(VK_CONTROL);
-      Key(step.Key, step.Key == VK_BACK ? '\b' : 0);
+      Key(step.Key);
       if (step.Control) Release(VK_CONTROL);
       if (step.Shift) Release(VK_SHIFT);
     }
     Type(c.Typed);
     EXPECT_EQ(Text(edit), c.Text) << c.Name;
     EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Name;
+    DestroyWindow(edit);
+  }
+}
+
+// UTF-8 text: each step takes a whole character. Each case starts from
+// its text with the caret after its third character; offsets are bytes.
+TEST_F(EditTest, KeysAndTypingMoveByWholeCharacters) {
+  struct Step {
+    int Key;
+    bool Shift = false;
+    bool Control = false;
+  };
+  struct Case {
+    const char* Name;
+    const char* Initial;
+    std::vector<Step> Keys;
+    const char* Typed;
+    const char* Text;
+    int SelStart, SelEnd;
+  };
+  // "Küste": K ü s t e = 1 + 2 + 1 + 1 + 1 bytes; the caret starts at 4.
+  const Case cases[] = {
+      {"left over a two-byte character", "K\xC3\xBCste", {{VK_LEFT}, {VK_LEFT}}, "", "K\xC3\xBCste", 1, 1},
+      {"right over it", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", {{VK_RIGHT}}, "", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 8, 8},
+      {"backspace takes the whole character", "K\xC3\xBCste", {{VK_LEFT}, {VK_BACK}}, "", "Kste", 1, 1},
+      {"delete takes the whole character", "K\xC3\xBCste", {{VK_LEFT}, {VK_LEFT}, {VK_DELETE}}, "", "Kste", 1, 1},
+      {"shift left selects one character", "K\xC3\xBCste", {{VK_LEFT}, {VK_LEFT, true}}, "u", "Kuste", 2, 2},
+      {"three-byte characters", "a\xE2\x80\x93\xE2\x80\x93" "b", {{VK_BACK}}, "", "a\xE2\x80\x93" "b", 4, 4},
+      {"four-byte characters", "\xF0\x9F\x98\x80xy", {{VK_HOME}, {VK_RIGHT, true}, {VK_DELETE}}, "", "xy", 0, 0},
+      {"typing inserts a character", "Kste", {{VK_LEFT}, {VK_LEFT}}, "\xC3\xBC", "K\xC3\xBCste", 3, 3},
+      {"ctrl right over a word of them", "\xC3\xA4h ren", {{VK_HOME}, {VK_RIGHT, false, true}}, "", "\xC3\xA4h ren", 4, 4},
+      {"a byte that is not UTF-8 is one character", "a\xFF" "bc", {{VK_LEFT}, {VK_BACK}}, "", "abc", 1, 1},
+      {"ctrl+a selects all", "K\xC3\xBCste", {{'A', false, true}}, "", "K\xC3\xBCste", 0, 6},
+  };
+  for (const Case& c : cases) {
+    HWND edit = MakeEdit(c.Initial);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0));
+    for (int i = 0; i < 3; ++i) Key(VK_RIGHT);
+    for (const Step& step : c.Keys) {
+      if (step.Shift) Press(VK_SHIFT);
+      if (step.Control) Press(VK_CONTROL);
+      Key(step.Key);
+      if (step.Control) Release(VK_CONTROL);
+      if (step.Shift) Release(VK_SHIFT);
+    }
+    Type(c.Typed);
+    EXPECT_EQ(Text(edit), c.Text) << c.Name;
+    EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Name;
+    DestroyWindow(edit);
+  }
+}
+
+// The limit counts bytes and never lets a character in part of the way.
+TEST_F(EditTest, ALimitInBytesStopsBeforeACharacterThatWouldNotFit) {
+  struct Case {
+    int Limit;
+    const char* Typed;
+    const char* Pasted;  // EM_REPLACESEL after typing
+    const char* Text;
+  };
+  const Case cases[] = {
+      {4, "gro\xC3\x9F", "", "gro"},                      // ß would need bytes 4 and 5
+      {5, "gro\xC3\x9F", "", "gro\xC3\x9F"},
+      {5, "ab", "\xE2\x82\xAC\xE2\x82\xAC", "ab\xE2\x82\xAC"},  // one three-byte € fits
+      {6, "", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC"},
+      {3, "", "a\xF0\x9F\x98\x80", "a"},
+  };
+  for (const Case& c : cases) {
+    HWND edit = MakeEdit("");
+    SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.Limit), 0);
+    Type(c.Typed);
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(c.Pasted));
+    EXPECT_EQ(Text(edit), c.Text) << c.Limit << " " << c.Typed << c.Pasted;
+    DestroyWindow(edit);
+  }
+}
+
+// A password of any characters shows one star for each, and EM_SETSEL
+// never puts the caret inside a character.
+TEST_F(EditTest, PasswordStarsCountCharactersAndSelectionStaysBetweenThem) {
+  HWND secret = MakeEdit("", ES_PASSWORD | ES_AUTOHSCROLL);
+  Type("Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(Text(secret), "Gr\xC3\xBC\xC3\x9F" "e");
+  HWND plain = Make("EDIT", "*****", WS_BORDER | ES_AUTOHSCROLL, 10, 50, 150, 22, 101);
+  SetFocus(plain);
+  SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(5, 5));
+  Pump();
+  RECT plainRect, secretRect;
+  GetWindowRect(plain, &plainRect);
+  GetWindowRect(secret, &secretRect);
+  SetFocus(secret);
+  Pump();
+  const std::vector<std::uint32_t> secretPixels = Pixels(secretRect);
+  SetFocus(plain);
+  Pump();
+  EXPECT_EQ(Pixels(plainRect), secretPixels);
+
+  HWND edit = MakeEdit("K\xC3\xBCste");
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 2));  // inside the ü
+  EXPECT_EQ(Selection(edit), std::make_pair(1, 1));
+  Type("x");
+  EXPECT_EQ(Text(edit), "Kx\xC3\xBCste");
+}
+
+// A script's key combination comes in all at once, modifiers released
+// before the edit has handled the key: the key still moves with them held.
+TEST_F(EditTest, ScriptedKeyCombinationsSelectAsPressedByHand) {
+  struct Case {
+    const char* Keys;
+    int SelStart, SelEnd;
+  };
+  const Case cases[] = {
+      {"Shift+Home", 0, 3}, {"Shift+End", 3, 8}, {"Shift+Left", 2, 3},
+      {"Control+Right", 6, 6}, {"Control+Shift+Right", 3, 6}, {"Control+Shift+Left", 0, 3},
+  };
+  for (const Case& c : cases) {
+    HWND edit = MakeEdit("ab cd ef");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(std::string("at 0 key ") + c.Keys, "s.txt", &steps, &error)) << error;
+    for (const ScriptStep& step : steps) Fake->Add(PlatformClock().Now(), step.Event);
+    Pump();
+    EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Keys;
     DestroyWindow(edit);
   }
 }
