@@ -5,6 +5,7 @@
 #include "saverfile/EntryFile.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/SaverDescription.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/SaverWriter.h"
 
@@ -193,8 +194,14 @@ int RunGlimmerMake(const std::vector<std::string>& args, const std::string& prog
     list.Count = static_cast<std::int16_t>(position);
   }
 
-  if (description.size() > MAX_DESCRIPTION) {
-    description.resize(MAX_DESCRIPTION);
+  const std::string problem = DescriptionProblem(description);
+  if (!problem.empty()) {
+    err << "glimmer-make: the description \"" << description << "\" cannot be used: " << problem << "\n";
+    return 1;
+  }
+  const bool cut = TrimmedDescription(description).size() > MAX_DESCRIPTION;
+  description = StoredDescription(description);
+  if (cut) {
     err << "glimmer-make: warning: the description is cut to " << MAX_DESCRIPTION << " characters: \""
         << description << "\"\n";
   }
