@@ -1,5 +1,7 @@
 #include "saverfile/SaverDescription.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include "saverfile/SaverLayout.h"
 
 #include <algorithm>
@@ -22,5 +24,5 @@ std::string TrimmedDescription(std::string_view typed) {
 }
 
 std::string StoredDescription(std::string_view typed) {
-  return TrimmedDescription(TrimmedDescription(typed).substr(0, MAX_DESCRIPTION));
+  return TrimmedDescription(utf8::CutToBytes(TrimmedDescription(typed), MAX_DESCRIPTION));
 }

@@ -12,8 +12,8 @@
 std::string DescriptionProblem(std::string_view typed);
 
 // The description as a saver holds it: without blanks at either end, cut
-// to its first 30 characters, and again without blanks at the end of the
-// cut.
+// to at most 30 bytes between characters (UTF-8), and again without
+// blanks at the end of the cut.
 std::string StoredDescription(std::string_view typed);
 
 // typed without blanks at either end.

@@ -3,6 +3,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/glimmer-make/GlimmerMake.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +80,10 @@ TEST_F(GlimmerMakeTest, TheDescriptionIsStoredTrimmedAndCutWithAWarning) {
       {"  Lakes  ", "Lakes", false},
       {"Summer holiday at the seaside 2024", "Summer holiday at the seaside", true},
       {std::string(30, 'd') + "-too-long", std::string(30, 'd'), true},
+      // UTF-8: the cut ends between characters (ü would need bytes 30 and 31).
+      {std::string(29, 'd') + "\xC3\xBC" "ber", std::string(29, 'd'), true},
+      {"Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we \xC3\xBC" "ber D\xC3\xBCne",
+       "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we \xC3\xBC" "ber", true},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run({output_, c.Given, dir_.File("one.bmp")}), 0) << err_.str();
@@ -85,6 +91,11 @@ TEST_F(GlimmerMakeTest, TheDescriptionIsStoredTrimmedAndCutWithAWarning) {
     const std::optional<ProgramLayout> layout = ParseProgramLayout(testsupport::ReadBytes(output_));
     ASSERT_TRUE(layout);
     EXPECT_EQ(ReadOwnDescription(output_, layout->DescriptionOffset), c.Stored) << c.Given;
+    if (c.Warned) {
+      // The warning counts characters, not bytes.
+      const std::string said = "cut to " + std::to_string(utf8::Count(c.Stored)) + " characters";
+      EXPECT_NE(err_.str().find(said), std::string::npos) << err_.str();
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/SaverDescription.h"
+#include "platform/kernel/Utf8.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/SaverWriter.h"
 
@@ -202,8 +203,8 @@ int RunGlimmerMake(const std::vector<std::string>& args, const std::string& prog
   const bool cut = TrimmedDescription(description).size() > MAX_DESCRIPTION;
   description = StoredDescription(description);
   if (cut) {
-    err << "glimmer-make: warning: the description is cut to " << MAX_DESCRIPTION << " characters: \""
-        << description << "\"\n";
+    err << "glimmer-make: warning: the description is cut to " << utf8::Count(description)
+        << " characters (it may hold " << MAX_DESCRIPTION << " bytes): \"" << description << "\"\n";
   }
 
   const SaveResult result = WriteSaverFile(programPath, output, description, list, options->Store);
