@@ -1,11 +1,13 @@
 #include "maker/ChangePasswordDialog.h"
 
+#include "maker/SettingsFailure.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TStatic.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "saverfile/Password.h"
+#include "saverfile/SettingsWrite.h"
 #include "session/PasswordState.h"
 
 #include <array>
@@ -84,13 +86,19 @@ void ChangePasswordDialog::Ok(TMessage& msg) {
     Refuse("The new password could not be stored.\r\rThe old password stays in force.");
     return;
   }
+  const SettingsWriteResult written = WriteSettings("Screensaver", {{"Password", stored.c_str()}});
+  WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI");
+  if (!written.Ok()) {
+    // Nothing changes: the dialog stays with what was typed.
+    ReportSettingsFailure(HWindow, written, "The new password",
+                          "The old password stays in force. Press OK to try again, or Cancel.");
+    return;
+  }
+  // Even a hash is for its owner's eyes only: it can be guessed at offline.
+  KeepProfilePrivate("CONTROL.INI");
   password.PasswordSet = !newText.empty();
   password.SaverPassword = stored;
   password.StoredPassword = stored;
-  WritePrivateProfileString("Screensaver", "Password", stored.c_str(), "CONTROL.INI");
-  WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI");
-  // Even a hash is for its owner's eyes only: it can be guessed at offline.
-  KeepProfilePrivate("CONTROL.INI");
   TDialog::Ok(msg);
 }
 
