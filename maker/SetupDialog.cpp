@@ -1,6 +1,7 @@
 #include "maker/SetupDialog.h"
 
 #include "maker/CenterOnScreen.h"
+#include "maker/ChangePasswordDialog.h"
 #include "maker/ImageSettingsDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
@@ -244,6 +245,5 @@ void SetupDialog::CmPasswordProtected(TMessage&) {
 }
 
 void SetupDialog::CmSetPassword(TMessage&) {
-  const MakerDialogHooks& hooks = GetMakerDialogHooks();
-  if (hooks.RunNewPassword) hooks.RunNewPassword();
+  RunChangePasswordDialog();
 }

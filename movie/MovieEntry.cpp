@@ -81,11 +81,10 @@ void StartMovieEntry(TWindow& saver) {
   MoveWindow(state.FrameWindow, screenWidth / 2 - width / 2, screenHeight / 2 - height / 2, width, height, TRUE);
   ShowWindow(state.FrameWindow, SW_SHOW);
 
-  if (show.Seconds > 0 && !TheSession.SingleEntryTest) {
-    TheShowRun.ElapsedSeconds = 0;
-    KillTimer(saver.HWindow, SECONDS_TIMER);
-    SetTimer(saver.HWindow, SECONDS_TIMER, 1000, nullptr);
-  }
+  // Unlike an image's, a movie's count starts in a list of one entry too:
+  // once its seconds have passed, the entry ends at the end of a play and
+  // the same movie is opened afresh.
+  if (show.Seconds > 0 && !TheSession.SingleEntryTest) StartSecondsTimer(saver.HWindow);
   PlayMovie(saver.HWindow);
 }
 

@@ -201,12 +201,7 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       break;
     case SECONDS_TIMER:
       ++TheShowRun.ElapsedSeconds;
-      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) {
-        ClearScreen();
-        EndEntry();
-        ParseCurrentEntry();
-        StartEntry();
-      }
+      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) NextEntry();
       break;
     default:
       break;
@@ -214,7 +209,10 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
 }
 
 void SlideShowWindow::MMMciNotify(TMessage&) {
-  if (!MoviePlayEnded(HWindow)) return;
+  if (MoviePlayEnded(HWindow)) NextEntry();
+}
+
+void SlideShowWindow::NextEntry() {
   ClearScreen();
   EndEntry();
   ParseCurrentEntry();

@@ -41,6 +41,8 @@ class SlideShowWindow : public ScreenSaverWindow {
   void WMQueryNewPalette(TMessage& msg);
   void MMMciNotify(TMessage& msg);
   void EndSaver();
+  // The shown entry ends and the list's next one starts.
+  void NextEntry();
 
   bool inputGrabbed_ = false;
   // Counts the restarts of a host's resizes, which can come while an

@@ -22,7 +22,6 @@
 #include "resources/ProgramResources.h"
 #include "saver/SlideShowWindow.h"
 #include "maker/SetupDialog.h"
-#include "maker/ChangePasswordDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PasswordPromptDialog.h"
 #include "saver/PasswordPrompt.h"
@@ -112,12 +111,8 @@ int ProgramEntry(int argc, const char* const* argv) {
                        [](bool madeSaver) -> TWindow* {
                          return new SetupDialog(nullptr, madeSaver ? "SaverSetupDialog" : "ConfigDialog");
                        }});
-  // The saver asks for its password, and a made saver's setup changes it,
-  // through dialogs of the maker's.
+  // The saver asks for its password through a dialog of the maker's.
   SetPasswordPrompt(RunPasswordPromptDialog);
-  MakerDialogHooks hooks;
-  hooks.RunNewPassword = RunChangePasswordDialog;
-  SetMakerDialogHooks(hooks);
   LoadSettings();
   return RunPasses();
 }

@@ -47,7 +47,6 @@ class MakerFixture : public PlatformFixture {
   }
   void TearDown() override {
     Steps().clear();
-    SetMakerDialogHooks({});
     windir_.reset();
     ResetWindowsDirectory();
     ResetDialogTemplates();
