@@ -94,21 +94,11 @@ class PasswordPromptTest : public testsupport::SaverRunFixture {
     lookTimes[id] = at;
   }
   void Press(std::uint64_t at, int vk, bool alt = false) {
-    InputEvent down;
-    down.VirtualKey = vk;
-    down.AltDown = alt;
-    Fake->Add(at, down);
-    InputEvent up = down;
-    up.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, up);
+    Fake->Add(at, testsupport::KeyDownEvent(vk, {.Alt = alt}));
+    Fake->Add(at, testsupport::KeyUpEvent(vk, {.Alt = alt}));
   }
   void Type(std::uint64_t at, const std::string& text) {
-    for (char c : text) {
-      InputEvent ch;
-      ch.Type = InputEvent::Kind::Char;
-      ch.Character = c;
-      Fake->Add(at, ch);
-    }
+    for (const InputEvent& e : testsupport::TextEvents(text)) Fake->Add(at, e);
   }
   const Look& LookFrom(std::uint64_t at) {
     for (const Look& l : looks) {
