@@ -6,6 +6,7 @@
 #include "maker/PaintedControl.h"
 #include "maker/PathEnd.h"
 #include "maker/SaverFileDialog.h"
+#include "maker/SettingsFailure.h"
 #include "platform/commdlg/CommDlg.h"
 #include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/gdi/Gdi.h"
@@ -343,17 +344,35 @@ void ImageSettingsDialog::Ok(TMessage&) {
   if (seconds && (*seconds != 0 || IsMovieEntry())) settings.Seconds = *seconds;
   if (const std::optional<std::int16_t> delay = EditNumber(DELAY_EDIT)) settings.DelayMs = *delay;
   const std::string text = ComposeEntryText(settings);
-  EndDlg(IDOK);
   // Test stores nothing, and neither does a full list's new entry.
-  if (TheStartupValues.SingleEntryTest || TheImageList.Current == 0) return;
-  StoreCurrentEntry(text);
-  // The files chosen with it follow, each with the same settings.
-  for (const std::string& path : TheMakerState.MoreImagePaths) {
+  if (!TheStartupValues.SingleEntryTest && TheImageList.Current != 0) {
+    const SettingsWriteResult stored = StoreCurrentEntry(text);
+    if (!stored.Ok()) {
+      // The dialog stays, with the change, for another Ok or a Cancel.
+      ReportSettingsFailure(HWindow, stored, "The image entry",
+                            "The entry is not stored. Press Ok to try again, or Cancel to leave it as it was.");
+      return;
+    }
+    StoreMoreImages();
+  }
+  EndDlg(IDOK);
+}
+
+void ImageSettingsDialog::StoreMoreImages() {
+  // The files chosen with the entry follow it, each with the same settings.
+  ShowSettings& settings = TheShowSettings;
+  std::vector<std::string> more;
+  more.swap(TheMakerState.MoreImagePaths);
+  for (const std::string& path : more) {
     TheImageList.Current = static_cast<std::int16_t>(TheImageList.Count + 1);
     settings.ImagePath = path;
-    StoreCurrentEntry(ComposeEntryText(settings));
+    const SettingsWriteResult stored = StoreCurrentEntry(ComposeEntryText(settings));
+    if (!stored.Ok()) {
+      ReportSettingsFailure(HWindow, stored, "The image entry of " + path,
+                            "It and the files chosen after it are not stored.");
+      return;
+    }
   }
-  TheMakerState.MoreImagePaths.clear();
 }
 
 void ImageSettingsDialog::LeaveOutWhatDoesNotFit() {
@@ -384,7 +403,11 @@ void ImageSettingsDialog::CmDelete(TMessage&) {
   if (list.Current == 0 || list.Current > list.Count) return;
   CenteredDialog question(nullptr, "ConfirmDelete");
   if (question.Execute() != IDOK) return;
-  DeleteCurrentEntry();
+  const SettingsWriteResult deleted = DeleteCurrentEntry();
+  if (!deleted.Ok()) {
+    ReportSettingsFailure(HWindow, deleted, "The list without this entry", "The entry stays in the list.");
+    return;
+  }
   // The configuration dialog refills its list because the count fell.
   EndDlg(IDCANCEL);
 }

@@ -38,7 +38,8 @@ class ImageSettingsDialog : public TDialog {
   void SetupWindow() override;
   // Reads the two numbers, composes the entry text and ends the dialog
   // with IDOK; stores the entry unless a test is pending or no entry is
-  // chosen (Current 0: the list was full).
+  // chosen (Current 0: the list was full). An entry CONTROL.INI does not
+  // take is said in a message box, and the dialog stays.
   void Ok(TMessage& msg) override;
 
   static constexpr UINT NEW_ENTRY_TIMER = 1;
@@ -63,6 +64,8 @@ class ImageSettingsDialog : public TDialog {
   // Files chosen together beyond the room left in the list are dropped,
   // with a message that says how many.
   void LeaveOutWhatDoesNotFit();
+  // Stores the files chosen with the new entry as entries after it.
+  void StoreMoreImages();
   // The number in a number edit, when it is a whole decimal number of the
   // 16-bit signed range.
   std::optional<std::int16_t> EditNumber(int id) const;

@@ -3,6 +3,7 @@
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
 #include "platform/ffmpeg/Ffmpeg.h"
+#include "platform/ffmpeg/FrameBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -53,6 +55,7 @@ struct Decoded {
   AVCodecContext* Context = nullptr;
   AVPacket* Packet = nullptr;
   AVFrame* Frame = nullptr;
+  bool Refused = false;  // the picture has more than MAX_DECODED_PIXELS
   ~Decoded() {
     av_frame_free(&Frame);
     av_packet_free(&Packet);
@@ -69,20 +72,20 @@ PhotoError DecodeFrame(AVCodecID id, const std::uint8_t* data, std::size_t size,
   out->Packet = av_packet_alloc();
   out->Frame = av_frame_alloc();
   if (out->Context == nullptr || out->Packet == nullptr || out->Frame == nullptr) return PhotoError::NoMemory;
-  out->Context->max_pixels = MAX_PHOTO_PIXELS;
+  RefuseLargeFrames(out->Context, &out->Refused);
   out->Context->thread_count = 1;
   out->Context->lowres = lowres;
   if (avcodec_open2(out->Context, codec, nullptr) < 0) return PhotoError::Damaged;
   if (size > static_cast<std::size_t>(INT32_MAX) - AV_INPUT_BUFFER_PADDING_SIZE) return PhotoError::TooLarge;
   if (av_new_packet(out->Packet, static_cast<int>(size)) < 0) return PhotoError::NoMemory;
   std::memcpy(out->Packet->data, data, size);
-  if (avcodec_send_packet(out->Context, out->Packet) < 0) return PhotoError::Damaged;
-  int got = avcodec_receive_frame(out->Context, out->Frame);
+  int got = avcodec_send_packet(out->Context, out->Packet);
+  if (got >= 0) got = avcodec_receive_frame(out->Context, out->Frame);
   if (got == AVERROR(EAGAIN)) {
     avcodec_send_packet(out->Context, nullptr);
     got = avcodec_receive_frame(out->Context, out->Frame);
   }
-  if (got < 0) return PhotoError::Damaged;
+  if (got < 0) return out->Refused ? PhotoError::TooLarge : PhotoError::Damaged;
   // A frame the decoder marks as damaged (a cut-off file, say) is refused.
   if ((out->Frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || out->Frame->decode_error_flags != 0) {
     return PhotoError::Damaged;
@@ -104,6 +107,10 @@ int LowresFor(int width, int height, int storedWidth, int storedHeight) {
   }
   return 0;
 }
+
+struct FreeFrame {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
 
 std::uint8_t Over(std::uint32_t colour, std::uint32_t back, std::uint32_t alpha) {
   return static_cast<std::uint8_t>((colour * alpha + back * (255 - alpha) + 127) / 255);
@@ -132,7 +139,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   int jpegWidth = 0;
   int jpegHeight = 0;
   if (format == PhotoFormat::Jpeg && ReadJpegSize(data, size, &jpegWidth, &jpegHeight)) {
-    if (static_cast<std::int64_t>(jpegWidth) * jpegHeight > MAX_PHOTO_PIXELS) return PhotoError::TooLarge;
+    if (static_cast<std::int64_t>(jpegWidth) * jpegHeight > MAX_DECODED_PIXELS) return PhotoError::TooLarge;
     const FitSize fit = swaps ? FitPicture(jpegHeight, jpegWidth, target.ScreenWidth, target.ScreenHeight,
                                            target.MaxPixels)
                               : FitPicture(jpegWidth, jpegHeight, target.ScreenWidth, target.ScreenHeight,
@@ -145,7 +152,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   if (format == PhotoFormat::Jpeg && !JpegHasEnd(data, size)) return PhotoError::Damaged;
   auto decoded = std::make_unique<Decoded>();
   PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
-  if (error != PhotoError::None && lowres > 0) {
+  if (error == PhotoError::Damaged && lowres > 0) {
     // Not every JPEG can be read reduced: then at its full size.
     decoded = std::make_unique<Decoded>();
     lowres = 0;
@@ -153,9 +160,11 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   }
   if (error != PhotoError::None) return error;
   const AVFrame* frame = decoded->Frame;
-  const std::int64_t fullPixels = (static_cast<std::int64_t>(frame->width) << lowres) *
-                                  (static_cast<std::int64_t>(frame->height) << lowres);
-  if (fullPixels > MAX_PHOTO_PIXELS) return PhotoError::TooLarge;
+  // A reduced picture's sides are rounded up: the smallest picture that
+  // reduces to this one is measured.
+  const std::int64_t fullPixels = ((static_cast<std::int64_t>(frame->width - 1) << lowres) + 1) *
+                                  ((static_cast<std::int64_t>(frame->height - 1) << lowres) + 1);
+  if (fullPixels > MAX_DECODED_PIXELS) return PhotoError::TooLarge;
 
   // The fit is of the picture's true size (a reduced JPEG's rounding plays
   // no part), upright.
@@ -173,17 +182,15 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
                                       storedWidth, storedHeight, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr,
                                       nullptr);
   if (scaler == nullptr) return PhotoError::Damaged;
-  std::vector<std::uint8_t> scaled;
-  try {
-    scaled.assign(static_cast<std::size_t>(storedWidth) * storedHeight * 4, 0);
-  } catch (const std::bad_alloc&) {
-    sws_freeContext(scaler);
-    return PhotoError::NoMemory;
-  }
-  std::uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {storedWidth * 4, 0, 0, 0};
-  const int rows = sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  // Scaled into a frame of FFmpeg's layout, which its converters may
+  // overrun as they do; the decoded picture goes as soon as it is scaled.
+  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, AV_PIX_FMT_BGRA));
+  const int rows = scaled ? sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data,
+                                      scaled->linesize)
+                          : 0;
   sws_freeContext(scaler);
+  decoded.reset();
+  if (!scaled) return PhotoError::NoMemory;
   if (rows != storedHeight) return PhotoError::Damaged;
 
   const int width = swaps ? storedHeight : storedWidth;
@@ -203,7 +210,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
   std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
   for (int y = 0; y < storedHeight; ++y) {
-    const std::uint8_t* source = scaled.data() + static_cast<std::size_t>(y) * storedWidth * 4;
+    const std::uint8_t* source = scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0];
     for (int x = 0; x < storedWidth; ++x, source += 4) {
       int ux = 0;
       int uy = 0;

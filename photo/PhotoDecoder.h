@@ -5,12 +5,11 @@
 // on the background colour where it is transparent.
 #pragma once
 
+#include "platform/ffmpeg/FrameBuffers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// More pixels than this in the file's picture are not decoded at all.
-constexpr std::int64_t MAX_PHOTO_PIXELS = 100'000'000;
 
 struct PhotoTarget {
   int ScreenWidth = 640;
@@ -24,7 +23,7 @@ struct PhotoTarget {
 enum class PhotoError {
   None,
   NotAPhoto,  // the first bytes are those of no format read here
-  TooLarge,   // more than MAX_PHOTO_PIXELS
+  TooLarge,   // more than MAX_DECODED_PIXELS, checked before it is decoded
   Damaged,    // the decoder refused it
   NoMemory,
 };

@@ -66,6 +66,7 @@ MCIERROR ErrorOf(MovieOpenError error) {
     case MovieOpenError::Damaged: return MCIERR_AVI_DAMAGED;
     case MovieOpenError::NoDecompressor: return MCIERR_AVI_NO_DECOMPRESSOR;
     case MovieOpenError::NoMemory: return MCIERR_OUT_OF_MEMORY;
+    case MovieOpenError::TooLarge: return MCIERR_AVI_TOO_LARGE;
   }
   return MCIERR_AVI_DAMAGED;
 }
@@ -199,7 +200,8 @@ std::int64_t AviDevice::MediaNow() const {
 }
 
 // Shows the last frame that is due, then sleeps until the next one is, or
-// ends the play when the movie's length has passed.
+// ends the play when the movie's length has passed, or as a failure at a
+// frame too large to decode.
 void AviDevice::Advance() {
   const std::int64_t now = MediaNow();
   bool changed = false;
@@ -211,6 +213,10 @@ void AviDevice::Advance() {
   FeedSound(now);
   if (window_ == nullptr) return;
   const bool more = decoder_->PeekNext();
+  if (!more && decoder_->FrameRefused()) {
+    Stop(MCI_NOTIFY_FAILURE);
+    return;
+  }
   const std::int64_t due = more ? decoder_->NextMs() : decoder_->LengthMs();
   if (!more && now >= due) {
     Finish();

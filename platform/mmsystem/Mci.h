@@ -8,10 +8,12 @@
 // draws each frame when it is due and, with MCI_NOTIFY, posts MM_MCINOTIFY
 // (wParam MCI_NOTIFY_SUCCESSFUL, lParam the device) to the callback window
 // when it reaches the end. A play that is stopped or superseded reports
-// MCI_NOTIFY_ABORTED or MCI_NOTIFY_SUPERSEDED instead; closing the device
-// drops a pending notification. The movie's sound goes to the display
-// backend, which plays it where it can (the SDL backend) and drops it
-// otherwise (headless, tests).
+// MCI_NOTIFY_ABORTED or MCI_NOTIFY_SUPERSEDED instead, and one that reaches
+// a frame too large to decode ends there with MCI_NOTIFY_FAILURE (a movie
+// whose first frame is too large is not opened: MCIERR_AVI_TOO_LARGE);
+// closing the device drops a pending notification. The movie's sound goes
+// to the display backend, which plays it where it can (the SDL backend)
+// and drops it otherwise (headless, tests).
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
@@ -69,6 +71,8 @@ constexpr MCIERROR MCIERR_CUSTOM_DRIVER_BASE = 512;
 constexpr MCIERROR MCIERR_AVI_NO_DECOMPRESSOR = MCIERR_CUSTOM_DRIVER_BASE + 0;
 constexpr MCIERROR MCIERR_AVI_DAMAGED = MCIERR_CUSTOM_DRIVER_BASE + 1;
 constexpr MCIERROR MCIERR_AVI_NO_WINDOW = MCIERR_CUSTOM_DRIVER_BASE + 2;
+// A frame has more pixels than the device decodes (MAX_DECODED_PIXELS).
+constexpr MCIERROR MCIERR_AVI_TOO_LARGE = MCIERR_CUSTOM_DRIVER_BASE + 3;
 
 // Parameter blocks. dwCallback holds the window to notify (HandleNumber).
 struct MCI_GENERIC_PARMS {

@@ -28,6 +28,7 @@ constexpr ErrorText TEXTS[] = {
     {MCIERR_AVI_NO_DECOMPRESSOR, "The movie is compressed in a format that cannot be played."},
     {MCIERR_AVI_DAMAGED, "The movie file is damaged or incomplete."},
     {MCIERR_AVI_NO_WINDOW, "The movie's playback window cannot be made."},
+    {MCIERR_AVI_TOO_LARGE, "The movie's pictures are too large to play."},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "internal/MovieDecoder.h"
 
 #include "platform/ffmpeg/Ffmpeg.h"
+#include "platform/ffmpeg/FrameBuffers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,7 +16,6 @@ extern "C" {
 #include <cstring>
 #include <strings.h>
 #include <unistd.h>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -113,6 +113,8 @@ MovieDecoder::~MovieDecoder() {
   av_frame_free(&current_);
   av_frame_free(&next_);
   av_frame_free(&audioFrame_);
+  av_frame_free(&converted_);
+  av_frame_free(&samples_);
   sws_freeContext(scaler_);
   swr_free(&resampler_);
   avcodec_free_context(&video_);
@@ -143,6 +145,7 @@ MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
   // One thread: a movie of the period is small, and the run stays
   // deterministic.
   video_->thread_count = 1;
+  RefuseLargeFrames(video_, &frameRefused_);
   if (avcodec_open2(video_, codec, nullptr) < 0) return MovieOpenError::NoDecompressor;
   width_ = stream->codecpar->width;
   height_ = stream->codecpar->height;
@@ -162,7 +165,8 @@ MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
   current_ = av_frame_alloc();
   next_ = av_frame_alloc();
   audioFrame_ = av_frame_alloc();
-  if (!packet_ || !current_ || !next_ || !audioFrame_) return MovieOpenError::NoMemory;
+  converted_ = AllocateFrame(width_, height_, AV_PIX_FMT_BGR0);
+  if (!packet_ || !current_ || !next_ || !audioFrame_ || !converted_) return MovieOpenError::NoMemory;
 
   audioIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, videoIndex_, nullptr, 0);
   if (audioIndex_ >= 0) {
@@ -195,7 +199,7 @@ MovieOpenError MovieDecoder::OpenStreams(const std::string& path) {
     }
   }
 
-  if (!DecodeInto(current_)) return MovieOpenError::Damaged;
+  if (!DecodeInto(current_)) return frameRefused_ ? MovieOpenError::TooLarge : MovieOpenError::Damaged;
   currentMs_ = FrameTimeMs(current_, 0);
   return MovieOpenError::None;
 }
@@ -239,7 +243,8 @@ bool MovieDecoder::DecodeInto(AVFrame* frame) {
   for (;;) {
     const int received = avcodec_receive_frame(video_, frame);
     if (received == 0) return true;
-    if (received == AVERROR_EOF) {
+    // A frame too large to decode ends the video there.
+    if (received == AVERROR_EOF || frameRefused_) {
       videoEnded_ = true;
       return false;
     }
@@ -294,13 +299,35 @@ void MovieDecoder::ConvertCurrent(std::uint32_t* pixels) {
     scaler_ = sws_getCachedContext(scaler_, current_->width, current_->height, format, width_, height_,
                                    AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr);
   }
+  const std::size_t rowPixels = static_cast<std::size_t>(width_);
   if (scaler_ == nullptr || current_->width <= 0) {
-    std::fill(pixels, pixels + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+    std::fill(pixels, pixels + rowPixels * static_cast<std::size_t>(height_), 0u);
     return;
   }
-  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
-  int strides[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, planes, strides);
+  // Converted into a frame of FFmpeg's layout, which its converters may
+  // overrun as they do, then copied row by row.
+  sws_scale(scaler_, current_->data, current_->linesize, 0, current_->height, converted_->data,
+            converted_->linesize);
+  for (int y = 0; y < height_; ++y) {
+    std::memcpy(pixels + rowPixels * static_cast<std::size_t>(y),
+                converted_->data[0] + static_cast<std::ptrdiff_t>(y) * converted_->linesize[0],
+                rowPixels * sizeof(std::uint32_t));
+  }
+}
+
+bool MovieDecoder::MakeSampleRoom(int count) {
+  if (samples_ != nullptr && samples_->nb_samples >= count) return true;
+  av_frame_free(&samples_);
+  samples_ = av_frame_alloc();
+  if (samples_ == nullptr) return false;
+  samples_->format = AV_SAMPLE_FMT_S16;
+  samples_->nb_samples = count;
+  av_channel_layout_default(&samples_->ch_layout, AudioChannels());
+  if (av_frame_get_buffer(samples_, 0) < 0) {
+    av_frame_free(&samples_);
+    return false;
+  }
+  return true;
 }
 
 void MovieDecoder::DropQueues() {
@@ -314,6 +341,7 @@ bool MovieDecoder::Rewind() {
   videoEnded_ = false;
   flushSent_ = false;
   demuxEnded_ = false;
+  frameRefused_ = false;
   audioReadMs_ = 0;
   const AVStream* stream = format_->streams[videoIndex_];
   const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
@@ -351,16 +379,18 @@ void MovieDecoder::DeliverAudio(std::int64_t untilMs, const AudioSink& sink) {
 
 void MovieDecoder::DecodeAudioPacket(AVPacket* packet, const AudioSink& sink) {
   if (avcodec_send_packet(audio_, packet) < 0) return;
-  std::vector<std::int16_t> samples;
   const int channels = AudioChannels();
   while (avcodec_receive_frame(audio_, audioFrame_) == 0) {
     const int room = swr_get_out_samples(resampler_, audioFrame_->nb_samples);
-    if (room > 0) {
-      samples.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(channels));
-      std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(samples.data())};
-      const int made = swr_convert(resampler_, out, room, const_cast<const std::uint8_t**>(audioFrame_->extended_data),
+    // The samples go into a frame of FFmpeg's own layout, as for a picture.
+    if (room > 0 && MakeSampleRoom(room)) {
+      const int made = swr_convert(resampler_, samples_->data, room,
+                                   const_cast<const std::uint8_t**>(audioFrame_->extended_data),
                                    audioFrame_->nb_samples);
-      if (made > 0) sink(samples.data(), static_cast<std::size_t>(made) * static_cast<std::size_t>(channels));
+      if (made > 0) {
+        sink(reinterpret_cast<const std::int16_t*>(samples_->data[0]),
+             static_cast<std::size_t>(made) * static_cast<std::size_t>(channels));
+      }
     }
     av_frame_unref(audioFrame_);
   }

@@ -4,18 +4,24 @@
 #include "photo/PhotoDecoder.h"
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
+#include "tests/photo/DecodedDib.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using phototest::Bytes;
+using phototest::Corners;
+using phototest::Decode;
+using phototest::Dib;
 
 Bytes Photo(const std::string& name) { return testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/" + name); }
 
@@ -97,61 +103,24 @@ Bytes QuadTiff(int orientation, bool bigEndian) {
   return out;
 }
 
-std::int32_t I32(const Bytes& b, std::size_t at) {
-  std::int32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-
-struct Dib {
-  int Width = 0;
-  int Height = 0;
-  // The red, green and blue of the pixel at (x, y), counted from the top.
-  std::array<int, 3> At(const Bytes& block, int x, int y) const {
-    const std::size_t stride = (static_cast<std::size_t>(Width) * 3 + 3) & ~std::size_t{3};
-    const std::uint8_t* p = block.data() + 40 + (Height - 1 - y) * stride + 3 * x;
-    return {p[2], p[1], p[0]};
-  }
-};
-
-Dib Decode(const Bytes& file, Bytes* block, PhotoTarget target = {}) {
-  EXPECT_EQ(DecodePhoto(file.data(), file.size(), target, block), PhotoError::None);
-  if (block->size() < 40) return {};
-  // The header a 24-bit bitmap of the show has: 40 bytes, bottom-up, one
-  // plane, no compression, and the rows padded to four bytes.
-  EXPECT_EQ(I32(*block, 0), 40);
-  EXPECT_EQ((*block)[12], 1);
-  EXPECT_EQ((*block)[14], 24);
-  EXPECT_EQ(I32(*block, 16), 0);
-  const Dib dib{I32(*block, 4), I32(*block, 8)};
-  EXPECT_EQ(block->size(), 40 + ((static_cast<std::size_t>(dib.Width) * 3 + 3) & ~std::size_t{3}) * dib.Height);
-  return dib;
-}
-
-// The quarter colour nearest to a pixel: Yellow, Green, Red, Blue or
-// '?' for none of them.
-char Quarter(std::array<int, 3> rgb) {
-  const struct {
-    char Name;
-    std::array<int, 3> Rgb;
-  } colours[] = {{'Y', {255, 255, 0}}, {'G', {0, 255, 0}}, {'R', {255, 0, 0}}, {'B', {0, 0, 255}}};
-  for (const auto& c : colours) {
-    if (std::abs(c.Rgb[0] - rgb[0]) < 48 && std::abs(c.Rgb[1] - rgb[1]) < 48 && std::abs(c.Rgb[2] - rgb[2]) < 48) {
-      return c.Name;
-    }
-  }
-  return '?';
-}
-
-// The colours at the middle of the top-left, top-right, bottom-left and
-// bottom-right quarters.
-std::string Corners(const Bytes& block, const Dib& dib) {
-  const int left = dib.Width / 4;
-  const int right = dib.Width * 3 / 4;
-  const int top = dib.Height / 4;
-  const int bottom = dib.Height * 3 / 4;
-  return {Quarter(dib.At(block, left, top)), Quarter(dib.At(block, right, top)),
-          Quarter(dib.At(block, left, bottom)), Quarter(dib.At(block, right, bottom))};
+// A white PNG of one bit a pixel: a picture of 100 megapixels that FFmpeg
+// decodes into 12 MB.
+Bytes WhitePng(int width, int height) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("white.png");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(width + 7) / 8, 0xFF);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return testsupport::ReadBytes(path);
 }
 
 TEST(PhotoFormatTest, TheFirstBytesNameTheFormat) {
@@ -299,7 +268,7 @@ TEST(PhotoDecoderTest, DamagedOrHugeFilesAreRefused) {
       {"a JPEG cut off", truncatedJpeg, PhotoError::Damaged},
       {"a PNG cut off", truncatedPng, PhotoError::Damaged},
       {"a JPEG of 108 megapixels", hugeJpeg, PhotoError::TooLarge},
-      {"a PNG of 120 megapixels", hugePng, PhotoError::Damaged},
+      {"a PNG of 120 megapixels", hugePng, PhotoError::TooLarge},
       {"a bitmap", testsupport::MakeBmp8(4, 4), PhotoError::NotAPhoto},
       {"a PNG signature alone", Bytes(png.begin(), png.begin() + 8), PhotoError::Damaged},
   };
@@ -307,6 +276,30 @@ TEST(PhotoDecoderTest, DamagedOrHugeFilesAreRefused) {
     Bytes block{1, 2, 3};
     EXPECT_EQ(DecodePhoto(c.File.data(), c.File.size(), PhotoTarget{}, &block), c.Expected) << c.What;
     EXPECT_TRUE(block.empty()) << c.What;
+  }
+}
+
+TEST(PhotoDecoderTest, APictureOfUpToAHundredMegapixelsIsShownAndALargerOneRefused) {
+  const struct {
+    int Width, Height;
+    PhotoError Expected;
+  } cases[] = {
+      {9990, 9990, PhotoError::None},
+      {10000, 10000, PhotoError::None},
+      {10001, 10000, PhotoError::TooLarge},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = WhitePng(c.Width, c.Height);
+    Bytes block;
+    EXPECT_EQ(DecodePhoto(file.data(), file.size(), PhotoTarget{}, &block), c.Expected) << c.Width << "x" << c.Height;
+    if (c.Expected == PhotoError::None && block.size() > 40) {
+      // Fitted to the 640 x 480 screen, and white.
+      const Dib dib{phototest::I32(block, 4), phototest::I32(block, 8)};
+      EXPECT_EQ(dib.Width, 480) << c.Width;
+      EXPECT_EQ(dib.Height, 480) << c.Width;
+      EXPECT_EQ(dib.At(block, 0, 0), (std::array<int, 3>{255, 255, 255})) << c.Width;
+      EXPECT_EQ(dib.At(block, 479, 479), (std::array<int, 3>{255, 255, 255})) << c.Width;
+    }
   }
 }
 

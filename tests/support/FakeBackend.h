@@ -35,6 +35,16 @@ class FakeBackend final : public Backend {
   bool StopRequested() const override { return false; }
   void SetPointerVisible(bool visible) override { PointerVisible = visible; }
   void SetInputGrab(bool grab) override { InputGrabbed = grab; }
+  // Sound is taken only when HasSound is set; it is counted, not played.
+  bool OpenAudio(int sampleRate, int channels) override {
+    (void)sampleRate;
+    (void)channels;
+    return HasSound;
+  }
+  void QueueAudio(const std::int16_t* samples, std::size_t count) override {
+    (void)samples;
+    SamplesQueued += count;
+  }
 
   // Input due at time at (events must be added in time order).
   void Add(std::uint64_t at, InputEvent event) { pending_.emplace_back(at, event); }
@@ -42,6 +52,8 @@ class FakeBackend final : public Backend {
   int Waits = 0;
   bool PointerVisible = true;
   bool InputGrabbed = false;
+  bool HasSound = false;
+  std::size_t SamplesQueued = 0;  // in all channels together
 
  private:
   std::deque<std::pair<std::uint64_t, InputEvent>> pending_;

@@ -1,5 +1,6 @@
 // Helpers shared by the tests: a temporary directory per test, scoped
-// environment variables, and whole-file reads and writes.
+// environment variables, the ffmpeg command, and whole-file reads and
+// writes.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +38,16 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Runs the ffmpeg command found when the tests were built with arguments,
+// quietly and with nothing on its standard input; true when it succeeded.
+bool RunFfmpeg(const std::string& arguments);
+
 std::string ReadText(const std::string& path);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// What command, run by /bin/sh, prints on its standard output.
+std::string ReadCommandOutput(const std::string& command);
 
 // A small valid BMP file: width x height, 8 bits a pixel, a grey ramp
 // palette, pixel (x, y) = (x + y) % 256.

@@ -27,6 +27,7 @@
   FFMPEG_FUNCTION(avutil, void, av_channel_layout_uninit, (AVChannelLayout * layout), (layout))               \
   FFMPEG_FUNCTION(avutil, AVFrame*, av_frame_alloc, (void), ())                                               \
   FFMPEG_FUNCTION(avutil, void, av_frame_free, (AVFrame * *frame), (frame))                                   \
+  FFMPEG_FUNCTION(avutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))             \
   FFMPEG_FUNCTION(avutil, void, av_frame_unref, (AVFrame * frame), (frame))                                   \
   FFMPEG_FUNCTION(avutil, void, av_log_set_level, (int level), (level))                                       \
   FFMPEG_FUNCTION(avutil, int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))      \
@@ -63,6 +64,8 @@
   FFMPEG_FUNCTION(avcodec, void, av_packet_move_ref, (AVPacket * dst, AVPacket* src), (dst, src))             \
   FFMPEG_FUNCTION(avcodec, void, av_packet_unref, (AVPacket * packet), (packet))                              \
   FFMPEG_FUNCTION(avcodec, AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec))          \
+  FFMPEG_FUNCTION(avcodec, int, avcodec_default_get_buffer2, (AVCodecContext * context, AVFrame* frame, int flags), \
+                  (context, frame, flags))                                                                    \
   FFMPEG_FUNCTION(avcodec, const AVCodec*, avcodec_find_decoder, (AVCodecID id), (id))                        \
   FFMPEG_FUNCTION(avcodec, void, avcodec_flush_buffers, (AVCodecContext * context), (context))                \
   FFMPEG_FUNCTION(avcodec, void, avcodec_free_context, (AVCodecContext * *context), (context))                \

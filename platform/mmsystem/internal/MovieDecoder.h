@@ -18,7 +18,8 @@ struct SwrContext;
 
 namespace mmsystem_internal {
 
-enum class MovieOpenError { None, NotFound, NotAvi, Damaged, NoDecompressor, NoMemory };
+// TooLarge: the first frame has more than MAX_DECODED_PIXELS pixels.
+enum class MovieOpenError { None, NotFound, NotAvi, Damaged, NoDecompressor, NoMemory, TooLarge };
 
 class MovieDecoder {
  public:
@@ -40,6 +41,9 @@ class MovieDecoder {
   // Decodes the frame after the current one without making it current;
   // false at the end of the video. NextMs() is then its time.
   bool PeekNext();
+  // Whether the video ended at a frame of more than MAX_DECODED_PIXELS
+  // pixels, which was refused before it was allocated; until Rewind.
+  bool FrameRefused() const { return frameRefused_; }
   std::int64_t NextMs() const { return nextMs_; }
   // Makes the peeked frame the current one.
   void TakeNext();
@@ -69,6 +73,8 @@ class MovieDecoder {
   bool DecodeInto(AVFrame* frame);
   std::int64_t FrameTimeMs(const AVFrame* frame, std::int64_t previousMs) const;
   void DecodeAudioPacket(AVPacket* packet, const AudioSink& sink);
+  // Makes samples_ hold at least count samples of the output.
+  bool MakeSampleRoom(int count);
   void DropQueues();
 
   AVFormatContext* format_ = nullptr;
@@ -79,6 +85,9 @@ class MovieDecoder {
   AVFrame* current_ = nullptr;
   AVFrame* next_ = nullptr;
   AVFrame* audioFrame_ = nullptr;
+  AVFrame* converted_ = nullptr;  // the current frame as 32-bit pixels, in FFmpeg's layout
+  AVFrame* samples_ = nullptr;    // the output of the resampler
+
   AVPacket* packet_ = nullptr;
   std::deque<AVPacket*> videoPackets_;
   std::deque<AVPacket*> audioPackets_;
@@ -96,6 +105,7 @@ class MovieDecoder {
   bool demuxEnded_ = false;
   bool flushSent_ = false;
   bool videoEnded_ = false;
+  bool frameRefused_ = false;
 };
 
 }  // namespace mmsystem_internal

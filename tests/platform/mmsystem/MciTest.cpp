@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -180,6 +181,149 @@ INSTANTIATE_TEST_SUITE_P(Codecs, EachCodec,
                            name = name.substr(8, name.find('.') - 8);
                            return name;
                          });
+
+// Movies of odd widths in each container, with their sound. FFmpeg's
+// converters write whole SIMD blocks, past the end of a frame of exactly
+// the movie's size; only glibc's malloc checks see that (the sanitizers
+// do not look inside FFmpeg), so scripts/test runs these in a Release
+// build with MALLOC_CHECK_=3 as well, where an overrun aborts the test.
+TEST_F(MciTest, MoviesOfOddWidthsInEveryContainerPlayWholeWithTheirSound) {
+  // The sound's encoders take frames of their own sizes (AAC's is the
+  // sine source's), and Opus 48,000 samples a second.
+  constexpr const char* SOUND = "sample_rate=22050";
+  constexpr const char* OPUS = "sample_rate=48000:samples_per_frame=960";
+  constexpr const char* VORBIS = "sample_rate=22050:samples_per_frame=64";
+  const struct {
+    const char* What;
+    const char* Extension;
+    const char* Options;  // the ffmpeg command's options for the output
+    const char* Sound;    // the sine source's options
+    int Rate;
+    int Channels;
+    bool EvenWidths;  // the encoder takes no odd width
+  } containers[] = {
+      {"MP4: H.264, AAC", "mp4", "-c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv420p -c:a aac -ac 2", SOUND, 22050, 2,
+       true},
+      {"MKV: H.264, Opus", "mkv", "-c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv420p -c:a libopus -ac 1", OPUS, 48000, 1,
+       true},
+      {"WebM: VP8, Vorbis", "webm", "-c:v libvpx -crf 4 -b:v 10M -c:a libvorbis -ac 1", VORBIS, 22050, 1, false},
+      {"WebM: VP9, Opus", "webm", "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -lossless 1 -c:a libopus -ac 2", OPUS, 48000, 2,
+       false},
+      {"MOV: Motion JPEG, PCM", "mov", "-c:v mjpeg -pix_fmt yuvj422p -q:v 1 -c:a pcm_s16le -ac 1", SOUND, 22050, 1,
+       false},
+      {"AVI: raw, PCM", "avi", "-c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 2", SOUND, 22050, 2, false},
+      {"AVI: Motion JPEG, 8-bit PCM", "avi", "-c:v mjpeg -pix_fmt yuvj420p -q:v 1 -c:a pcm_u8 -ac 1", SOUND, 22050, 1,
+       false},
+  };
+  constexpr int HEIGHT = 96;
+  constexpr int FRAMES = 6;  // 0.4 s at 15 frames a second, and as much sound
+  Fake->HasSound = true;
+  for (const auto& c : containers) {
+    std::vector<int> widths;
+    for (int w : {129, 131, 161, 199, 257, 321}) widths.push_back(c.EvenWidths ? w + 1 : w);
+    std::string graph;
+    std::string outputs;
+    for (int w : widths) {
+      const std::string name = std::to_string(w);
+      graph += (graph.empty() ? "" : ";") + std::string("color=c=black:size=") + name + "x" + std::to_string(HEIGHT) +
+               ":rate=15:duration=0.4,format=rgb24,geq=r='5*N':g='if(lt(Y,H/2),60,180)':b=120[v" + name +
+               "];sine=frequency=440:duration=0.4:" + c.Sound + "[a" + name + "]";
+      outputs += " -map '[v" + name + "]' -map '[a" + name + "]' -threads 1 " + c.Options + " '" +
+                 Dir.File(name + "." + c.Extension) + "'";
+    }
+    ASSERT_TRUE(testsupport::RunFfmpeg("-filter_complex_threads 1 -filter_complex \"" + graph + "\"" + outputs))
+        << c.What;
+    for (int w : widths) {
+      Notes.clear();
+      Fake->SamplesQueued = 0;
+      MCIDEVICEID id = 0;
+      ASSERT_EQ(Open(Dir.File(std::to_string(w) + "." + c.Extension), &id), 0u) << c.What << " " << w;
+      RECT client;
+      GetClientRect(GetDlgItem(Parent, id), &client);
+      EXPECT_EQ(client, (RECT{0, 0, w, HEIGHT})) << c.What;
+      PumpUntil(PlatformClock().Now());
+      // Each row in its place: the halves meet in the middle, from the first
+      // column to the last but one on the screen (Motion JPEG blurs the
+      // last column of an odd width).
+      const int right = std::min(w, 320) - 2;
+      for (int x : {0, right}) {
+        EXPECT_NEAR(FrameAt(x, HEIGHT / 2 - 1, true, 16), 0, 1) << c.What << " " << w << " at " << x;
+        EXPECT_NEAR(FrameAt(x, HEIGHT / 2, false, 16), 0, 1) << c.What << " " << w << " at " << x;
+      }
+      ASSERT_EQ(Play(id), 0u);
+      PumpUntil(PlatformClock().Now() + 2000);
+      ASSERT_EQ(Notes.size(), 1u) << c.What << " " << w;
+      EXPECT_EQ(Notes[0].Code, MCI_NOTIFY_SUCCESSFUL) << c.What << " " << w;
+      EXPECT_NEAR(FrameAt(right / 2, 5, true, 16), FRAMES - 1, 1) << c.What << " " << w;
+      // The encoders pad the sound to their own frames.
+      const std::size_t samples = static_cast<std::size_t>(c.Rate * FRAMES / 15 * c.Channels);
+      EXPECT_GE(Fake->SamplesQueued, samples * 9 / 10) << c.What << " " << w;
+      EXPECT_LE(Fake->SamplesQueued, samples * 3 / 2) << c.What << " " << w;
+      EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    }
+  }
+}
+
+// The process's peak resident memory, in bytes, which ResetPeakMemory sets
+// back to what is resident now.
+std::int64_t PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return -1;
+}
+bool ResetPeakMemory() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+// A WebM whose header says 64 x 64 and one of whose key frames says
+// 16,000 x 16,000: 256 megapixels, 384 MB decoded (its data is that of the
+// 64 x 64 frame it was).
+TEST_F(MciTest, AFrameOfMoreThanAHundredMegapixelsIsNeverAllocatedAndEndsThePlay) {
+  ASSERT_TRUE(testsupport::RunFfmpeg("-f lavfi -i color=c=blue:size=64x64:rate=15:duration=2 -c:v libvpx -g 10 '" +
+                                     Dir.File("small.webm") + "'"));
+  const std::vector<std::uint8_t> small = testsupport::ReadBytes(Dir.File("small.webm"));
+  // A VP8 key frame's start code, then its width and height, 16 bits each.
+  std::vector<std::size_t> keys;
+  for (std::size_t i = 0; i + 7 <= small.size(); ++i) {
+    if (small[i] == 0x9D && small[i + 1] == 0x01 && small[i + 2] == 0x2A) keys.push_back(i + 3);
+  }
+  ASSERT_GE(keys.size(), 2u);
+  const struct {
+    const char* What;
+    std::size_t Key;
+    MCIERROR Open;
+  } cases[] = {
+      {"the first frame", 0, MCIERR_AVI_TOO_LARGE},
+      {"the frame at 667 ms", 1, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> movie = small;
+    const std::uint8_t huge[4] = {16000 & 0xFF, 16000 >> 8, 16000 & 0xFF, 16000 >> 8};
+    std::copy(huge, huge + 4, movie.begin() + static_cast<std::ptrdiff_t>(keys[c.Key]));
+    testsupport::WriteBytes(Dir.File("huge.webm"), movie);
+    Notes.clear();
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::int64_t before = PeakMemory();
+    MCIDEVICEID id = 0;
+    const MCIERROR opened = Open(Dir.File("huge.webm"), &id);
+    EXPECT_EQ(opened, c.Open) << c.What;
+    if (opened == 0) {
+      ASSERT_EQ(Play(id), 0u);
+      PumpUntil(PlatformClock().Now() + 3000);
+      // The play ends at the frame, as a failure, long before the movie's
+      // end at 2 s; the frame before it stays.
+      ASSERT_EQ(Notes.size(), 1u) << c.What;
+      EXPECT_EQ(Notes[0].Code, MCI_NOTIFY_FAILURE) << c.What;
+      EXPECT_GE(Notes[0].Time, 600u) << c.What;
+      EXPECT_LE(Notes[0].Time, 667u + QUANTUM) << c.What;
+      EXPECT_NEAR(Blue(ScreenFramebuffer().Pixel(32, 32)), 255, 8) << c.What;
+      EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    } else {
+      EXPECT_EQ(GetDlgItem(Parent, 1), nullptr) << c.What;
+    }
+    EXPECT_LT(PeakMemory() - before, 64 << 20) << c.What;
+  }
+}
 
 TEST_F(MciTest, ASeekToStartShowsTheFirstFrameAndStopOrCloseEndsAPlay) {
   MCIDEVICEID id = 0;
@@ -347,7 +491,7 @@ TEST_F(MciTest, EveryResultHasATextThatFitsAHundredCharacterBuffer) {
                          MCIERR_OUT_OF_MEMORY, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION,
                          MCIERR_FILE_NOT_FOUND, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_INVALID_FILE,
                          MCIERR_NULL_PARAMETER_BLOCK, MCIERR_FILENAME_REQUIRED, MCIERR_AVI_NO_DECOMPRESSOR,
-                         MCIERR_AVI_DAMAGED, MCIERR_AVI_NO_WINDOW}) {
+                         MCIERR_AVI_DAMAGED, MCIERR_AVI_NO_WINDOW, MCIERR_AVI_TOO_LARGE}) {
     char text[200] = {};
     EXPECT_TRUE(mciGetErrorString(error, text, sizeof text)) << error;
     EXPECT_GT(std::strlen(text), 10u) << error;
