@@ -13,3 +13,15 @@ constexpr std::int64_t MAX_EFFECT_PIXELS = std::int64_t{1} << 25;
 constexpr int FRAMES_PER_CYCLE = 16;
 constexpr int EFFECT_ROWS = 6;
 constexpr int ACTIVE_ROW = 7;
+
+// A photo's effect frames are kept for the whole entry: eight a cycle for
+// each effect the entry has, three bytes a pixel. So that they stay within
+// EFFECT_FRAMES_BUDGET, a photo with effects is fitted to at most
+// MaxPhotoPixelsForEffects(effects) pixels (a 1440x1080 picture keeps up
+// to two effects at full size; with all six it is fitted to about
+// 950x710); one without effects fills the screen.
+constexpr std::int64_t EFFECT_FRAMES_BUDGET = std::int64_t{96} << 20;
+constexpr int KEPT_FRAMES_PER_EFFECT = 8;
+constexpr std::int64_t MaxPhotoPixelsForEffects(int effects) {
+  return effects <= 0 ? 0 : EFFECT_FRAMES_BUDGET / (std::int64_t{effects} * KEPT_FRAMES_PER_EFFECT * 3);
+}

@@ -1,5 +1,7 @@
 #include "show/BitmapLoader.h"
 
+#include "render/EffectLimits.h"
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Objects.h"
@@ -43,7 +45,10 @@ PhotoTarget PhotoTargetOfShow() {
     target.ScreenWidth = width;
     target.ScreenHeight = height;
   }
-  const BackColorValue& c = TheShowSettings.BackColor;
+  const ShowSettings& entry = TheShowSettings;
+  const int effects = entry.Flip + entry.Twirl + entry.Invert + entry.FadeOut + entry.Wipe + entry.DropOut;
+  target.MaxPixels = MaxPhotoPixelsForEffects(effects);
+  const BackColorValue& c = entry.BackColor;
   target.BackRed = static_cast<std::uint8_t>(c.Red);
   target.BackGreen = static_cast<std::uint8_t>(c.Green);
   target.BackBlue = static_cast<std::uint8_t>(c.Blue);

@@ -16,6 +16,8 @@
 #include "tests/support/ShowFixture.h"
 #include "tests/support/WithoutFfmpeg.h"
 
+#include "render/EffectLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +239,43 @@ TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsTh
       const int x = TheShowState.CellX + 2 + c.Width / 4;
       EXPECT_TRUE(Near(Rgb(ScreenPixel(x, c.Top)), {255, 255, 0})) << c.Name << " step " << step;
       EXPECT_TRUE(Near(Rgb(ScreenPixel(x, bottom)), {255, 0, 0})) << c.Name << " step " << step;
+    }
+    EndImageEntry(window.HWindow);
+  }
+}
+
+// The frames of a photo's effects are kept for its whole entry: with more
+// effects the photo is fitted smaller, so they stay within their budget;
+// with up to two it still fills a 1920x1080 screen's height.
+TEST_F(PhotoLoaderTest, APhotoWithEffectsIsFittedSoItsFramesStayWithinTheirBudget) {
+  ScreenFramebuffer().Resize(1920, 1080);
+  testsupport::ScreenWindow window;
+  window.Attr.W = 1920;
+  window.Attr.H = 1080;
+  ASSERT_TRUE(window.Create());
+  const std::string path = Write("large.jpg", Photo("large.jpg"));
+  for (int effects = 0; effects <= 6; ++effects) {
+    TheShowSettings = ShowSettings{};
+    TheShowSettings.ImagePath = path;
+    bool* flags[] = {&TheShowSettings.Flip,    &TheShowSettings.Twirl, &TheShowSettings.Invert,
+                     &TheShowSettings.FadeOut, &TheShowSettings.Wipe,  &TheShowSettings.DropOut};
+    for (int i = 0; i < 6; ++i) *flags[i] = i < effects;
+    TheLoadedImage = LoadedImage{};
+    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    StartImageEntry(window.HWindow);
+    ASSERT_FALSE(TheLoadedImage.NotFound) << effects;
+    // The block's information header: its width and height.
+    std::int32_t width = 0, height = 0;
+    ASSERT_GE(TheLoadedImage.ImageBlock.size(), 12u);
+    std::memcpy(&width, TheLoadedImage.ImageBlock.data() + 4, 4);
+    std::memcpy(&height, TheLoadedImage.ImageBlock.data() + 8, 4);
+    height = std::abs(height);
+    if (effects <= 2) {
+      EXPECT_EQ(std::make_pair(width, height), std::make_pair(1440, 1080)) << effects;
+    } else {
+      EXPECT_LE(std::int64_t{width} * height, MaxPhotoPixelsForEffects(effects)) << effects;
+      EXPECT_GE(std::int64_t{width + 2} * (height + 2), MaxPhotoPixelsForEffects(effects)) << effects;
+      EXPECT_NEAR(width * 3.0 / 4.0, height, 1.5) << effects;
     }
     EndImageEntry(window.HWindow);
   }
