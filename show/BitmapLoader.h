@@ -24,8 +24,7 @@ struct ImageSource {
 ImageSource ChooseImageSource();
 
 // What the entry in TheShowSettings decodes a photo for: the screen (640 x
-// 480 before the platform has one), the show's pixel limit and the entry's
-// background colour.
+// 480 before the platform has one) and the entry's background colour.
 PhotoTarget PhotoTargetOfShow();
 
 // Decodes the photo at path as the show would for target, to learn
@@ -57,7 +56,8 @@ bool ReadImageFile(const std::string& path);
 // device-dependent bitmap for windowDC, or null (then NotFound is set).
 HBITMAP LoadImageBitmap(HDC windowDC);
 
-// True when the loaded bitmap has more pixels than the show may animate.
+// True when the loaded bitmap has more pixels than the show may animate
+// (never for a photo, which was fitted to the screen).
 bool ExceedsPixelLimit();
 
 // BackTriple, BackIndex and BackgroundBrush from the entry's colour.
