@@ -13,6 +13,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Timers.h"
 #include "render/Random.h"
 #include "saverfile/ComposeEntry.h"
@@ -194,7 +195,7 @@ void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
       imageFrame_->DrawGroupFrame(*item, "Current Image:");
       const std::string line = TheImageList.Current == 0 ? "<None Selected>" : TheShowSettings.ImagePath;
       SetBkColor(item->hDC, LIGHT_GRAY);
-      TextOut(item->hDC, 5, 20, line.c_str(), static_cast<int>(line.size()));
+      TextOut(item->hDC, UiPixels(5), UiPixels(20), line.c_str(), static_cast<int>(line.size()));
       break;
     }
     case CHOOSE_FRAME: chooseFrame_->DrawGroupFrame(*item, "Select Image and Background Color:"); break;

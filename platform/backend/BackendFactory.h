@@ -2,7 +2,9 @@
 // GLIMMER_BACKEND ("headless" or "sdl"; by default "sdl" when DISPLAY or
 // WAYLAND_DISPLAY is set, and an error when neither is, since a run with
 // no display and no script shows nothing and never ends), GLIMMER_SCREEN
-// ("WxH") and GLIMMER_SCRIPT (a file of timed input, see InputScript.h).
+// ("WxH"), GLIMMER_SCRIPT (a file of timed input, see InputScript.h) and
+// GLIMMER_SCALE (1 to 4, see UiScale.h; the headless backend uses 1 unless
+// told).
 // The screen framebuffer gets the screen's size.
 #pragma once
 
