@@ -67,32 +67,13 @@ printf 'imageDirectory:\t%s\ngrabDesktopImages:\tFalse\nchooseRandomImages:\tTru
 # ---- one X server for every run ----
 . "$(dirname "$0")/xvfb.sh"
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system
+. "$(dirname "$0")/measure.sh"
 
-# run NAME COMMAND...: runs the command for $seconds and adds a line to
-# $work/results: name, own cores, X server cores, peak RSS in kB.
+# run NAME COMMAND...: one show under the X server, measured.
 run() {
   local name="$1"; shift
-  local start end xstart xend own hwm
-  (
-    export DISPLAY="$display" HOME="$work/home" GLIMMER_BACKEND=sdl GLIMMER_WINDIR="$work/windows" \
-           XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
-    exec "$@"
-  ) >/dev/null 2>&1 &
-  local pid=$!
-  xstart=$(cpu_ticks "$xvfb")
-  start=$(date +%s.%N)
-  sleep "$seconds"
-  if [ ! -e "/proc/$pid/stat" ]; then echo "$name ended before its time" >&2; return 1; fi
-  own=$(cpu_ticks "$pid")
-  hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
-  xend=$(cpu_ticks "$xvfb")
-  end=$(date +%s.%N)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v o="$own" -v xs="$xstart" -v xe="$xend" -v s="$start" -v e="$end" -v t="$ticks" -v m="$hwm" \
-    'BEGIN { w = e - s; printf "%s\t%.4f\t%.4f\t%d\n", n, o / t / w, (xe - xs) / t / w, m }' >> "$work/results"
+  measure "$name" "$xvfb" env DISPLAY="$display" HOME="$work/home" GLIMMER_BACKEND=sdl \
+    GLIMMER_WINDIR="$work/windows" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy "$@"
 }
 
 for round in $(seq "$rounds"); do
@@ -103,14 +84,4 @@ for round in $(seq "$rounds"); do
   run "XScreenSaver blitspin (one image, 2-D)" "$hacks/blitspin" -root -bitmap "$work/spin.png"
 done
 
-echo
-printf '| %-50s | %9s | %8s | %7s | %8s |\n' "" "own cores" "X server" "total" "peak RSS"
-printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' $(seq 52))" "-----------" "----------" "---------" "----------"
-awk -F'\t' '
-  { if (!($1 in n)) order[++count] = $1; n[$1]++; own[$1] += $2; x[$1] += $3; if ($4 > rss[$1]) rss[$1] = $4 }
-  END {
-    for (i = 1; i <= count; i++) {
-      k = order[i]
-      printf "| %-50s | %9.3f | %8.3f | %7.3f | %5d MB |\n", k, own[k] / n[k], x[k] / n[k], (own[k] + x[k]) / n[k], rss[k] / 1024
-    }
-  }' "$work/results"
+print_table

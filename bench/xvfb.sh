@@ -1,8 +1,9 @@
 # Sourced by the benches that run on an X server of their own: starts
-# Xvfb at 1920x1080 on the first free display number from :90, and sets
-# display (":N") and xvfb (its process id, for the caller's clean-up).
+# Xvfb at 1920x1080 on the first free display number from :90 to :120
+# (BENCH_DISPLAY_FIRST and BENCH_DISPLAY_LAST choose other numbers), and
+# sets display (":N") and xvfb (its process id, for the caller's clean-up).
 display=""
-for n in $(seq 90 120); do
+for n in $(seq "${BENCH_DISPLAY_FIRST:-90}" "${BENCH_DISPLAY_LAST:-120}"); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }

@@ -165,6 +165,10 @@ bool DesktopPathsFromEnvironment(DesktopPaths* paths, std::string* error) {
   paths->SaversDir = data + "/glimmer/savers";
   paths->ThemesDir = data + "/applications/screensavers";
   paths->XScreenSaverFile = paths->Home + "/.xscreensaver";
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  const std::string config =
+      configHome != nullptr && configHome[0] == '/' ? std::string(configHome) : paths->Home + "/.config";
+  paths->SwayConfigDir = config + "/sway/config.d";
   return true;
 }
 

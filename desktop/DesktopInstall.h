@@ -20,11 +20,12 @@ struct DesktopPaths {
   std::string SaversDir;         // $XDG_DATA_HOME/glimmer/savers
   std::string ThemesDir;         // $XDG_DATA_HOME/applications/screensavers
   std::string XScreenSaverFile;  // $HOME/.xscreensaver
+  std::string SwayConfigDir;     // $XDG_CONFIG_HOME/sway/config.d
 };
 
-// From $HOME and $XDG_DATA_HOME; an unset, empty or relative
-// $XDG_DATA_HOME means $HOME/.local/share (MATE's saver runs its themes
-// with no XDG variable at all). False with *error set without a home.
+// From $HOME, $XDG_DATA_HOME and $XDG_CONFIG_HOME; an unset, empty or
+// relative $XDG_DATA_HOME means $HOME/.local/share (MATE's saver runs its
+// themes with no XDG variable at all), and $XDG_CONFIG_HOME $HOME/.config. False with *error set without a home.
 bool DesktopPathsFromEnvironment(DesktopPaths* paths, std::string* error);
 
 struct InstalledSaver {

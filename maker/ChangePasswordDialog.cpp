@@ -1,5 +1,6 @@
 #include "maker/ChangePasswordDialog.h"
 
+#include "maker/SettingsFailure.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TStatic.h"
@@ -7,6 +8,7 @@
 #include "platform/user/MessageBox.h"
 #include "saverfile/Password.h"
 #include "saverfile/PasswordState.h"
+#include "saverfile/SettingsWrite.h"
 
 #include <array>
 #include <string>
@@ -84,13 +86,19 @@ void ChangePasswordDialog::Ok(TMessage& msg) {
     Refuse("The new password could not be stored.\r\rThe old password stays in force.");
     return;
   }
+  const SettingsWriteResult written = WriteSettings("Screensaver", {{"Password", stored.c_str()}});
+  WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI");
+  if (!written.Ok()) {
+    // Nothing changes: the dialog stays with what was typed.
+    ReportSettingsFailure(HWindow, written, "The new password",
+                          "The old password stays in force. Press OK to try again, or Cancel.");
+    return;
+  }
+  // Even a hash is for its owner's eyes only: it can be guessed at offline.
+  KeepProfilePrivate("CONTROL.INI");
   password.PasswordSet = !newText.empty();
   password.SaverPassword = stored;
   password.StoredPassword = stored;
-  WritePrivateProfileString("Screensaver", "Password", stored.c_str(), "CONTROL.INI");
-  WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI");
-  // Even a hash is for its owner's eyes only: it can be guessed at offline.
-  KeepProfilePrivate("CONTROL.INI");
   TDialog::Ok(msg);
 }
 

@@ -5,6 +5,7 @@
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
 #include "maker/SaverFileDialog.h"
+#include "maker/SettingsFailure.h"
 #include "platform/commdlg/CommDlg.h"
 #include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/gdi/Gdi.h"
@@ -309,10 +310,17 @@ void ImageSettingsDialog::Ok(TMessage&) {
   if (seconds && (*seconds != 0 || IsMovieEntry())) settings.Seconds = *seconds;
   if (const std::optional<std::int16_t> delay = EditNumber(DELAY_EDIT)) settings.DelayMs = *delay;
   const std::string text = ComposeEntryText(settings);
-  EndDlg(IDOK);
   // Test stores nothing, and neither does a full list's new entry.
-  if (TheStartupValues.SingleEntryTest || TheImageList.Current == 0) return;
-  StoreCurrentEntry(text);
+  if (!TheStartupValues.SingleEntryTest && TheImageList.Current != 0) {
+    const SettingsWriteResult stored = StoreCurrentEntry(text);
+    if (!stored.Ok()) {
+      // The dialog stays, with the change, for another Ok or a Cancel.
+      ReportSettingsFailure(HWindow, stored, "The image entry",
+                            "The entry is not stored. Press Ok to try again, or Cancel to leave it as it was.");
+      return;
+    }
+  }
+  EndDlg(IDOK);
 }
 
 void ImageSettingsDialog::CmTest(TMessage& msg) {
@@ -330,7 +338,11 @@ void ImageSettingsDialog::CmDelete(TMessage&) {
   if (list.Current == 0 || list.Current > list.Count) return;
   CenteredDialog question(nullptr, "ConfirmDelete");
   if (question.Execute() != IDOK) return;
-  DeleteCurrentEntry();
+  const SettingsWriteResult deleted = DeleteCurrentEntry();
+  if (!deleted.Ok()) {
+    ReportSettingsFailure(HWindow, deleted, "The list without this entry", "The entry stays in the list.");
+    return;
+  }
   // The configuration dialog refills its list because the count fell.
   EndDlg(IDCANCEL);
 }

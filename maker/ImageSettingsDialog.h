@@ -32,7 +32,8 @@ class ImageSettingsDialog : public TDialog {
   void SetupWindow() override;
   // Reads the two numbers, composes the entry text and ends the dialog
   // with IDOK; stores the entry unless a test is pending or no entry is
-  // chosen (Current 0: the list was full).
+  // chosen (Current 0: the list was full). An entry CONTROL.INI does not
+  // take is said in a message box, and the dialog stays.
   void Ok(TMessage& msg) override;
 
   static constexpr UINT NEW_ENTRY_TIMER = 1;

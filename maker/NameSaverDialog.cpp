@@ -6,12 +6,15 @@
 #include "platform/user/Controls.h"
 #include "platform/user/Cursor.h"
 #include "platform/user/Dialog.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowPlacement.h"
 #include "saverfile/Password.h"
 #include "saverfile/PasswordState.h"
+#include "saverfile/SaverDescription.h"
 #include "saverfile/StartupValues.h"
 
 #include <array>
+#include <string>
 
 namespace {
 // Values come through the 144-byte buffer of the profile calls.
@@ -46,8 +49,19 @@ void NameSaverDialog::Ok(TMessage&) {
   if (ThePasswordState.PasswordPromptActive) {
     ThePasswordState.TypedPassword = typed.data();
   } else {
-    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", typed.data(), CONTROL_INI);
-    TheMakerState.NewDescription = typed.data();
+    // The description names the new saver's settings section, which must
+    // be found again: one that could not be is refused, and the dialog
+    // stays for another.
+    const std::string problem = DescriptionProblem(typed.data());
+    if (!problem.empty()) {
+      const std::string text = "The description \"" + std::string(typed.data()) + "\" cannot be used: " + problem +
+                               ". Please type another description.";
+      MessageBox(HWindow, text.c_str(), "Unable to create new saver", MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    const std::string description = TrimmedDescription(typed.data());
+    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "SaverDesc", description.c_str(), CONTROL_INI);
+    TheMakerState.NewDescription = description;
   }
   EndDlg(IDOK);
 }

@@ -1,7 +1,10 @@
 // "NameSaver": asks for the description of a new saver. It is captioned
 // with the running program's own description, stays on top, offers the
 // description last entered ("SaverDesc" of the saver's CONTROL.INI
-// section) and on OK stores the typed text there and in NewDescription.
+// section) and on OK stores the typed text, without blanks at its ends,
+// there and in NewDescription. A description that could not name the new
+// saver's settings section (a ']' or a control character in it) is
+// refused with a message, and the dialog stays.
 //
 // The same type is the password prompt of a protected saver ("PASSWORD")
 // while ThePasswordState.PasswordPromptActive is set: then it notes its

@@ -11,6 +11,7 @@
 #include "platform/user/Window.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageList.h"
+#include "saverfile/SaverDescription.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/SaverWriter.h"
 #include "saverfile/SetupProgram.h"
@@ -143,8 +144,7 @@ void SaveAsNewSaver(TWindow* parent) {
   NameSaverDialog nameDialog(nullptr);
   if (nameDialog.Execute() != IDOK) return;
 
-  std::string description = TheMakerState.NewDescription;
-  if (description.size() > DESCRIPTION_MAX_LENGTH) description.resize(DESCRIPTION_MAX_LENGTH);
+  const std::string description = StoredDescription(TheMakerState.NewDescription);
   const SaveResult result =
       WriteSaverFile(TheStartupValues.ProgramPath, newPath, description, TheImageList, TheStartupValues.StoreBitmaps);
   // Whatever stops the save (a file that cannot be opened, a disk that

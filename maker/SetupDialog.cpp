@@ -5,6 +5,7 @@
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
 #include "maker/SaveAsNewSaver.h"
+#include "maker/SettingsFailure.h"
 #include "show/ShowRecords.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Profile.h"
@@ -21,7 +22,10 @@
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
+#include "saverfile/SettingsWrite.h"
 #include "saverfile/StartupValues.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -43,6 +47,15 @@ constexpr int MAKE_INSTALL = 702;
 constexpr int PASSWORD_PROTECTED = 601;
 constexpr int SET_PASSWORD = 602;
 constexpr int DESCRIPTION = 105;
+
+constexpr char MAKER_OPTIONS[] = "The options Store Images in Saver and Make Install Program";
+
+// The two maker options in one write, so the end waits on one flush at
+// most (and on none when they did not change).
+SettingsWriteResult WriteMakerOptions() {
+  return WriteSettings(TheStartupValues.SaverSection, {{"MakeSetup", TheStartupValues.MakeSetup ? "1" : "0"},
+                                                       {"StoreBitmaps", TheStartupValues.StoreBitmaps ? "1" : "0"}});
+}
 
 void ShowNoImageMessage(const char* caption) {
   MessageBox(GetFocus(), "Please select a new image first.", caption, MB_OK);
@@ -82,11 +95,12 @@ SetupDialog::SetupDialog(TWindow* parent, const char* resourceName)
 
 SetupDialog::~SetupDialog() {
   if (HWindow) KillTimer(HWindow, REOPEN_TIMER);
-  if (isMaker_) {
-    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "MakeSetup", TheStartupValues.MakeSetup ? "1" : "0",
-                              CONTROL_INI);
-    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "StoreBitmaps", TheStartupValues.StoreBitmaps ? "1" : "0",
-                              CONTROL_INI);
+  // Closed by its buttons the options are settled already; closed by the
+  // program's end (a signal, a script's stop) there is no one left to
+  // ask, only standard error to tell.
+  if (isMaker_ && !optionsSettled_) {
+    const SettingsWriteResult written = WriteMakerOptions();
+    if (!written.Ok()) std::fprintf(stderr, "glimmer: %s\n", SettingsFailureText(written, MAKER_OPTIONS).c_str());
   }
   // The window and the control objects go before the objects they draw with.
   if (HWindow) DestroyWindow(HWindow);
@@ -140,10 +154,32 @@ void SetupDialog::FillImageList() {
 void SetupDialog::Ok(TMessage&) {
   if (!isMaker_) {
     const bool on = passwordProtected_->GetCheck() == TCheckBox::BF_CHECKED;
-    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "PWProtected", on ? "1" : "0", CONTROL_INI);
+    const SettingsWriteResult written =
+        WriteSettings(TheStartupValues.SaverSection, {{"PWProtected", on ? "1" : "0"}});
     WritePrivateProfileString(nullptr, nullptr, nullptr, CONTROL_INI);
+    if (!written.Ok()) {
+      // The dialog stays as it is: OK tries again, Cancel leaves the file alone.
+      ReportSettingsFailure(HWindow, written, "Password Protected",
+                            "Press OK to try again, or Cancel to leave the setting as it was.");
+      return;
+    }
   }
   EndDlg(IDOK);
+}
+
+void SetupDialog::EndDlg(int result) {
+  // Every way of closing the maker's dialog keeps its options; one that
+  // cannot be written is said, and may be tried again.
+  while (isMaker_) {
+    const SettingsWriteResult written = WriteMakerOptions();
+    if (written.Ok()) break;
+    const int answer = ReportSettingsFailure(HWindow, written, MAKER_OPTIONS,
+                                             "Retry to write them again, or Cancel to close without them.",
+                                             MB_RETRYCANCEL);
+    if (answer != IDRETRY) break;
+  }
+  optionsSettled_ = true;
+  TDlgWindow::EndDlg(result);
 }
 
 void SetupDialog::WMTimer(TMessage& msg) {

@@ -16,14 +16,17 @@ class TCheckBox;
 class SetupDialog : public TDlgWindow {
  public:
   SetupDialog(TWindow* parent, const char* resourceName);
-  // Done: kills timer 99, writes the maker's options, and deletes the
-  // logo and the grey pen after the window and its control objects.
+  // Done: kills timer 99, writes the maker's options (when EndDlg has
+  // not), and deletes the logo and the grey pen after the window and its
+  // control objects.
   ~SetupDialog() override;
 
   const char* GetClassName() override;
   void GetWindowClass(WNDCLASS& windowClass) override;
   void SetupWindow() override;
   void Ok(TMessage& msg) override;
+  // Writes the maker's options before the dialog goes (any way it goes).
+  void EndDlg(int result) override;
 
   // Refills the image list box: the add line, then each entry's path.
   virtual void FillImageList();
@@ -46,6 +49,8 @@ class SetupDialog : public TDlgWindow {
   void EditSelectedEntry();
 
   bool isMaker_;
+  // The maker's options were written, or the user gave them up.
+  bool optionsSettled_ = false;
   PaintedControl* logo_ = nullptr;
   PaintedControl* background_ = nullptr;
   PaintedControl* listFrame_ = nullptr;

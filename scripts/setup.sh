@@ -11,6 +11,7 @@ GLIMMER_PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth dpkg-dev libdbus-1-dev dbus-daemon
   xdotool x11-xkb-utils fonts-dejavu-core
+  libwayland-dev sway grim wtype
 )
 
 glimmer_install_packages() {

@@ -30,14 +30,24 @@ std::optional<std::uint32_t> ParseWindowNumber(std::string_view text) {
 }
 
 bool ParseHostArguments(int argc, const char* const* argv, const char* screensaverWindow,
-                        HostArguments* out, std::string* error) {
+                        HostArguments* out, std::string* error, const char* waylandSocket) {
   *out = HostArguments{};
   bool root = false;
   std::optional<std::uint32_t> window;
+  bool layer = waylandSocket != nullptr && *waylandSocket != 0;
+  std::string output;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view() : argv[i];
     if (IsFlag(arg, "root")) {
       root = true;
+    } else if (IsFlag(arg, "layer")) {
+      layer = true;
+    } else if (IsFlag(arg, "output")) {
+      if (i + 1 >= argc || argv[i + 1] == nullptr || *argv[i + 1] == 0) {
+        *error = std::string(arg) + " needs the name of the output to show on";
+        return false;
+      }
+      output = argv[++i];
     } else if (IsFlag(arg, "window-id")) {
       if (i + 1 >= argc || argv[i + 1] == nullptr) {
         *error = std::string(arg) + " needs the number of the window to draw in";
@@ -50,6 +60,12 @@ bool ParseHostArguments(int argc, const char* const* argv, const char* screensav
         return false;
       }
     }
+  }
+  if (layer) {
+    out->HostMode = true;
+    out->Layer = true;
+    out->Output = output;
+    return true;
   }
   if (window) {
     out->HostMode = true;

@@ -12,17 +12,28 @@
 #include "saverfile/StartupValues.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 
-// A hash is kept whole; an older scrambled value is cut to 40 characters,
-// as its buffer of 41 did.
+// A value that no typed password can match (a cut or foreign hash,
+// garbage, a longer text) would lock the user out: it counts as no
+// password, as an empty one does, and the user is told once.
 void LoadPassword() {
   char buffer[256] = {};
   GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, CONTROL_INI);
-  ThePasswordState.StoredPassword = StoredPasswordFromProfile(buffer);
+  const std::optional<std::string> stored = StoredPasswordFromProfile(buffer);
+  if (!stored) {
+    std::fprintf(stderr,
+                 "glimmer: the screen-saver password stored in %s ([ScreenSaver] Password=) is not one Glimmer "
+                 "can check; it is ignored, as if no password were set (an empty password ends the saver)\n",
+                 ProfilePath(CONTROL_INI).c_str());
+  }
+  ThePasswordState.StoredPassword = stored.value_or("");
   ThePasswordState.PasswordSet = !ThePasswordState.StoredPassword.empty();
   ThePasswordState.SaverPassword = ThePasswordState.StoredPassword;
 }

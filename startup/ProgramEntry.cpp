@@ -92,17 +92,25 @@ int ProgramEntry(int argc, const char* const* argv) {
   ResetProgramRecords();
   // The run mode comes first: a saver run opens the display full-screen.
   TheStartupValues.RunMode = RunModeFromCommandLine(argc, argv);
+  // A host that hands over its Wayland connection runs a saver, whatever
+  // the arguments say: nothing else could be shown on it.
+  const char* waylandSocket = std::getenv("WAYLAND_SOCKET");
+  if (waylandSocket != nullptr && *waylandSocket != 0) TheStartupValues.RunMode = RUN_SAVER;
   PlatformOptions options;
   options.SaverRun = TheStartupValues.RunMode == RUN_SAVER;
   std::string error;
   if (options.SaverRun) {
     HostArguments host;
-    if (!ParseHostArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &host, &error)) {
+    if (!ParseHostArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &host, &error, waylandSocket)) {
       std::fprintf(stderr, "glimmer: %s\n", error.c_str());
       return 2;
     }
     TheStartupValues.HostMode = host.HostMode;
-    if (host.HostMode) options.Host = HostWindow{host.Window};
+    if (host.Layer) {
+      options.Layer = HostLayer{host.Output};
+    } else if (host.HostMode) {
+      options.Host = HostWindow{host.Window};
+    }
   }
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/UiScale.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/wayland/WaylandBackend.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -42,9 +43,14 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
 
   std::string name = Environment("GLIMMER_BACKEND");
   if (name.empty() && options.Host) name = "sdl";
+  if (name.empty() && options.Layer) name = "wayland";
   if (name.empty() && (!Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty())) name = "sdl";
-  if (!name.empty() && name != "sdl" && name != "headless") {
-    *error = "GLIMMER_BACKEND must be \"sdl\" or \"headless\", not \"" + name + "\"";
+  if (!name.empty() && name != "sdl" && name != "headless" && name != "wayland") {
+    *error = "GLIMMER_BACKEND must be \"sdl\", \"headless\" or \"wayland\", not \"" + name + "\"";
+    return nullptr;
+  }
+  if (name == "wayland" && !options.Layer) {
+    *error = "GLIMMER_BACKEND=wayland draws only a host's layer surface: run the saver with --layer";
     return nullptr;
   }
 
@@ -87,6 +93,21 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     return nullptr;
   }
 
+  if (name == "wayland") {
+    // The layer surface takes the output's size.
+    if (size) {
+      *error = "GLIMMER_SCREEN does not apply on Wayland, where the show takes its output's size";
+      return nullptr;
+    }
+    WaylandBackendOptions wayland;
+    wayland.Output = Environment("SWAYLOCK_PLUGIN_OUTPUT_NAME");
+    if (wayland.Output.empty()) wayland.Output = options.Layer->Output;
+    wayland.Script = std::move(script);
+    // A layer surface shows a show; only the prompt over it is scaled, as asked.
+    std::unique_ptr<Backend> layer = MakeWaylandBackend(std::move(wayland), error);
+    if (layer) layer->SetUiScale(scale.value_or(1));
+    return layer;
+  }
   if (name == "sdl") {
     SdlBackendOptions sdl;
     sdl.SaverRun = options.SaverRun;

@@ -1,11 +1,11 @@
 // Chooses and makes the display backend from the environment:
-// GLIMMER_BACKEND ("headless" or "sdl"; by default "sdl" when DISPLAY or
-// WAYLAND_DISPLAY is set, and an error when neither is, since a run with
-// no display and no script shows nothing and never ends), GLIMMER_SCREEN
-// ("WxH"), GLIMMER_SCRIPT (a file of timed input, see InputScript.h) and
-// GLIMMER_SCALE (1 to 4, see UiScale.h; the headless backend uses 1 unless
-// told).
-// The screen framebuffer gets the screen's size.
+// GLIMMER_BACKEND ("headless", "sdl" or "wayland"; by default "wayland"
+// for a layer surface, else "sdl" when DISPLAY or WAYLAND_DISPLAY is set,
+// and an error when neither is, since a run with no display and no script
+// shows nothing and never ends), GLIMMER_SCREEN ("WxH"), GLIMMER_SCRIPT
+// (a file of timed input, see InputScript.h) and GLIMMER_SCALE (1 to 4,
+// see UiScale.h; the headless backend uses 1 unless told). The screen
+// framebuffer gets the screen's size.
 #pragma once
 
 #include "platform/backend/Backend.h"
@@ -22,6 +22,9 @@ struct BackendOptions {
   // Set: draw into the host's window instead. In this mode no backend but
   // SDL has a window to draw in, so it is the default whatever DISPLAY says.
   std::optional<HostWindow> Host;
+  // Set: draw on a layer surface of a Wayland compositor, which only the
+  // Wayland backend has (the default then).
+  std::optional<HostLayer> Layer;
 };
 
 // Returns null and sets *error when a setting has a value it cannot use

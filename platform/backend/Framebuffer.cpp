@@ -74,25 +74,27 @@ void Framebuffer::UseOwnMemory() {
   stride_ = width_;
 }
 
-void Framebuffer::MarkDirty(const RECT& rect) {
-  RECT r = Clip(rect, width_, height_);
-  if (Empty(r)) return;
+void AddDirtyRect(std::vector<RECT>& rects, const RECT& rect) {
+  if (Empty(rect)) return;
+  RECT r = rect;
   // Fold the new rectangle into any it touches, so the list stays short.
-  for (auto it = dirty_.begin(); it != dirty_.end();) {
+  for (auto it = rects.begin(); it != rects.end();) {
     if (Touch(*it, r)) {
       r = Union(*it, r);
-      it = dirty_.erase(it);
+      it = rects.erase(it);
     } else {
       ++it;
     }
   }
-  dirty_.push_back(r);
-  if (dirty_.size() > MAX_DIRTY) {
-    RECT all = dirty_.front();
-    for (const RECT& d : dirty_) all = Union(all, d);
-    dirty_.assign(1, all);
+  rects.push_back(r);
+  if (rects.size() > MAX_DIRTY) {
+    RECT all = rects.front();
+    for (const RECT& d : rects) all = Union(all, d);
+    rects.assign(1, all);
   }
 }
+
+void Framebuffer::MarkDirty(const RECT& rect) { AddDirtyRect(dirty_, Clip(rect, width_, height_)); }
 
 std::vector<RECT> Framebuffer::TakeDirty() {
   std::vector<RECT> taken;

@@ -55,5 +55,9 @@ class Framebuffer {
   std::vector<RECT> dirty_;
 };
 
+// Adds rect to a list of rectangles to be shown, folded into those it
+// touches; a list grown long becomes the one rectangle around it all.
+void AddDirtyRect(std::vector<RECT>& rects, const RECT& rect);
+
 // The one screen of the program.
 Framebuffer& ScreenFramebuffer();

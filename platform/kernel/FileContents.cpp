@@ -62,6 +62,14 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// Whether the file at path (whose status is given) may be written. Root
+// may write any file, so for root a file with no write permission bit at
+// all counts as read-only, as one without an execute bit is not run.
+bool MayWrite(const std::string& path, const struct stat& status) {
+  if (::geteuid() == 0) return (status.st_mode & 0222) != 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileContents(const std::string& path, int* error) {
@@ -89,7 +97,14 @@ bool ReplaceFileContents(const std::string& path, std::string_view content, mode
   const std::string target = ResolveTarget(path);
   mode_t mode = newFileMode;
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    // The rename needs only the directory: the file's own mode must be
+    // asked, or a read-only file would be replaced all the same.
+    if (!MayWrite(target, old)) {
+      errno = EACCES;
+      return false;
+    }
     mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return false;
@@ -100,10 +115,17 @@ bool ReplaceFileContents(const std::string& path, std::string_view content, mode
 
   Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) return false;
+  // Root writing another user's file leaves it that user's.
+  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+      ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+    // Not ours to give: the copy stays the writer's.
+  }
   const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), content) &&
                        ::fsync(file.Get()) == 0 && file.Close();
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
     return false;
   }
   return true;

@@ -16,9 +16,12 @@ std::optional<std::string> ReadFileContents(const std::string& path, int* error)
 
 // Replaces path with content so that a reader sees either the old file or
 // the new one, never a mix: the content goes to a temporary file in the
-// same directory, which is then renamed over path. An existing file keeps
-// its permission bits; a new one gets newFileMode. A symbolic link is
-// followed, so the file it names is replaced and the link stays.
+// same directory, which is then renamed over path. An existing file is
+// replaced only when the caller may write it (root: when it has any write
+// permission bit; else EACCES), and keeps its permission bits and, where
+// the caller may give them, its owner and group; a new one gets
+// newFileMode. A symbolic link is followed, so the file it names is
+// replaced and the link stays. False with errno set on failure.
 bool ReplaceFileContents(const std::string& path, std::string_view content, mode_t newFileMode);
 
 // An exclusive advisory lock (flock) that cooperating writers of path take

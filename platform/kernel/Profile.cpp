@@ -53,6 +53,60 @@ UINT LeadingInteger(std::string_view text) {
   return negative ? 0u - value : value;
 }
 
+// Whether a name comes back from the file as it was written: a section's
+// header ends at its first ']', a key ends at its first '=' and a line
+// that starts with ';' or '[' holds no key; a line break ends any line.
+bool NameReadsBack(std::string_view name, bool isSection) {
+  if (name.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (isSection) return name.find(']') == std::string_view::npos;
+  const std::size_t first = name.find_first_not_of(" \t");
+  const bool opensOtherLine = first != std::string_view::npos && (name[first] == ';' || name[first] == '[');
+  return name.find('=') == std::string_view::npos && !opensOtherLine;
+}
+
+// Removes the section, or sets (a null value: deletes) each key of it, in
+// one replacement of the file. Nothing is written when nothing changes.
+BOOL EditProfile(const char* section, const std::vector<ProfileKey>& keys, bool removeSection,
+                 const char* fileName) {
+  bool namesFit = section != nullptr && fileName != nullptr && NameReadsBack(section, true);
+  for (const ProfileKey& entry : keys) namesFit = namesFit && entry.Key != nullptr && NameReadsBack(entry.Key, false);
+  if (!namesFit) {
+    errno = EINVAL;
+    return FALSE;
+  }
+  const bool onlyDeletes = removeSection || std::all_of(keys.begin(), keys.end(), [](const ProfileKey& entry) {
+                             return entry.Value == nullptr;
+                           });
+
+  const std::string path = ProfilePath(fileName);
+  // Another program (a saver, the maker) may be changing the same file:
+  // the read and the replacement must not overlap with its own.
+  const kernel::FileLock lock(path);
+  if (!lock.Held()) return FALSE;
+  int error = 0;
+  std::optional<std::string> text = kernel::ReadFileContents(path, &error);
+  if (!text) {
+    // A file that is there but cannot be read must not be overwritten.
+    if (error != ENOENT) {
+      errno = error;
+      return FALSE;
+    }
+    if (onlyDeletes) return TRUE;  // nothing to delete
+    text.emplace();
+  }
+
+  kernel::ProfileDocument document(std::move(*text));
+  bool changed = removeSection && document.RemoveSection(section);
+  for (const ProfileKey& entry : keys) {
+    const bool keyChanged =
+        entry.Value == nullptr ? document.RemoveKey(section, entry.Key) : document.Set(section, entry.Key, entry.Value);
+    changed = changed || keyChanged;
+  }
+  // A value that is already there costs no new copy and no flush.
+  if (!changed) return TRUE;
+  return kernel::ReplaceFileContents(path, document.Text(), NEW_PROFILE_MODE) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 std::string ProfilePath(const char* fileName) {
@@ -74,34 +128,17 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
-  if (section == nullptr) return key == nullptr && value == nullptr ? TRUE : FALSE;
-  if (fileName == nullptr) return FALSE;
-
-  const std::string path = ProfilePath(fileName);
-  // Another program (a saver, the maker) may be changing the same file:
-  // the read and the replacement must not overlap with its own.
-  const kernel::FileLock lock(path);
-  if (!lock.Held()) return FALSE;
-  int error = 0;
-  std::optional<std::string> text = kernel::ReadFileContents(path, &error);
-  if (!text) {
-    // A file that is there but cannot be read must not be overwritten.
-    if (error != ENOENT) return FALSE;
-    if (key == nullptr || value == nullptr) return TRUE;  // nothing to delete
-    text.emplace();
+  if (section == nullptr) {
+    if (key == nullptr && value == nullptr) return TRUE;  // the flush: there is no cache
+    errno = EINVAL;
+    return FALSE;
   }
+  if (key == nullptr) return EditProfile(section, {}, true, fileName);
+  return WritePrivateProfileKeys(section, {{key, value}}, fileName);
+}
 
-  kernel::ProfileDocument document(std::move(*text));
-  bool changed = true;
-  if (key == nullptr) {
-    changed = document.RemoveSection(section);
-  } else if (value == nullptr) {
-    changed = document.RemoveKey(section, key);
-  } else {
-    document.Set(section, key, value);
-  }
-  if (!changed) return TRUE;
-  return kernel::ReplaceFileContents(path, document.Text(), NEW_PROFILE_MODE) ? TRUE : FALSE;
+BOOL WritePrivateProfileKeys(const char* section, const std::vector<ProfileKey>& keys, const char* fileName) {
+  return EditProfile(section, keys, false, fileName);
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

@@ -16,7 +16,13 @@
 //   flushes (there is no cache, so it succeeds at once). A deleted key
 //   loses every one of its lines. A value is cut at its first line break.
 //   A new file is readable by its owner only (CONTROL.INI holds the
-//   password); an existing one keeps its mode. Failure gives FALSE.
+//   password); an existing one keeps its mode, and is not replaced unless
+//   the caller may write it (for root: unless it has a write permission
+//   bit). A name asked for has the blanks around it removed, like a name
+//   in the file. A name that could not be read back (a section name with
+//   ']', a key with '=' or starting with ';' or '[', a line break in
+//   either) is refused. A write that changes nothing leaves the file
+//   alone. Failure gives FALSE with errno set.
 // - A write keeps every other line of the file as it was and never leaves
 //   a half-written file: the new content goes to a temporary file in the
 //   same directory, which is renamed over the old one. Writers in other
@@ -28,6 +34,7 @@
 #include "platform/kernel/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int bufferSize, const char* fileName);
@@ -35,6 +42,17 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
                           const char* fileName);
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
+
+// One key of WritePrivateProfileKeys; a null value deletes the key.
+struct ProfileKey {
+  const char* Key;
+  const char* Value;
+};
+
+// Writes several keys of one section in a single replacement of the file:
+// one flush to disk, and a reader sees all of the change or none of it.
+// Otherwise as WritePrivateProfileString.
+BOOL WritePrivateProfileKeys(const char* section, const std::vector<ProfileKey>& keys, const char* fileName);
 
 // Makes a profile file that holds a secret readable and writable by its
 // owner only, whatever mode it had before (a write keeps the mode of a file

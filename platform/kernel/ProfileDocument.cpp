@@ -72,7 +72,7 @@ void ProfileDocument::Parse() {
 std::optional<ProfileDocument::SectionRange> ProfileDocument::FindSection(std::string_view section,
                                                                           std::size_t fromLine) const {
   for (std::size_t i = fromLine; i < lines_.size(); ++i) {
-    if (lines_[i].Kind != LineKind::Section || !EqualNoCase(lines_[i].Name, section)) continue;
+    if (lines_[i].Kind != LineKind::Section || !EqualNoCase(lines_[i].Name, Trim(section))) continue;
     std::size_t end = i + 1;
     while (end < lines_.size() && lines_[end].Kind != LineKind::Section) ++end;
     return SectionRange{i, i + 1, end};
@@ -85,7 +85,7 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section, std::
   if (!range) return std::nullopt;
   for (std::size_t i = range->First; i < range->End; ++i) {
     const Line& line = lines_[i];
-    if (line.Kind != LineKind::Key || !EqualNoCase(line.Name, key)) continue;
+    if (line.Kind != LineKind::Key || !EqualNoCase(line.Name, Trim(key))) continue;
     std::string_view value =
         Trim(std::string_view(text_).substr(line.ValueBegin, line.Begin + line.Length - line.ValueBegin));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -106,7 +106,7 @@ void ProfileDocument::Replace(std::size_t offset, std::size_t count, std::string
   Parse();
 }
 
-void ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   value = FirstLine(value);
   const std::string eol(LineEnd());
   const std::string entry = std::string(key) + "=" + std::string(value);
@@ -123,14 +123,16 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     }
     added += "[" + std::string(section) + "]" + eol + entry + eol;
     Replace(text_.size(), 0, added);
-    return;
+    return true;
   }
 
   for (std::size_t i = range->First; i < range->End; ++i) {
     const Line& line = lines_[i];
-    if (line.Kind == LineKind::Key && EqualNoCase(line.Name, key)) {
-      Replace(line.ValueBegin, line.Begin + line.Length - line.ValueBegin, value);
-      return;
+    if (line.Kind == LineKind::Key && EqualNoCase(line.Name, Trim(key))) {
+      const std::size_t length = line.Begin + line.Length - line.ValueBegin;
+      if (std::string_view(text_).substr(line.ValueBegin, length) == value) return false;
+      Replace(line.ValueBegin, length, value);
+      return true;
     }
   }
 
@@ -146,6 +148,7 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
   } else {
     Replace(line.Begin + line.Length, 0, eol + entry);
   }
+  return true;
 }
 
 void ProfileDocument::RemoveLines(const std::vector<bool>& remove) {
@@ -164,7 +167,7 @@ bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) 
   std::vector<bool> remove(lines_.size(), false);
   bool any = false;
   for (std::size_t i = range->First; i < range->End; ++i) {
-    if (lines_[i].Kind == LineKind::Key && EqualNoCase(lines_[i].Name, key)) remove[i] = any = true;
+    if (lines_[i].Kind == LineKind::Key && EqualNoCase(lines_[i].Name, Trim(key))) remove[i] = any = true;
   }
   if (any) RemoveLines(remove);
   return any;

@@ -1,7 +1,9 @@
 // The text of one profile (INI) file, parsed into lines. Lookups follow
 // the Windows rules (names without regard to case, the first of repeated
 // keys wins); edits change only the lines concerned, so comments, blank
-// lines, unknown lines and the file's line ends stay byte for byte.
+// lines, unknown lines and the file's line ends stay byte for byte. A name
+// asked for has the blanks around it removed, as a name read from the
+// file has, so a name written with a blank at an end is found again.
 // Not part of the platform's public surface.
 #pragma once
 
@@ -25,8 +27,9 @@ class ProfileDocument {
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
   // Replaces the first line of key in section, or adds the key at the end
-  // of the section, or adds the section at the end of the file.
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // of the section, or adds the section at the end of the file. False when
+  // the key's line already held exactly this value (nothing changed).
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   // Removes every line of key in the first section of that name. Returns
   // whether anything was removed.
   bool RemoveKey(std::string_view section, std::string_view key);

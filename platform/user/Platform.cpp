@@ -45,6 +45,7 @@ bool ReadBackend(const PlatformOptions& options, std::string* error) {
   BackendOptions backendOptions;
   backendOptions.SaverRun = options.SaverRun;
   backendOptions.Host = options.Host;
+  backendOptions.Layer = options.Layer;
   std::unique_ptr<Backend> backend = MakeBackendFromEnvironment(backendOptions, error);
   if (!backend) return false;
   SetUiScale(backend->UiScale());

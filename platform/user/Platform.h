@@ -17,6 +17,8 @@ struct PlatformOptions {
   bool SaverRun = false;
   // Set: a screen-saver host's window is the display (see HostWindow).
   std::optional<HostWindow> Host;
+  // Set: a layer surface on a Wayland compositor is the display.
+  std::optional<HostLayer> Layer;
 };
 
 // Returns false and sets *error when a setting has a value it cannot use

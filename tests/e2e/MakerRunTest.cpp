@@ -528,6 +528,23 @@ TEST_F(MakerRunTest, APasswordSetInAMadeSaverIsAskedForWhenItEndsAndOnlyItsHashI
   EXPECT_FALSE(std::filesystem::exists(dir_.File("late.txt")));
 }
 
+// A description cut to 30 characters at a blank named a section the
+// made saver wrote its Password Protected to but never found again, so
+// any key ended it.
+TEST_F(MakerRunTest, ASaverWhoseDescriptionIsCutAtABlankKeepsItsPasswordProtection) {
+  ListTwoImages();
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", SaveScript(300, "summer", "Summer holiday at the seaside 2024") +
+                                            "at 1800 key Return\nat 2000 stop\n"),
+            0);
+  const std::string saver = dir_.File("SUMMER.SCR");
+  ASSERT_EQ(Run(saver, "/c", "at 300 key Alt+P\nat 700 key Return\nat 1500 stop\n"), 0);
+  EXPECT_NE(ControlIni().find("[Screen Saver.Summer holiday at the seaside]\nPWProtected=1"), std::string::npos)
+      << ControlIni();
+  ASSERT_EQ(Run(saver, "/s", "at 1000 key Shift\nat 1300 windows prompt.txt\nat 1400 key Escape\nat 1600 stop\n"),
+            0);
+  EXPECT_NE(TopLevel(Windows("prompt.txt"), "Summer holiday at the seaside"), nullptr);
+}
+
 TEST_F(MakerRunTest, ASaveThatCannotBeWrittenSaysWhereAndWhyAndLeavesNoFile) {
   ListTwoImages();
   // /proc takes no new files, whoever runs the test.

@@ -3,6 +3,7 @@
 #include "maker/ChangePasswordDialog.h"
 
 #include "platform/kernel/Profile.h"
+#include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowList.h"
@@ -14,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,6 +206,27 @@ TEST_F(ChangePasswordDialogTest, EachFieldTakesFortyCharacters) {
   EXPECT_EQ(Run(), IDOK);
   EXPECT_TRUE(PasswordMatches(StoredValue(), std::string(40, 'b')));
   EXPECT_FALSE(PasswordMatches(StoredValue(), std::string(41, 'b')));
+}
+
+TEST_F(ChangePasswordDialogTest, ANewPasswordTheProfileDoesNotTakeIsSaidAndNothingChanges) {
+  // A directory where CONTROL.INI should be stops root too.
+  const std::string ini = WindowsDirectory() + "CONTROL.INI";
+  std::filesystem::create_directory(ini);
+  Type(300, "Lake");
+  Key(400, VK_TAB);
+  Type(400, "Lake");
+  Key(500, VK_RETURN);
+  LookAt(800);
+  Key(1000, VK_RETURN);  // the message box's OK
+  LookAt(1200);
+  Key(1300, VK_ESCAPE);
+  EXPECT_EQ(Run(), IDCANCEL);
+  EXPECT_TRUE(Shows(looks[800], ("The new password could not be written to " + ini + ": Is a directory.").c_str()))
+      << looks[800].Windows;
+  EXPECT_TRUE(Shows(looks[1200], "Change Password")) << "the dialog stays";
+  EXPECT_FALSE(ThePasswordState.PasswordSet);
+  EXPECT_EQ(ThePasswordState.StoredPassword, "");
+  EXPECT_EQ(ThePasswordState.SaverPassword, "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/backend/Framebuffer.h"
 #include "platform/commdlg/CommDlg.h"
 #include "platform/kernel/Profile.h"
+#include "platform/kernel/WindowsDirectory.h"
 #include "platform/user/Controls.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageKeys.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,43 @@ TEST_F(ImageSettingsDialogTest, AMoviesTogglesArePaintedAsPlainBackground) {
       EXPECT_EQ(black, 0) << path;
     }
   }
+}
+
+// A CONTROL.INI that cannot be written (here a directory, which stops
+// root as well): Ok and Delete say so, naming the file and the reason,
+// and the dialog stays with the list as it was.
+TEST_F(ImageSettingsDialogTest, AnEntryOrADeleteTheProfileDoesNotTakeIsSaidAndTheDialogStays) {
+  TheImageList.Entries[1] = "/p/a.bmp,0,0,0,1,1,Floating";
+  TheImageList.Count = 1;
+  const std::string ini = WindowsDirectory() + "CONTROL.INI";
+  std::filesystem::create_directory(ini);
+  std::vector<std::string> seen;
+  const auto lookAtBox = [&](HWND box) {
+    seen.push_back(GetWindowString(box) + " | " + GetDlgItemString(box, 21));
+    Press(box, IDOK);
+  };
+  After(100, [&](HWND settings) { Press(settings, IDOK); });
+  After(200, lookAtBox);
+  After(300, [&](HWND settings) {
+    seen.push_back(GetWindowString(settings));
+    Press(settings, 401);
+  });
+  After(400, [&](HWND question) { Press(question, IDOK); });
+  After(500, lookAtBox);
+  After(600, [&](HWND settings) {
+    seen.push_back(GetWindowString(settings));
+    Press(settings, IDCANCEL);
+  });
+  EXPECT_EQ(Run(1), IDCANCEL);
+  ASSERT_EQ(seen.size(), 4u);
+  for (const std::size_t box : {0u, 2u}) {
+    EXPECT_NE(seen[box].find("Settings not saved | "), std::string::npos) << seen[box];
+    EXPECT_NE(seen[box].find("could not be written to " + ini + ": Is a directory."), std::string::npos) << seen[box];
+  }
+  EXPECT_EQ(seen[1], "Image Options");
+  EXPECT_EQ(seen[3], "Image Options");
+  EXPECT_EQ(TheImageList.Count, 1);
+  EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,1,1,Floating");
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "platform/owl/TListBox.h"
 #include "platform/user/Controls.h"
 #include "platform/kernel/Profile.h"
+#include "platform/kernel/WindowsDirectory.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,6 +212,67 @@ TEST_F(SetupDialogTest, AMadeSaversSetupShowsTheStoredStateAndOnlyOkWritesIt) {
     app.reset();
     EXPECT_NE(ControlIni().find(c.Written), std::string::npos) << c.EndKey;
   }
+}
+
+// A made saver's OK that CONTROL.INI does not take (a directory in its
+// place; a section that could not be read back, as an older saver
+// described "My]Saver" has) is said, and the dialog stays.
+TEST_F(SetupDialogTest, AMadeSaversOkThatDoesNotReadBackIsSaidAndTheDialogStays) {
+  TheStartupValues.IsMadeSaver = true;
+  const std::string ini = WindowsDirectory() + "CONTROL.INI";
+  const struct {
+    const char* Section;
+    const char* Reason;
+  } cases[] = {{"Screen Saver.Lakes", "Is a directory"}, {"Screen Saver.My]Saver", "Invalid argument"}};
+  for (const auto& c : cases) {
+    TheStartupValues.SaverSection = c.Section;
+    const bool directory = std::string(c.Reason) == "Is a directory";
+    if (directory) std::filesystem::create_directory(ini);
+    app.emplace("SaverSetupDialog");
+    ASSERT_TRUE(app->Start());
+    const std::string caption = GetWindowString(app->MainWindow->HWindow);
+    const std::uint64_t at = PlatformClock().Now();
+    std::string box;
+    std::string after;
+    Step(at + 200, [&](HWND active) {
+      box = GetDlgItemString(active, 21);
+      Press(active, IDOK);
+    });
+    Step(at + 300, [&](HWND active) { after = GetWindowString(active); });
+    Key(at + 100, VK_RETURN);
+    Key(at + 400, VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil(at + 1000));
+    EXPECT_NE(box.find("Password Protected could not be written to " + ini + ": " + c.Reason), std::string::npos)
+        << box;
+    EXPECT_EQ(after, caption) << c.Section;
+    app->Done();
+    app.reset();
+    if (directory) std::filesystem::remove(ini);
+  }
+  EXPECT_EQ(ControlIni(), "") << "no section that cannot be found again";
+}
+
+// The maker's options are written as it closes; when that fails the user
+// is asked, and Retry writes them once the file can be written.
+TEST_F(SetupDialogTest, OptionsThatCannotBeWrittenAtTheCloseAreSaidAndRetried) {
+  const std::string ini = WindowsDirectory() + "CONTROL.INI";
+  std::filesystem::create_directory(ini);
+  app.emplace();
+  ASSERT_TRUE(app->Start());
+  TheStartupValues.MakeSetup = true;
+  const std::uint64_t at = PlatformClock().Now();
+  std::string box;
+  Step(at + 200, [&](HWND active) {
+    box = GetDlgItemString(active, 21);
+    std::filesystem::remove(ini);
+    Press(active, IDRETRY);
+  });
+  Key(at + 100, VK_ESCAPE);
+  EXPECT_TRUE(PumpUntil(at + 1000));
+  app->Done();
+  EXPECT_NE(box.find("Make Install Program could not be written to " + ini + ": Is a directory"), std::string::npos)
+      << box;
+  EXPECT_NE(ControlIni().find("MakeSetup=1"), std::string::npos) << ControlIni();
 }
 
 }  // namespace

@@ -61,6 +61,32 @@ TEST_F(SmallDialogsTest, TheDescriptionDialogOffersTheLastDescriptionAndStoresTh
   EXPECT_NE(ControlIni().find("SaverDesc=New one"), std::string::npos);
 }
 
+// The description names the new saver's settings section: one that
+// could not be found again is refused and the dialog stays; blanks at its
+// ends are dropped.
+TEST_F(SmallDialogsTest, TheDescriptionDialogRefusesABracketAndDropsBlanksAtTheEnds) {
+  std::string box;
+  std::string after;
+  Type(300, "My]Saver");
+  Key(400, VK_RETURN);
+  Step(600, [&](HWND active) {
+    box = GetWindowTitle(active) + " | " + GetDlgItemString(active, 21);
+    SendMessage(active, WM_COMMAND, IDOK, 0);
+  });
+  Step(700, [&](HWND active) {
+    after = GetWindowTitle(active);
+    SetDlgItemText(active, NameSaverDialog::DESCRIPTION_EDIT, "  Summer holiday  ");
+  });
+  Key(800, VK_RETURN);
+  EXPECT_EQ(NameSaverDialog(nullptr).Execute(), IDOK);
+  EXPECT_EQ(box, "Unable to create new saver | The description \"My]Saver\" cannot be used: a ']' would end the "
+                 "name of the saver's settings section [Screen Saver.DESCRIPTION] there. Please type another "
+                 "description.");
+  EXPECT_EQ(after, "Glimmer");
+  EXPECT_EQ(TheMakerState.NewDescription, "Summer holiday");
+  EXPECT_NE(ControlIni().find("SaverDesc=Summer holiday\n"), std::string::npos) << ControlIni();
+}
+
 TEST_F(SmallDialogsTest, TheQuestionAndTheNoticeAreCentredAndTheNoticeSaysWhatTheSaveDid) {
   SetTimer(nullptr, 1, 200, &LookAtActiveWindow);
   Key(300, VK_ESCAPE);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +149,46 @@ TEST_F(ImageKeysTest, DeleteOfNoStoredEntryDoesNothing) {
     EXPECT_EQ(TheImageList.Count, 2);
     EXPECT_EQ(Key("image2"), "e2");
   }
+}
+
+// A store or delete that does not reach the file leaves the list as the
+// file has it, and says why.
+TEST_F(ImageKeysTest, AChangeTheFileDoesNotTakeLeavesTheListAsItWas) {
+  const std::string before = "[Screen Saver.Test]\nimage1=e1\nimage2=e2\n";
+  const struct {
+    const char* Name;
+    mode_t Mode;
+    const char* Entry;
+    SettingsWriteStatus Status;
+    int Error;
+  } cases[] = {
+      {"read-only file", 0400, "/p/new.bmp,0,0,0,1,1,Floating", SettingsWriteStatus::Failed, EACCES},
+      {"line break in the entry", 0600, "/p/a\nb.bmp,0,0,0,1,1,Floating", SettingsWriteStatus::NotReadBack, 0},
+  };
+  for (const auto& c : cases) {
+    TheImageList = ImageList{};
+    WriteControlIni(before);
+    ASSERT_EQ(::chmod(dir_.File("CONTROL.INI").c_str(), c.Mode), 0);
+    LoadImageKeys();
+    TheImageList.Current = 3;
+    const SettingsWriteResult stored = StoreCurrentEntry(c.Entry);
+    EXPECT_EQ(stored.Status, c.Status) << c.Name;
+    EXPECT_EQ(stored.Error, c.Error) << c.Name;
+    EXPECT_EQ(stored.Path, dir_.File("CONTROL.INI")) << c.Name;
+    EXPECT_EQ(TheImageList.Count, 2) << c.Name;
+    EXPECT_EQ(TheImageList.Entries[3], "") << c.Name;
+  }
+
+  // A delete from a read-only file changes neither the list nor the file.
+  WriteControlIni(before);
+  ASSERT_EQ(::chmod(dir_.File("CONTROL.INI").c_str(), 0400), 0);
+  TheImageList = ImageList{};
+  LoadImageKeys();
+  TheImageList.Current = 1;
+  EXPECT_EQ(DeleteCurrentEntry().Status, SettingsWriteStatus::Failed);
+  EXPECT_EQ(TheImageList.Count, 2);
+  EXPECT_EQ(TheImageList.Entries[1], "e1");
+  EXPECT_EQ(testsupport::ReadText(dir_.File("CONTROL.INI")), before);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST(StoredPasswordTest, AHashOfTheScrambleIsStoredAndChecked) {
   EXPECT_TRUE(PasswordMatches(stored, "LAKE"));
   EXPECT_FALSE(PasswordMatches(stored, "lakes"));
   EXPECT_FALSE(PasswordMatches(stored, ""));
-  EXPECT_EQ(StoredPasswordFromProfile(stored), stored) << "a hash is kept whole";
 }
 
 TEST(StoredPasswordTest, EmptyAndOlderScrambledValues) {
@@ -69,10 +68,47 @@ TEST(StoredPasswordTest, EmptyAndOlderScrambledValues) {
   EXPECT_TRUE(PasswordMatches(older, "HARBOUR"));
   EXPECT_FALSE(PasswordMatches(older, "HARBOR"));
 
-  const std::string longer(50, 'Q');
-  EXPECT_EQ(StoredPasswordFromProfile(longer), std::string(40, 'Q'));
   EXPECT_FALSE(IsPasswordHash("$y$not a hash"));
   EXPECT_FALSE(PasswordMatches("$y$not a hash", "x"));
+}
+
+// A stored value no typed password can match would lock the user out: it
+// is no password at all. A whole hash, and an older scrambled text that
+// some password scrambles to, are kept.
+TEST(StoredPasswordTest, OnlyAValueSomePasswordMatchesIsKept) {
+  const std::string hash = StoredPasswordValue("Lake");
+  const std::string setting = hash.substr(0, hash.rfind('$'));
+  const std::string salt = setting.substr(setting.rfind('$') + 1);
+  const std::string parameters = setting.substr(0, setting.rfind('$'));
+  const struct {
+    const char* Name;
+    std::string Value;
+    bool Kept;
+  } cases[] = {
+      {"empty", "", true},
+      {"hash", hash, true},
+      {"older scramble", ScramblePassword("Harbour"), true},
+      {"older scramble of 40", ScramblePassword(std::string(40, 'k')), true},
+      {"older scramble of an accented password", ScramblePassword("caf\xE9"), true},
+      {"hash cut by one", hash.substr(0, hash.size() - 1), false},
+      {"hash cut to its setting", setting, false},
+      {"hash with a longer tail", hash + "AAAA", false},
+      {"salt that does not decode", parameters + "$" + salt.substr(1) + hash.substr(hash.rfind('$')), false},
+      {"parameters crypt does not make", "$y$jzT$" + salt + hash.substr(hash.rfind('$')), false},
+      {"sha512-crypt", "$6$saltsalt$qFmFH.bQmmtXzyBY0s9v7Oicd2z4XSIecDzlB5KiA2/jctKu9YterLp8wwnSq.qc.eoxqOmSuNw2xHvjdg/0", false},
+      {"bcrypt", "$2b$10$abcdefghijklmnopqrstuuSQrAAZpVkfOw7LTY09ZSDzBZ9x1rJrPi", false},
+      {"garbage", "garbage", false},
+      {"control bytes", "\x01\x02", false},
+      {"41 characters", ScramblePassword(std::string(41, 'k')), false},
+      {"300 characters", std::string(300, 'Q'), false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> kept = StoredPasswordFromProfile(c.Value);
+    EXPECT_EQ(kept.has_value(), c.Kept) << c.Name;
+    if (kept) {
+      EXPECT_EQ(*kept, c.Value) << c.Name;
+    }
+  }
 }
 
 }  // namespace

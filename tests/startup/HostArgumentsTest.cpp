@@ -78,4 +78,49 @@ TEST(HostArgumentsTest, RootAndWindowIdWithOneDashOrTwo) {
   }
 }
 
+TEST(HostArgumentsTest, ALayerSurfaceOnWaylandByArgumentOrByAHostsConnection) {
+  struct Case {
+    std::vector<const char*> Args;
+    const char* Socket;  // $WAYLAND_SOCKET
+    bool Ok;
+    bool Layer;
+    const char* Output;
+  };
+  const Case cases[] = {
+      {{"--layer"}, nullptr, true, true, ""},
+      {{"-layer", "--output", "DP-1"}, nullptr, true, true, "DP-1"},
+      {{"--output", "HEADLESS-2", "--layer"}, nullptr, true, true, "HEADLESS-2"},
+      // swaylock-plugin hands over its connection: a layer surface
+      // whatever the arguments, and an X window's arguments lose to it.
+      {{"/s"}, "5", true, true, ""},
+      {{"--root", "--window-id", "0x42"}, "5", true, true, ""},
+      {{"--layer", "--window-id", "0x42"}, nullptr, true, true, ""},
+      {{"/s"}, "", true, false, ""},
+      {{"--output", "DP-1"}, nullptr, true, false, ""},
+      {{"--layer", "--output"}, nullptr, false, false, ""},
+      {{"--layer", "--output", ""}, nullptr, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"glimmer"};
+    argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+    HostArguments host;
+    std::string error;
+    const bool ok = ParseHostArguments(static_cast<int>(argv.size()), argv.data(), nullptr, &host, &error, c.Socket);
+    std::string name;
+    for (const char* arg : c.Args) name += std::string(arg) + " ";
+    name += std::string("/ WAYLAND_SOCKET=") + (c.Socket ? c.Socket : "(unset)");
+    ASSERT_EQ(ok, c.Ok) << name;
+    if (!ok) {
+      EXPECT_NE(error.find("--output needs"), std::string::npos) << name << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(host.Layer, c.Layer) << name;
+    EXPECT_EQ(host.Output, c.Output) << name;
+    if (c.Layer) {
+      EXPECT_TRUE(host.HostMode) << name;
+      EXPECT_EQ(host.Window, std::nullopt) << name;
+    }
+  }
+}
+
 }  // namespace

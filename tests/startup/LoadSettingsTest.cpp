@@ -78,18 +78,31 @@ TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
   EXPECT_EQ(bytes[static_cast<std::size_t>(TheStartupValues.ProgramImageSize) + 1], 'M');
 }
 
-TEST_F(LoadSettingsTest, AStoredHashIsKeptWholeAndAnOlderValueIsCutToFortyCharacters) {
+// A stored value no typed password can match (a cut hash, a longer text)
+// is no password, as an empty one is, and standard error says so once.
+TEST_F(LoadSettingsTest, AStoredPasswordNoneCanMatchIsIgnoredAndSaidOnce) {
   const std::string hash = StoredPasswordValue("Lake");
-  ASSERT_GT(hash.size(), 40u);
-  const std::string older(45, 'Q');
-  for (const std::string& value : {hash, older}) {
-    Ini("ScreenSaver", "Password", value.c_str());
+  const std::string older = ScramblePassword("Harbour");
+  const struct {
+    std::string Value;
+    std::string Password;
+  } cases[] = {{hash, hash}, {older, older}, {hash.substr(0, 40), ""}, {std::string(300, 'Q'), ""}};
+  for (const auto& c : cases) {
+    Ini("ScreenSaver", "Password", c.Value.c_str());
     Ini("Screen Saver.Glimmer", "PWProtected", "1");
     TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
     TheStartupValues.RunMode = RUN_SAVER;
+    testing::internal::CaptureStderr();
     LoadSettings();
-    EXPECT_EQ(ThePasswordState.SaverPassword, value == hash ? hash : older.substr(0, 40));
-    EXPECT_TRUE(ThePasswordState.PasswordSet);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ThePasswordState.SaverPassword, c.Password) << c.Value;
+    EXPECT_EQ(ThePasswordState.PasswordSet, !c.Password.empty()) << c.Value;
+    const std::string note = "is not one Glimmer can check; it is ignored";
+    const std::size_t first = said.find(note);
+    EXPECT_EQ(first != std::string::npos, c.Password.empty()) << said;
+    if (first != std::string::npos) {
+      EXPECT_EQ(said.find(note, first + 1), std::string::npos) << said;
+    }
   }
 }
 

@@ -46,6 +46,8 @@ std::string ReadText(const std::string& path);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// What command, run by /bin/sh, prints on its standard output.
+std::string ReadCommandOutput(const std::string& command);
 
 // A small valid BMP file: width x height, 8 bits a pixel, a grey ramp
 // palette, pixel (x, y) = (x + y) % 256.

@@ -1,6 +1,9 @@
 // glimmer-desktop run in-process on a temporary home.
 #include "desktop/DesktopInstall.h"
+#include "desktop/ThemeFile.h"
+#include "desktop/WaylandLock.h"
 #include "desktop/XScreenSaverPrograms.h"
+#include "platform/kernel/Utf8.h"
 #include "tests/saverfile/TinyElf.h"
 #include "tests/support/TestSupport.h"
 #include "tools/glimmer-desktop/GlimmerDesktop.h"
@@ -32,6 +35,7 @@ class GlimmerDesktopTest : public ::testing::Test {
     paths_.SaversDir = home_ + "/.local/share/glimmer/savers";
     paths_.ThemesDir = home_ + "/.local/share/applications/screensavers";
     paths_.XScreenSaverFile = home_ + "/.xscreensaver";
+    paths_.SwayConfigDir = home_ + "/.config/sway/config.d";
     MakeSaver("LAKES.SCR", "Lakes of Ontario");
   }
 
@@ -79,6 +83,9 @@ TEST_F(GlimmerDesktopTest, InstallPutsTheSaverWhereEveryHostFindsItAndRemoveTake
     EXPECT_NE(theme.find("\n" + line + "\n"), std::string::npos) << line;
   }
   EXPECT_NE(out_.str().find("XSECURELOCK_SAVER=" + copy + " xsecurelock"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("swaylock-plugin --command-each '" + copy + " --layer'\n"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("exec " + copy + " --layer\n"), std::string::npos) << out_.str();
 
   ASSERT_EQ(Run({"list"}), 0);
   EXPECT_EQ(out_.str(), "Lakes of Ontario\t" + copy + "\n");
@@ -90,6 +97,30 @@ TEST_F(GlimmerDesktopTest, InstallPutsTheSaverWhereEveryHostFindsItAndRemoveTake
   ASSERT_EQ(Run({"list"}), 0);
   EXPECT_EQ(out_.str(), "");
   EXPECT_EQ(Run({"remove", "Lakes of Ontario"}), 1);
+}
+
+// A description in UTF-8 reaches the hosts' files as it is; one cut inside
+// a character (as an older glimmer-make cut it) loses that piece, and a
+// byte that is not UTF-8 becomes U+FFFD: every file written is UTF-8.
+TEST_F(GlimmerDesktopTest, TheHostsFilesHoldTheDescriptionAsValidUtf8) {
+  const struct {
+    const char* File;
+    const char* Description;
+    const char* Shown;
+  } cases[] = {
+      {"KUESTE.SCR", "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we", "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we"},
+      {"CUT.SCR", "Summer holiday at the seasid\xC3", "Summer holiday at the seasid"},
+      {"LATIN.SCR", "Caf\xE9 au lait", "Caf\xEF\xBF\xBD au lait"},
+  };
+  for (const auto& c : cases) {
+    MakeSaver(c.File, c.Description);
+    ASSERT_EQ(Run({"install", dir_.File(c.File)}), 0) << err_.str();
+    const std::string theme = ReadText(paths_.ThemesDir + "/" + ThemeFileName(c.File));
+    EXPECT_TRUE(utf8::IsValid(XScreenSaver())) << c.File;
+    EXPECT_TRUE(utf8::IsValid(theme)) << c.File;
+    EXPECT_NE(XScreenSaver().find(c.Shown), std::string::npos) << XScreenSaver();
+    EXPECT_NE(theme.find(std::string("Name=") + c.Shown + "\n"), std::string::npos) << theme;
+  }
 }
 
 TEST_F(GlimmerDesktopTest, AnExistingXScreenSaverFileKeepsEveryOtherLine) {
@@ -197,6 +228,10 @@ TEST_F(GlimmerDesktopTest, BadArgumentsAndFilesThatAreNoSavers) {
       {{"install", dir_.File("notes.txt")}, 1},
       {{"install", dir_.File("missing.scr")}, 1},
       {{"remove", "Nothing Here"}, 1},
+      {{"wayland-lock"}, 2},
+      {{"wayland-lock", "Lakes of Ontario", "x"}, 2},
+      {{"wayland-lock", dir_.File("notes.txt")}, 1},
+      {{"wayland-lock", "Nothing Here"}, 1},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -206,6 +241,66 @@ TEST_F(GlimmerDesktopTest, BadArgumentsAndFilesThatAreNoSavers) {
   }
   EXPECT_FALSE(Exists(paths_.SaversDir + "/notes.txt"));
   EXPECT_FALSE(Exists(paths_.XScreenSaverFile));
+}
+
+TEST_F(GlimmerDesktopTest, WaylandLockWritesTheLinesIntoSwaysConfigDWhenItIsThere) {
+  ASSERT_EQ(Run({"install", dir_.File("LAKES.SCR")}), 0) << err_.str();
+  const std::string copy = Installed("LAKES.SCR");
+  const std::string file = paths_.SwayConfigDir + "/glimmer";
+  struct Case {
+    std::string Saver;  // as given
+    std::string Path;   // what the lines run
+    bool ConfigDir;
+  };
+  const Case cases[] = {
+      {"Lakes of Ontario", copy, true},
+      {"LAKES.SCR", copy, true},
+      {dir_.File("LAKES.SCR"), dir_.File("LAKES.SCR"), true},
+      {"Lakes of Ontario", copy, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home_ + "/.config");
+    if (c.ConfigDir) fs::create_directories(paths_.SwayConfigDir);
+    ASSERT_EQ(Run({"wayland-lock", c.Saver}), 0) << c.Saver << ": " << err_.str();
+    const std::string lock = "swaylock-plugin --command-each '" + c.Path + " --layer'";
+    const std::string wallpaper = "exec " + c.Path + " --layer";
+    EXPECT_NE(out_.str().find(lock + "\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(wallpaper + "\n"), std::string::npos) << out_.str();
+    if (!c.ConfigDir) {
+      EXPECT_FALSE(Exists(home_ + "/.config")) << "no folder is made for sway";
+      continue;
+    }
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("\n" + wallpaper + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nset $glimmer_lock " + lock + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST(WaylandLockTest, TheLockCommandReadsTheSameThroughTwoShells) {
+  // swaylock-plugin's argument is itself a command: a shell (or sway's
+  // set line, then its shell) reads the line, and another the argument.
+  struct Case {
+    std::string Path;
+    bool HasCommand;
+  };
+  const Case cases[] = {
+      {"/home/u/.local/share/glimmer/savers/LAKES.SCR", true},
+      {"/home/u/My Savers/LAKES (2).SCR", true},
+      {"/home/u/it's/LAKES.SCR", false},
+      {"/home/$USER/LAKES.SCR", false},
+      {"/home/u/a\"b.SCR", false},
+      {"/home/u/a\\b.SCR", false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> command = SwaylockPluginCommand(c.Path);
+    ASSERT_EQ(command.has_value(), c.HasCommand) << c.Path;
+    if (!command) continue;
+    const std::string prefix = "swaylock-plugin --command-each ";
+    ASSERT_EQ(command->rfind(prefix, 0), 0u) << *command;
+    const std::string argument = testsupport::ReadCommandOutput("printf %s " + command->substr(prefix.size()));
+    const std::string words = testsupport::ReadCommandOutput("set -- " + argument + "; printf '%s|' \"$@\"");
+    EXPECT_EQ(words, c.Path + "|--layer|") << *command;
+  }
 }
 
 TEST(DesktopPathsTest, XdgDataHomeElseTheHomesOwnPlaces) {
@@ -226,6 +321,7 @@ TEST(DesktopPathsTest, XdgDataHomeElseTheHomesOwnPlaces) {
   for (const Case& c : cases) {
     testsupport::ScopedEnv home("HOME", c.Home);
     testsupport::ScopedEnv data("XDG_DATA_HOME", c.DataHome);
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
     DesktopPaths paths;
     std::string error;
     EXPECT_EQ(DesktopPathsFromEnvironment(&paths, &error), c.Ok) << c.Home.value_or("(unset)");
@@ -233,6 +329,7 @@ TEST(DesktopPathsTest, XdgDataHomeElseTheHomesOwnPlaces) {
     EXPECT_EQ(paths.SaversDir, c.SaversDir);
     EXPECT_EQ(paths.ThemesDir, c.SaversDir.substr(0, c.SaversDir.size() - 14) + "applications/screensavers");
     EXPECT_EQ(paths.XScreenSaverFile, *c.Home + "/.xscreensaver");
+    EXPECT_EQ(paths.SwayConfigDir, *c.Home + "/.config/sway/config.d");
   }
 }
 

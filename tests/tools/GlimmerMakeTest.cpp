@@ -3,6 +3,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/glimmer-make/GlimmerMake.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,13 +69,34 @@ TEST_F(GlimmerMakeTest, EntryTextsAreKeptAndRelativePathsMadeAbsolute) {
                                     dir_.File("two.bmp") + ",0,0,0,10,10,,FloatingLocation=0\r\n");
 }
 
-TEST_F(GlimmerMakeTest, LongDescriptionIsCutWithAWarning) {
-  ASSERT_EQ(Run({output_, std::string(30, 'd') + "-too-long", dir_.File("one.bmp")}), 0);
-  EXPECT_NE(err_.str().find("warning"), std::string::npos);
-  const Bytes made = testsupport::ReadBytes(output_);
-  const std::optional<ProgramLayout> layout = ParseProgramLayout(made);
-  ASSERT_TRUE(layout);
-  EXPECT_EQ(made[static_cast<std::size_t>(layout->DescriptionOffset)], 39);
+// The description names the saver's settings section: it is stored
+// without blanks at its ends, also where the cut to 30 made one.
+TEST_F(GlimmerMakeTest, TheDescriptionIsStoredTrimmedAndCutWithAWarning) {
+  const struct {
+    std::string Given;
+    std::string Stored;
+    bool Warned;
+  } cases[] = {
+      {"  Lakes  ", "Lakes", false},
+      {"Summer holiday at the seaside 2024", "Summer holiday at the seaside", true},
+      {std::string(30, 'd') + "-too-long", std::string(30, 'd'), true},
+      // UTF-8: the cut ends between characters (ü would need bytes 30 and 31).
+      {std::string(29, 'd') + "\xC3\xBC" "ber", std::string(29, 'd'), true},
+      {"Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we \xC3\xBC" "ber D\xC3\xBCne",
+       "Ferien K\xC3\xBCste \xE2\x80\x93 M\xC3\xB6we \xC3\xBC" "ber", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({output_, c.Given, dir_.File("one.bmp")}), 0) << err_.str();
+    EXPECT_EQ(err_.str().find("warning") != std::string::npos, c.Warned) << c.Given << ": " << err_.str();
+    const std::optional<ProgramLayout> layout = ParseProgramLayout(testsupport::ReadBytes(output_));
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(ReadOwnDescription(output_, layout->DescriptionOffset), c.Stored) << c.Given;
+    if (c.Warned) {
+      // The warning counts characters, not bytes.
+      const std::string said = "cut to " + std::to_string(utf8::Count(c.Stored)) + " characters";
+      EXPECT_NE(err_.str().find(said), std::string::npos) << err_.str();
+    }
+  }
 }
 
 TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
@@ -109,6 +132,10 @@ TEST_F(GlimmerMakeTest, RefusesBadInvocationsBeforeWritingAnything) {
        "notes.txt (entry 1) is neither a picture (BMP, JPEG, PNG, GIF, WebP, TIFF) nor a movie (AVI, MP4, MKV, "
        "WebM, MOV)"},
       {"51 entries", tooMany, program_, 1, "at most 50"},
+      {"description with ']'", {output_, "My]Saver", dir_.File("one.bmp")}, program_, 1,
+       "the description \"My]Saver\" cannot be used: a ']' would end the name of the saver's settings section"},
+      {"description with a line break", {output_, "My\nSaver", dir_.File("one.bmp")}, program_, 1,
+       "a line break or other control character"},
       {"no glimmer", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("nowhere/glimmer"), 1, "cannot read the Glimmer program"},
       {"glimmer is no program", {output_, "Desc", dir_.File("one.bmp")}, dir_.File("notes.txt"), 1, "is not a Glimmer program"},
       {"output is a FIFO", {dir_.File("fifo"), "Desc", dir_.File("one.bmp")}, program_, 1, "is a FIFO, not a regular file"},

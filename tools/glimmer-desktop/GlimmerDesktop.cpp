@@ -1,5 +1,7 @@
 #include "tools/glimmer-desktop/GlimmerDesktop.h"
 
+#include "desktop/WaylandLock.h"
+
 #include <optional>
 #include <ostream>
 
@@ -12,11 +14,16 @@ constexpr char USAGE[] =
     "usage: glimmer-desktop install SAVER [--name TEXT]\n"
     "       glimmer-desktop remove NAME\n"
     "       glimmer-desktop list\n"
+    "       glimmer-desktop wayland-lock SAVER\n"
     "  install  copies SAVER (a saver made with Glimmer) into your savers, lists it in\n"
     "           ~/.xscreensaver and gives the MATE and Xfce savers a theme for it;\n"
     "           TEXT is the name shown (default: the saver's own description)\n"
     "  remove   takes away the saver of that name (or file name) and everything install made\n"
-    "  list     the installed savers: name, file, and whether XScreenSaver lists it\n";
+    "  list     the installed savers: name, file, and whether XScreenSaver lists it\n"
+    "  wayland-lock  prints the lines that make SAVER (an installed saver's name, or a\n"
+    "           saver) the lock screen's show through swaylock-plugin and the live\n"
+    "           wallpaper, and writes them into ~/.config/sway/config.d/glimmer when\n"
+    "           that folder exists\n";
 
 int Install(const std::vector<std::string>& args, const DesktopPaths& paths, std::ostream& out, std::ostream& err) {
   std::optional<std::string> saver;
@@ -44,7 +51,31 @@ int Install(const std::vector<std::string>& args, const DesktopPaths& paths, std
     err << "glimmer-desktop: " << result.Error << "\n";
     return EXIT_FAILED;
   }
-  out << "glimmer-desktop: " << InstallReport(paths, result.Saver);
+  out << "glimmer-desktop: " << InstallReport(paths, result.Saver) << "  Wayland lock screen (swaylock-plugin): "
+      << SwaylockPluginCommand(result.Saver.Path).value_or("(none: the path holds a quote, $, ` or \\)") << "\n"
+      << "  Wayland wallpaper (sway's config): " << WallpaperLine(result.Saver.Path) << "\n";
+  return 0;
+}
+
+int WaylandLock(const std::vector<std::string>& args, const DesktopPaths& paths, std::ostream& out,
+                std::ostream& err) {
+  if (args.size() != 2) {
+    err << USAGE;
+    return EXIT_USAGE;
+  }
+  const SwayLockResult result = WriteSwayLock(paths, args[1]);
+  if (!result.Ok) {
+    err << "glimmer-desktop: " << result.Error << "\n";
+    return EXIT_FAILED;
+  }
+  out << "lock screen: " << SwaylockPluginCommand(result.SaverPath).value_or("") << "\n"
+      << "wallpaper:   " << WallpaperLine(result.SaverPath) << "\n";
+  if (result.File.empty()) {
+    out << "glimmer-desktop: no " << paths.SwayConfigDir
+        << ": put these lines in your compositor's configuration\n";
+  } else {
+    out << "glimmer-desktop: wrote " << result.File << " (sway reads it at its next start or reload)\n";
+  }
   return 0;
 }
 
@@ -89,6 +120,7 @@ int RunGlimmerDesktop(const std::vector<std::string>& args, const DesktopPaths& 
   if (command == "install") return Install(args, paths, out, err);
   if (command == "remove") return Remove(args, paths, out, err);
   if (command == "list") return List(args, paths, out, err);
+  if (command == "wayland-lock") return WaylandLock(args, paths, out, err);
   err << "glimmer-desktop: unknown command " << command << "\n" << USAGE;
   return EXIT_USAGE;
 }

@@ -5,6 +5,8 @@
 #include "saverfile/EntryFile.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/SaverDescription.h"
+#include "platform/kernel/Utf8.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/SaverWriter.h"
 
@@ -193,10 +195,16 @@ int RunGlimmerMake(const std::vector<std::string>& args, const std::string& prog
     list.Count = static_cast<std::int16_t>(position);
   }
 
-  if (description.size() > MAX_DESCRIPTION) {
-    description.resize(MAX_DESCRIPTION);
-    err << "glimmer-make: warning: the description is cut to " << MAX_DESCRIPTION << " characters: \""
-        << description << "\"\n";
+  const std::string problem = DescriptionProblem(description);
+  if (!problem.empty()) {
+    err << "glimmer-make: the description \"" << description << "\" cannot be used: " << problem << "\n";
+    return 1;
+  }
+  const bool cut = TrimmedDescription(description).size() > MAX_DESCRIPTION;
+  description = StoredDescription(description);
+  if (cut) {
+    err << "glimmer-make: warning: the description is cut to " << utf8::Count(description)
+        << " characters (it may hold " << MAX_DESCRIPTION << " bytes): \"" << description << "\"\n";
   }
 
   const SaveResult result = WriteSaverFile(programPath, output, description, list, options->Store);

@@ -84,7 +84,8 @@ TEST_F(BackendFactoryTest, ABadSettingIsAClearError) {
     std::string Error;
   };
   const Case cases[] = {
-      {"GLIMMER_BACKEND", "x11", "GLIMMER_BACKEND must be \"sdl\" or \"headless\", not \"x11\""},
+      {"GLIMMER_BACKEND", "x11", "GLIMMER_BACKEND must be \"sdl\", \"headless\" or \"wayland\", not \"x11\""},
+      {"GLIMMER_BACKEND", "wayland", "GLIMMER_BACKEND=wayland draws only a host's layer surface"},
       {"GLIMMER_SCREEN", "640by480",
        "GLIMMER_SCREEN must be WIDTHxHEIGHT with each side from 16 to 16384 (e.g. 640x480), not "
        "\"640by480\""},
@@ -97,6 +98,40 @@ TEST_F(BackendFactoryTest, ABadSettingIsAClearError) {
     EXPECT_EQ(MakeBackendFromEnvironment(BackendOptions{}, &error), nullptr) << c.Variable;
     EXPECT_THAT(error, ::testing::StartsWith(c.Error));
   }
+}
+
+TEST_F(BackendFactoryTest, ALayerSurfaceIsTheWaylandBackendsAndTakesItsOutputsSize) {
+  // No compositor answers at this name: the error shows which backend was
+  // chosen, and that it looked for one.
+  ScopedEnv wayland("WAYLAND_DISPLAY", "glimmer-test-no-compositor");
+  ScopedEnv socket("WAYLAND_SOCKET", std::nullopt);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", Dir.Path().string());
+  struct Case {
+    std::optional<std::string> Backend;
+    std::optional<std::string> Screen;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, "cannot connect to the Wayland compositor"},
+      {"wayland", std::nullopt, "cannot connect to the Wayland compositor"},
+      {std::nullopt, "640x480", "GLIMMER_SCREEN does not apply on Wayland"},
+  };
+  BackendOptions options;
+  options.SaverRun = true;
+  options.Layer = HostLayer{};
+  for (const Case& c : cases) {
+    ScopedEnv backend("GLIMMER_BACKEND", c.Backend);
+    ScopedEnv screen("GLIMMER_SCREEN", c.Screen);
+    std::string error;
+    EXPECT_EQ(MakeBackendFromEnvironment(options, &error), nullptr) << c.Error;
+    EXPECT_THAT(error, ::testing::StartsWith(c.Error));
+  }
+  // Host mode's rules without a display, for tests.
+  ScopedEnv backend("GLIMMER_BACKEND", "headless");
+  std::string error;
+  std::unique_ptr<Backend> made = MakeBackendFromEnvironment(options, &error);
+  ASSERT_NE(made, nullptr) << error;
+  EXPECT_STREQ(made->Name(), "headless");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/platform/kernel/WindowsDirFixture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -187,6 +188,93 @@ TEST_F(ProfileWriteTest, WriteCutShortFailsAndKeepsOldFile) {
   EXPECT_EQ(testsupport::ReadText(Ini()), "[s]\nk=old\n");
   EXPECT_EQ(FilesInWindowsDir(), (std::vector<std::string>{".CONTROL.INI.lock", "CONTROL.INI"}))
       << "temporary file left behind";
+}
+
+// A name written with blanks at an end is found again: the second write
+// replaces the first instead of adding another copy of the section.
+TEST_F(ProfileWriteTest, ANameWithBlanksAtItsEndsReadsBackAndIsWrittenOnce) {
+  for (const char* section : {"Screen Saver.Summer holiday at the seaside ", " Leading"}) {
+    ASSERT_TRUE(WritePrivateProfileString(section, "PWProtected", "0", "CONTROL.INI"));
+    ASSERT_TRUE(WritePrivateProfileString(section, "PWProtected", "1", "CONTROL.INI"));
+    EXPECT_EQ(GetPrivateProfileInt(section, "PWProtected", 0, "CONTROL.INI"), 1u) << section;
+  }
+  EXPECT_EQ(testsupport::ReadText(Ini()),
+            "[Screen Saver.Summer holiday at the seaside ]\nPWProtected=1\n\n[ Leading]\nPWProtected=1\n");
+}
+
+// What could not be read back is not written at all, so the file does not
+// gain a copy of the section at every write.
+TEST_F(ProfileWriteTest, ANameThatCouldNotBeReadBackIsRefused) {
+  testsupport::WriteText(Ini(), "[s]\nk=1\n");
+  const struct {
+    const char* Section;
+    const char* Key;
+  } cases[] = {{"Screen Saver.My]Saver", "PWProtected"}, {"Screen Saver.Two\nLines", "k"}, {"s", "a=b"},
+               {"s", ";k"}, {"s", " [k"}, {"s", "k\r"}};
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(WritePrivateProfileString(c.Section, c.Key, "1", "CONTROL.INI")) << c.Section << " " << c.Key;
+    EXPECT_EQ(errno, EINVAL) << c.Section << " " << c.Key;
+  }
+  EXPECT_EQ(testsupport::ReadText(Ini()), "[s]\nk=1\n");
+}
+
+// A file without write permission is not replaced through the directory,
+// for root neither (root may write anything, so for it the permission bits
+// are what says "read-only"), and keeps its mode and content.
+TEST_F(ProfileWriteTest, AReadOnlyFileIsNotReplaced) {
+  const struct {
+    mode_t Mode;
+    bool Writable;
+  } cases[] = {{0400, false}, {0444, false}, {0600, true}, {0644, true}};
+  for (const auto& c : cases) {
+    testsupport::WriteText(Ini(), "[s]\nk=old\n");
+    ASSERT_EQ(::chmod(Ini().c_str(), c.Mode), 0);
+    errno = 0;
+    EXPECT_EQ(WritePrivateProfileString("s", "k", "new", "CONTROL.INI"), c.Writable ? TRUE : FALSE) << c.Mode;
+    EXPECT_EQ(testsupport::ReadText(Ini()), c.Writable ? "[s]\nk=new\n" : "[s]\nk=old\n") << c.Mode;
+    EXPECT_EQ(ModeOf(Ini()), c.Mode);
+    if (!c.Writable) {
+      EXPECT_EQ(errno, EACCES) << c.Mode;
+    }
+    ::chmod(Ini().c_str(), 0600);
+    fs::remove(Ini());
+  }
+}
+
+TEST_F(ProfileWriteTest, RootReplacingAnotherUsersFileLeavesItTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  testsupport::WriteText(Ini(), "[s]\nk=1\n");
+  ASSERT_EQ(::chown(Ini().c_str(), 4321, 4321), 0);
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", "CONTROL.INI"));
+  struct stat status {};
+  ASSERT_EQ(::stat(Ini().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4321u);
+}
+
+// A value that is already there costs no new copy of the file (and so no
+// flush to disk); several keys go in one copy.
+TEST_F(ProfileWriteTest, UnchangedValuesLeaveTheFileAloneAndKeysGoInOneCopy) {
+  const auto inode = [this] {
+    struct stat status {};
+    EXPECT_EQ(::stat(Ini().c_str(), &status), 0);
+    return status.st_ino;
+  };
+  testsupport::WriteText(Ini(), "[s]\nMakeSetup=1\nStoreBitmaps=0\nold=x\n");
+  const ino_t before = inode();
+  ASSERT_TRUE(WritePrivateProfileKeys("s", {{"MakeSetup", "1"}, {"StoreBitmaps", "0"}, {"gone", nullptr}},
+                                      "CONTROL.INI"));
+  EXPECT_EQ(inode(), before) << "rewritten though nothing changed";
+
+  ASSERT_TRUE(WritePrivateProfileKeys("S", {{"makesetup", "0"}, {"StoreBitmaps", "1"}, {"old", nullptr}},
+                                      "CONTROL.INI"));
+  EXPECT_NE(inode(), before);
+  EXPECT_EQ(testsupport::ReadText(Ini()), "[s]\nMakeSetup=0\nStoreBitmaps=1\n");
+
+  ASSERT_EQ(::chmod(Ini().c_str(), 0400), 0);
+  EXPECT_FALSE(WritePrivateProfileKeys("s", {{"MakeSetup", "1"}, {"StoreBitmaps", "0"}}, "CONTROL.INI"));
+  EXPECT_EQ(testsupport::ReadText(Ini()), "[s]\nMakeSetup=0\nStoreBitmaps=1\n") << "all or nothing";
 }
 
 }  // namespace
