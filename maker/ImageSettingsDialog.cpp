@@ -15,6 +15,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Timers.h"
 #include "render/Random.h"
 #include "saverfile/ComposeEntry.h"
@@ -215,10 +216,11 @@ void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
     case IMAGE_FRAME: {
       imageFrame_->DrawGroupFrame(*item, "Current Image:");
       const std::string path = TheImageList.Current == 0 ? "<None Selected>" : TheShowSettings.ImagePath;
-      const int width = item->rcItem.right - item->rcItem.left - IMAGE_LINE_LEFT - IMAGE_LINE_RIGHT_MARGIN;
+      const int width =
+          item->rcItem.right - item->rcItem.left - UiPixels(IMAGE_LINE_LEFT + IMAGE_LINE_RIGHT_MARGIN);
       const std::string line = PathEndThatFits(item->hDC, path, width);
       SetBkColor(item->hDC, LIGHT_GRAY);
-      TextOut(item->hDC, IMAGE_LINE_LEFT, 20, line.c_str(), static_cast<int>(line.size()));
+      TextOut(item->hDC, UiPixels(IMAGE_LINE_LEFT), UiPixels(20), line.c_str(), static_cast<int>(line.size()));
       break;
     }
     case CHOOSE_FRAME: chooseFrame_->DrawGroupFrame(*item, "Select Image and Background Color:"); break;

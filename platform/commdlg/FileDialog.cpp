@@ -10,6 +10,7 @@
 #include "platform/commdlg/CommonDialog.h"
 #include "platform/commdlg/FileMask.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Controls.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowDC.h"
@@ -119,7 +120,7 @@ void ShowDirectory(HWND dialog, const std::string& directory) {
   GetClientRect(label, &client);
   HDC dc = GetDC(label);
   HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(label, WM_GETFONT, 0, 0));
-  if (GetObjectType(font) != OBJ_FONT) font = GetStockObject(SYSTEM_FONT);
+  if (GetObjectType(font) != OBJ_FONT) font = UiSystemFont();
   HGDIOBJ old = SelectObject(dc, font);
   std::string shown = directory;
   auto width = [dc](const std::string& text) {

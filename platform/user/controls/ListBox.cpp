@@ -117,8 +117,8 @@ bool HasScrollBar(HWND window, const ListState& s) {
 ScrollBarGeometry Bar(HWND window, const ListState& s) {
   RECT client;
   GetClientRect(window, &client);
-  const int out = (GetWindowStyle(window) & WS_BORDER) ? 1 : 0;
-  const RECT area{client.right + out - SCROLL_BAR_WIDTH, client.top - out, client.right + out, client.bottom + out};
+  const int out = (GetWindowStyle(window) & WS_BORDER) ? UiScale() : 0;
+  const RECT area{client.right + out - ScrollBarWidth(), client.top - out, client.right + out, client.bottom + out};
   return ScrollBarGeometry(area, s.Top, MaxTop(window, s));
 }
 
@@ -206,7 +206,7 @@ void PaintLines(HWND window, HDC dc, const ListState& s) {
     } else {
       SetTextColor(dc, text);
     }
-    TextOut(dc, area.left + 2, y, t.c_str(), static_cast<int>(t.size()));
+    TextOut(dc, area.left + 2 * UiScale(), y, t.c_str(), static_cast<int>(t.size()));
     if (s.Focused && line == s.CaretLine) DrawFocusRect(dc, row);
   }
   if (s.Focused && Count(s) == 0) DrawFocusRect(dc, RECT{area.left, area.top, area.right, area.top + height});
