@@ -1,6 +1,7 @@
 // Times a saver's start from outside, as a user sees it: starts the
 // command given, then reads one pixel of the X screen (at X, Y) every
-// half millisecond until it has the colour looked for, and prints the
+// half millisecond until it has the colour looked for (within 8 on each
+// channel), and prints the
 // milliseconds from the start to then.
 // Usage: first_picture_watch X Y RRGGBB TIMEOUT_MS COMMAND [ARG...]
 // Exit status 0 when the colour came, 1 when the time ran out or the
@@ -27,6 +28,17 @@ unsigned long PixelAt(Display* display, Window root, int x, int y) {
   return pixel;
 }
 
+// Each channel within 8 of the wanted colour: a photo's decoding and
+// scaling round its colours by a step or two.
+bool Matches(unsigned long pixel, unsigned long wanted) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const long a = static_cast<long>((pixel >> shift) & 0xFF);
+    const long b = static_cast<long>((wanted >> shift) & 0xFF);
+    if (a - b > 8 || b - a > 8) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Window root = DefaultRootWindow(display);
-  if (PixelAt(display, root, x, y) == wanted) {
+  if (Matches(PixelAt(display, root, x, y), wanted)) {
     std::fprintf(stderr, "first_picture_watch: the screen has that colour before the start\n");
     return 2;
   }
@@ -59,7 +71,7 @@ int main(int argc, char** argv) {
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - start).count();
-    if (PixelAt(display, root, x, y) == wanted) {
+    if (Matches(PixelAt(display, root, x, y), wanted)) {
       std::printf("%.1f\n", ms);
       status = 0;
       break;

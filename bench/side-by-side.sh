@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Glimmer's saver beside two of XScreenSaver's, under one Xvfb at
-# 1920x1080: each runs SECONDS seconds, ROUNDS rounds, and the table gives
-# its own processor share, the X server's share over the same time (both
-# in cores, from /proc), their sum, and its peak resident memory.
+# Glimmer's saver beside two of XScreenSaver's, under one Xvfb at SCREEN
+# (1920x1080 unless given): each runs SECONDS seconds, ROUNDS rounds, and
+# the table gives its own processor share, the X server's share over the
+# same time (both in cores, from /proc), their sum, and its peak resident
+# memory.
 #   Glimmer, effects: a 640x480 24-bit and a 640x480 8-bit entry, floating,
 #                     all six effects
 #   Glimmer, floating: the same two entries, floating, no effects
-#   glslideshow: photos (OpenGL, Mesa's software renderer under Xvfb)
+#   Glimmer, photo with effects: one 4000x3000 JPEG entry (fitted to the
+#                     screen), floating, all six effects
+#   Glimmer, photo floating: the same photo, floating, no effects
+#   glslideshow: the same photos (OpenGL, Mesa's software renderer under
+#                     Xvfb)
 #   blitspin: one image, 2-D
-# Both Glimmer shows are made by glimmer-make from pictures this script
+# The Glimmer shows are made by glimmer-make from pictures this script
 # draws with ffmpeg. XScreenSaver's programs come from Debian's
 # xscreensaver, xscreensaver-gl and xscreensaver-data-extra packages,
 # which the script installs when they are missing (never under CI).
-# Usage: bench/side-by-side.sh [BUILD_DIR] [SECONDS] [ROUNDS]
+# BENCH_FIRST_DISPLAY sets the first X display number tried (xvfb.sh).
+# Usage: bench/side-by-side.sh [BUILD_DIR] [SECONDS] [ROUNDS] [SCREEN]
 set -euo pipefail
 build="${1:-build/release}"
 seconds="${2:-20}"
 rounds="${3:-2}"
+screen="${4:-1920x1080}"
 hacks=/usr/libexec/xscreensaver
 
 for tool in "$build/glimmer" "$build/glimmer-make"; do
@@ -48,7 +55,7 @@ picture mandelbrot 640x480 pal8 "$work/p8.bmp"
 picture testsrc2 512x512 rgb24 "$work/spin.png"
 mkdir -p "$work/photos"
 for i in 1 2 3 4; do
-  ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=1920x1080:start_scale=$i" -frames:v 1 -q:v 3 \
+  ffmpeg -loglevel error -y -f lavfi -i "mandelbrot=size=4000x3000:start_scale=$i" -frames:v 1 -q:v 3 \
     "$work/photos/photo$i.jpg"
 done
 
@@ -57,6 +64,10 @@ effects="Flip,Twirl,Invert,FadeOut,Wipe,DropOut"
   "$work/p24.bmp,0,0,64,10,10,,Floating,$effects" "$work/p8.bmp,0,0,64,10,10,,Floating,$effects" >/dev/null
 "$build/glimmer-make" "$work/floating.scr" "Floating" \
   "$work/p24.bmp,0,0,64,10,10,,Floating" "$work/p8.bmp,0,0,64,10,10,,Floating" >/dev/null
+"$build/glimmer-make" "$work/photo-effects.scr" "Photo effects" \
+  "$work/photos/photo1.jpg,0,0,64,10,10,,Floating,$effects" >/dev/null
+"$build/glimmer-make" "$work/photo-floating.scr" "Photo floating" \
+  "$work/photos/photo1.jpg,0,0,64,10,10,,Floating" >/dev/null
 
 # glslideshow reads its photos through xscreensaver-getimage, which takes
 # the folder from ~/.xscreensaver.
@@ -80,8 +91,12 @@ for round in $(seq "$rounds"); do
   echo "round $round of $rounds ($seconds s each)" >&2
   run "Glimmer, 24- and 8-bit entries, all six effects" "$work/effects.scr" /s
   run "Glimmer, two floating entries without effects" "$work/floating.scr" /s
+  run "Glimmer, 4000x3000 photo, all six effects" "$work/photo-effects.scr" /s
+  run "Glimmer, 4000x3000 photo floating, no effects" "$work/photo-floating.scr" /s
   run "XScreenSaver glslideshow (photos)" "$hacks/glslideshow" -root
   run "XScreenSaver blitspin (one image, 2-D)" "$hacks/blitspin" -root -bitmap "$work/spin.png"
 done
 
+echo
+echo "screen $screen, $rounds round(s) of $seconds s"
 print_table

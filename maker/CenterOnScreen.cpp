@@ -1,6 +1,7 @@
 #include "maker/CenterOnScreen.h"
 
 #include "platform/user/Dialog.h"
+#include "platform/user/Scale.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +14,10 @@ RECT CenteredPlacement(int clientWidth, int clientHeight, int screenWidth, int s
   const int height =
       h + 2 * GetSystemMetrics(SM_CYDLGFRAME) + (withCaption ? GetSystemMetrics(SM_CYCAPTION) : 0);
   const int x = screenWidth / 2 - w / 2;
-  const int y = static_cast<int>(std::lround(screenHeight / 2.3)) - h / 2;
+  // The height's share is rounded at scale 1, so that a dialog at a larger
+  // scale lies where the one at scale 1 does, times the scale.
+  const int scale = UiScale();
+  const int y = scale * static_cast<int>(std::lround(screenHeight / scale / 2.3)) - h / 2;
   return RECT{x, y, x + width, y + height};
 }
 

@@ -4,6 +4,7 @@
 #include "maker/CenteredDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
+#include "maker/PathEnd.h"
 #include "maker/SaverFileDialog.h"
 #include "maker/SettingsFailure.h"
 #include "platform/commdlg/CommDlg.h"
@@ -14,6 +15,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Timers.h"
 #include "render/Random.h"
 #include "saverfile/ComposeEntry.h"
@@ -25,17 +27,25 @@
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 #include "session/Session.h"
+#include "desktop/UserFolders.h"
 #include "show/BitmapLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 constexpr char FILE_DIALOG_TITLE[] = "Select a .BMP (image) or .AVI (movie) file...";
 constexpr char REFUSED_CAPTION[] = "Unable to use this file";
+constexpr char LEFT_OUT_CAPTION[] = "Unable to add every file";
+// The "Current Image:" line begins 5 pixels into its frame and stays clear
+// of the frame's right edge.
+constexpr int IMAGE_LINE_LEFT = 5;
+constexpr int IMAGE_LINE_RIGHT_MARGIN = 5;
 // A profile value and an edit's text come through buffers of this size.
 constexpr int VALUE_BUFFER = 144;
 constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
@@ -90,13 +100,24 @@ void ResetToEmptyEntry() {
   settings.Location = 0;
 }
 
-// The directory the file dialog starts in, with the mask of bitmaps.
+// The kind of file chosen last in the file dialog (1 the first, bitmaps).
+int FileTypeChosenLast() {
+  const int type = GetPrivateProfileInt(TheStartupValues.SaverSection.c_str(), "FileType", 1, CONTROL_INI);
+  return type >= 1 && type <= static_cast<int>(SaverFileDialog::OpenTypes().size()) ? type : 1;
+}
+
+// The directory the file dialog starts in (the one chosen last, else the
+// user's pictures), with the mask of the kind of file chosen last.
 std::string FileDialogStart() {
   std::array<char, VALUE_BUFFER> directory{};
   GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileOpen", "", directory.data(), VALUE_BUFFER,
                           CONTROL_INI);
-  const std::string dir = directory.data();
-  return (dir.empty() ? TheStartupValues.ProgramDir : dir) + "*.bmp";
+  std::string dir = directory.data();
+  if (dir.empty()) {
+    const std::string pictures = PicturesFolder();
+    dir = pictures.empty() ? TheStartupValues.ProgramDir : pictures == "/" ? pictures : pictures + "/";
+  }
+  return dir + SaverFileDialog::OpenTypes()[static_cast<std::size_t>(FileTypeChosenLast() - 1)].Mask;
 }
 
 // The value of text when it is a whole decimal number (leading blanks and a
@@ -144,6 +165,7 @@ ImageSettingsDialog::ImageSettingsDialog(TWindow* parent) : TDialog(parent, "Ima
 
 void ImageSettingsDialog::SetupWindow() {
   NewEntryAbandoned = false;
+  if (!TheSession.SingleEntryTest) TheMakerState.MoreImagePaths.clear();
   TDialog::SetupWindow();
   CenterOnScreen(HWindow);
   ImageList& list = TheImageList;
@@ -192,9 +214,12 @@ void ImageSettingsDialog::WMDrawItem(TMessage& msg) {
     case BACKGROUND: background_->DrawBackground(*item); break;
     case IMAGE_FRAME: {
       imageFrame_->DrawGroupFrame(*item, "Current Image:");
-      const std::string line = TheImageList.Current == 0 ? "<None Selected>" : TheShowSettings.ImagePath;
+      const std::string path = TheImageList.Current == 0 ? "<None Selected>" : TheShowSettings.ImagePath;
+      const int width =
+          item->rcItem.right - item->rcItem.left - UiPixels(IMAGE_LINE_LEFT + IMAGE_LINE_RIGHT_MARGIN);
+      const std::string line = PathEndThatFits(item->hDC, path, width);
       SetBkColor(item->hDC, LIGHT_GRAY);
-      TextOut(item->hDC, 5, 20, line.c_str(), static_cast<int>(line.size()));
+      TextOut(item->hDC, UiPixels(IMAGE_LINE_LEFT), UiPixels(20), line.c_str(), static_cast<int>(line.size()));
       break;
     }
     case CHOOSE_FRAME: chooseFrame_->DrawGroupFrame(*item, "Select Image and Background Color:"); break;
@@ -227,10 +252,14 @@ bool ImageSettingsDialog::RefuseChosenFile(const std::string& path) {
 void ImageSettingsDialog::ChangeImage() {
   // A refused file brings the file dialog back, so the user may choose
   // again or cancel.
+  const bool newEntry = TheImageList.Current > TheImageList.Count;
   for (;;) {
     std::string path = FileDialogStart();
     TheMakerState.FileDialogTitle = FILE_DIALOG_TITLE;
     SaverFileDialog fileDialog(this, SaverFileDialog::OPEN, &path);
+    fileDialog.FilterIndex = FileTypeChosenLast();
+    // A new entry may take several files, each to become an entry.
+    fileDialog.MultiSelect = newEntry;
     if (fileDialog.Execute() != IDOK) {
       // A new entry without a file is dropped, even when an earlier
       // choice for it had been taken.
@@ -245,8 +274,16 @@ void ImageSettingsDialog::ChangeImage() {
       WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileOpen", path.substr(0, slash + 1).c_str(),
                                 CONTROL_INI);
     }
-    if (RefuseChosenFile(path)) continue;
-    TheShowSettings.ImagePath = path;
+    WritePrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileType",
+                              std::to_string(fileDialog.FilterIndex).c_str(), CONTROL_INI);
+    std::vector<std::string> usable;
+    for (const std::string& chosen : fileDialog.Chosen) {
+      if (!RefuseChosenFile(chosen)) usable.push_back(chosen);
+    }
+    if (usable.empty()) continue;
+    TheShowSettings.ImagePath = usable.front();
+    TheMakerState.MoreImagePaths.assign(usable.begin() + 1, usable.end());
+    LeaveOutWhatDoesNotFit();
     // The image line and the toggles (gone for a movie) change.
     InvalidateRect(HWindow, nullptr, TRUE);
     return;
@@ -317,8 +354,39 @@ void ImageSettingsDialog::Ok(TMessage&) {
                             "The entry is not stored. Press Ok to try again, or Cancel to leave it as it was.");
       return;
     }
+    StoreMoreImages();
   }
   EndDlg(IDOK);
+}
+
+void ImageSettingsDialog::StoreMoreImages() {
+  // The files chosen with the entry follow it, each with the same settings.
+  ShowSettings& settings = TheShowSettings;
+  std::vector<std::string> more;
+  more.swap(TheMakerState.MoreImagePaths);
+  for (const std::string& path : more) {
+    TheImageList.Current = static_cast<std::int16_t>(TheImageList.Count + 1);
+    settings.ImagePath = path;
+    const SettingsWriteResult stored = StoreCurrentEntry(ComposeEntryText(settings));
+    if (!stored.Ok()) {
+      ReportSettingsFailure(HWindow, stored, "The image entry of " + path,
+                            "It and the files chosen after it are not stored.");
+      return;
+    }
+  }
+}
+
+void ImageSettingsDialog::LeaveOutWhatDoesNotFit() {
+  std::vector<std::string>& more = TheMakerState.MoreImagePaths;
+  // The new entry itself takes the place after the last.
+  const std::size_t room = static_cast<std::size_t>(std::max(0, MAX_IMAGES - TheImageList.Count - 1));
+  if (more.size() <= room) return;
+  const std::size_t leftOut = more.size() - room;
+  more.resize(room);
+  const std::string text = "The image list holds " + std::to_string(MAX_IMAGES) + " entries: " +
+                           std::to_string(leftOut) + (leftOut == 1 ? " file" : " files") +
+                           " of those chosen did not fit and " + (leftOut == 1 ? "was" : "were") + " left out.";
+  MessageBox(HWindow, text.c_str(), LEFT_OUT_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ImageSettingsDialog::CmTest(TMessage& msg) {

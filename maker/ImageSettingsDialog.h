@@ -13,6 +13,12 @@
 // path, or neither a picture nor a movie, a photo that does not decode
 // included) is refused with a message box naming it, and the file dialog
 // comes back; the entry keeps its file.
+// A new entry's file dialog takes several files: the first is the
+// entry's, and on OK each other one becomes an entry of the same settings
+// after it, in the file list's order, as far as the list has room (a
+// message says how many did not fit). The kind of file chosen last
+// ("FileType") and its folder ("FileOpen") are offered again; with no
+// folder chosen yet the dialog starts in the user's pictures.
 // Numbers typed for the seconds and the delay that are not whole decimal
 // numbers in the 16-bit signed range leave the old values.
 #pragma once
@@ -55,6 +61,11 @@ class ImageSettingsDialog : public TDialog {
   // The entry's file was chosen but cannot stand in an entry text: says
   // so, naming it. False when the file is usable.
   bool RefuseChosenFile(const std::string& path);
+  // Files chosen together beyond the room left in the list are dropped,
+  // with a message that says how many.
+  void LeaveOutWhatDoesNotFit();
+  // Stores the files chosen with the new entry as entries after it.
+  void StoreMoreImages();
   // The number in a number edit, when it is a whole decimal number of the
   // 16-bit signed range.
   std::optional<std::int16_t> EditNumber(int id) const;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TListBox;
 
@@ -25,6 +26,10 @@ struct MakerState {
   std::int16_t ReturnIndex = 0;
   // A caption for the next file dialog only; empty when none is pending.
   std::string FileDialogTitle;
+  // The files chosen together with the new entry's own, in the file list's
+  // order: each becomes an entry of the same settings when it is stored.
+  // Kept over a single-entry test of the new entry.
+  std::vector<std::string> MoreImagePaths;
   // The setup program was opened and both its fields written by the save.
   bool SetupPatched = false;
   // The description typed for the saver being saved.

@@ -1,5 +1,6 @@
 #include "maker/SaveAsNewSaver.h"
 
+#include "desktop/UserFolders.h"
 #include "maker/CenteredDialog.h"
 #include "maker/MakerState.h"
 #include "maker/NameSaverDialog.h"
@@ -35,12 +36,18 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
+// The folder saved to last, else the one glimmer-desktop installs savers
+// into (the hidden configuration folder only when that cannot be made).
 std::string StartingPath() {
   std::array<char, VALUE_BUFFER> directory{};
   GetPrivateProfileString(TheStartupValues.SaverSection.c_str(), "FileSave", "", directory.data(), VALUE_BUFFER,
                           CONTROL_INI);
-  const std::string dir = directory.data();
-  return (dir.empty() ? TheStartupValues.WindowsDir : dir) + "gmtest.scr";
+  std::string dir = directory.data();
+  if (dir.empty()) {
+    const std::string savers = SaversFolder();
+    dir = savers.empty() ? TheStartupValues.WindowsDir : savers + "/";
+  }
+  return dir + "gmtest.scr";
 }
 
 // Asks for the file until the user takes a new name or agrees to replace

@@ -10,4 +10,8 @@ class SaverFileDialog : public TFileDialog {
  public:
   SaverFileDialog(TWindow* parent, Variant variant, std::string* path);
   void SetupWindow() override;
+
+  // The kinds of file an open dialog offers, in its order (FilterIndex 1
+  // the first).
+  static const std::vector<TFileType>& OpenTypes();
 };

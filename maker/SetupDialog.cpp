@@ -5,6 +5,7 @@
 #include "maker/ImageSettingsDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
+#include "maker/PathEnd.h"
 #include "maker/SaveAsNewSaver.h"
 #include "maker/SettingsFailure.h"
 #include "session/Session.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 constexpr char ADD_LINE[] = "<Click here to add an image to the list>";
+// A list box line's text begins 2 pixels in; one more stays clear at its end.
+constexpr int LINE_TEXT_MARGIN = 3;
 
 // Controls of "ConfigDialog".
 constexpr int LOGO = 801;
@@ -145,6 +148,19 @@ void SetupDialog::FillImageList() {
   list->AddString(ADD_LINE);
   for (int i = 1; i <= TheImageList.Count; ++i) {
     list->AddString(EntryPath(TheImageList.Entries[static_cast<std::size_t>(i)]));
+  }
+  // A path too wide for its line shows its end; the lines are measured
+  // once all are in, when the scroll bar has taken its room.
+  HWND box = list->HWindow;
+  RECT line{};
+  SendMessage(box, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+  const int width = line.right - line.left - LINE_TEXT_MARGIN;
+  for (int i = 1; i <= TheImageList.Count; ++i) {
+    const std::string path = EntryPath(TheImageList.Entries[static_cast<std::size_t>(i)]);
+    const std::string shown = PathEndThatFits(box, path, width);
+    if (shown == path) continue;
+    SendMessage(box, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    SendMessage(box, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown.c_str()));
   }
 }
 

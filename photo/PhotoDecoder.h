@@ -14,7 +14,9 @@
 struct PhotoTarget {
   int ScreenWidth = 640;
   int ScreenHeight = 480;
-  std::int64_t MaxPixels = 311'000;
+  // At most this many pixels after the fit; 0: the screen alone decides
+  // (the show's photos are fitted to the screen only).
+  std::int64_t MaxPixels = 0;
   std::uint8_t BackRed = 0;
   std::uint8_t BackGreen = 0;
   std::uint8_t BackBlue = 0;

@@ -34,6 +34,6 @@ struct FitSize {
 };
 
 // The size at which an upright picture of width x height is shown: within
-// the screen and within maxPixels, keeping its proportions, never larger
-// than it is; at least one pixel each way.
+// the screen and within maxPixels (none when 0), keeping its proportions,
+// never larger than it is; at least one pixel each way.
 FitSize FitPicture(int width, int height, int screenWidth, int screenHeight, std::int64_t maxPixels);

@@ -21,7 +21,7 @@ constexpr std::size_t INFO_HEADER_SIZE = 40;
 
 bool PixelLayout::Usable() const {
   return Width >= 1 && Height >= 1 &&
-         static_cast<std::int64_t>(Width) * Height <= MAX_IMAGE_PIXELS;
+         static_cast<std::int64_t>(Width) * Height <= MAX_EFFECT_PIXELS;
 }
 
 bool PixelLayout::Complete() const {

@@ -27,8 +27,8 @@ struct PixelLayout {
   std::array<std::uint8_t, 3> BackTriple{};  // the background as blue, green, red (24 bits)
 
   std::size_t BytesPerPixel() const { return BitCount == 24 ? 3 : 1; }
-  // The quarter pass can run: a picture of at least one pixel, within the
-  // show's pixel limit (a two-colour or compressed one included: its pass
+  // The quarter pass can run: a picture of at least one pixel, within
+  // MAX_EFFECT_PIXELS (a two-colour or compressed one included: its pass
   // writes nothing).
   bool Usable() const;
   // Every pixel's bytes lie within the pixel data read (the file was whole).

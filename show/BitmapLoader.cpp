@@ -1,5 +1,7 @@
 #include "show/BitmapLoader.h"
 
+#include "render/EffectLimits.h"
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Objects.h"
@@ -45,7 +47,8 @@ PhotoTarget PhotoTargetOf(const ShowSettings& show) {
     target.ScreenWidth = width;
     target.ScreenHeight = height;
   }
-  target.MaxPixels = MAX_IMAGE_PIXELS;
+  const int effects = show.Flip + show.Twirl + show.Invert + show.FadeOut + show.Wipe + show.DropOut;
+  target.MaxPixels = MaxPhotoPixelsForEffects(effects);
   const BackColorValue& c = show.BackColor;
   target.BackRed = static_cast<std::uint8_t>(c.Red);
   target.BackGreen = static_cast<std::uint8_t>(c.Green);
@@ -55,8 +58,6 @@ PhotoTarget PhotoTargetOf(const ShowSettings& show) {
 
 namespace {
 
-// Reads the whole extent from its start and decodes it as a photo into
-// the entry's block, as a 24-bit bitmap would be read.
 // Reads the whole extent from its start and decodes it for target.
 PhotoError DecodeSource(HFILE file, const ImageSource& source, const PhotoTarget& target,
                         std::vector<std::uint8_t>* block) {
@@ -85,6 +86,7 @@ bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
   image.DibSize = static_cast<std::uint32_t>(block.size());
   image.ImageBlock = std::move(block);
   image.HasBlock = true;
+  image.FromPhoto = true;
   return true;
 }
 
@@ -239,6 +241,9 @@ HBITMAP LoadImageBitmap(HDC windowDC) {
 }
 
 bool ExceedsPixelLimit() {
+  // A photo was fitted to the screen as it was decoded; the limit is that
+  // of bitmaps, which are shown at their own size.
+  if (TheLoadedImage.FromPhoto) return false;
   const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data());
   // A top-down bitmap has a negative height; its size is what counts.
   const std::int64_t pixels = std::abs(static_cast<std::int64_t>(header->biWidth)) *

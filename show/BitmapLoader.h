@@ -28,8 +28,7 @@ ImageSource ChooseImageSource(const ShowSettings& show, int next);
 ImageSource ChooseImageSource();
 
 // What the entry of show decodes a photo for: the screen (640 x 480 before
-// the platform has one), the show's pixel limit and the entry's background
-// colour.
+// the platform has one) and the entry's background colour.
 PhotoTarget PhotoTargetOf(const ShowSettings& show);
 // PhotoTargetOf the entry in TheShowSettings.
 PhotoTarget PhotoTargetOfShow();
@@ -63,7 +62,8 @@ bool ReadImageFile(const std::string& path);
 // device-dependent bitmap for windowDC, or null (then NotFound is set).
 HBITMAP LoadImageBitmap(HDC windowDC);
 
-// True when the loaded bitmap has more pixels than the show may animate.
+// True when the loaded bitmap has more pixels than the show may animate
+// (never for a photo, which was fitted to the screen).
 bool ExceedsPixelLimit();
 
 // BackTriple, BackIndex and BackgroundBrush from the entry's colour.

@@ -20,6 +20,7 @@ constexpr std::size_t PALETTE_BUFFER_SIZE = 2000;
 struct LoadedImage {
   std::vector<std::uint8_t> ImageBlock;  // information header, colour table, pixels
   bool HasBlock = false;
+  bool FromPhoto = false;  // decoded from a photo and fitted to the screen
   std::uint32_t DibSize = 0;
   std::uint32_t BitsOffset = 0;  // biSize + 4 x colour-table entries
   std::uint16_t BitCount = 0;

@@ -224,32 +224,48 @@ void HoldAndCycle(HWND window, ShowState& show) {
   }
 }
 
+// True when the picture fits the screen's extent with less than a pixel
+// to spare each side (a photo fitted to the screen): the bounce would set
+// its cell, 2 pixels wider each side, on the far edge and push the
+// picture's own edge off the screen at every step. Such a cell has no
+// room to move on that axis.
+bool NoRoomToMove(int cellSize, int extent) {
+  const int picture = cellSize - 4;
+  return picture <= extent && picture > extent - 2;
+}
+
 // Moves the cell by its step and bounces it off the screen's edges. Left
 // to right starts a new line below at the right edge (at the top again
-// past the bottom), on a cleared screen.
+// past the bottom), on a cleared screen. On an axis where the cell has no
+// room to move it stays centred, the picture wholly on the screen.
 void DriftAndBounce(ShowState& show, const ShowSettings& settings, const RECT& screen) {
   show.CellX = static_cast<std::int16_t>(show.CellX + show.StepX);
   show.CellY = static_cast<std::int16_t>(show.CellY + show.StepY);
-  if (show.CellX < 0) {
+  const bool pinX = NoRoomToMove(show.CellWidth, screen.right);
+  const bool pinY = NoRoomToMove(show.CellHeight, screen.bottom);
+  if (pinX) show.CellX = static_cast<std::int16_t>(screen.right / 2 - show.CellWidth / 2);
+  if (pinY) show.CellY = static_cast<std::int16_t>(screen.bottom / 2 - show.CellHeight / 2);
+  if (show.CellX < 0 && !pinX) {
     show.CellX = 0;
     show.StepX = static_cast<std::int16_t>(-show.StepX);
   }
-  if (show.CellY < 0) {
+  if (show.CellY < 0 && !pinY) {
     show.CellY = 0;
     show.StepY = static_cast<std::int16_t>(-show.StepY);
   }
-  if (show.CellX + show.CellWidth > screen.right) {
+  if (show.CellX + show.CellWidth > screen.right && !pinX) {
     show.CellX = static_cast<std::int16_t>(screen.right - show.CellWidth);
     show.StepX = static_cast<std::int16_t>(-show.StepX);
     if (settings.LeftRight) {
       show.StepX = 2;
       show.CellY = static_cast<std::int16_t>(show.CellY + show.CellHeight);
       if (show.CellY + show.CellHeight > screen.bottom) show.CellY = 0;
+      if (pinY) show.CellY = static_cast<std::int16_t>(screen.bottom / 2 - show.CellHeight / 2);
       show.CellX = 0;
       ClearScreen();
     }
   }
-  if (show.CellY + show.CellHeight > screen.bottom) {
+  if (show.CellY + show.CellHeight > screen.bottom && !pinY) {
     show.CellY = static_cast<std::int16_t>(screen.bottom - show.CellHeight);
     show.StepY = static_cast<std::int16_t>(-show.StepY);
   }

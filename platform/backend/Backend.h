@@ -84,8 +84,15 @@ class Backend {
   // Stops the output at once; what is queued is dropped.
   virtual void CloseAudio() {}
 
+  // The scale the program's own windows are drawn at (UiScale.h), chosen
+  // as the backend was made; the screen of a configuration run is that
+  // many times the size it would have at scale 1.
+  int UiScale() const { return uiScale_; }
+  void SetUiScale(int scale) { uiScale_ = scale; }
+
  private:
   Framebuffer screen_{640, 480};
+  int uiScale_ = 1;
 };
 
 // The headless backend: no display, no native input.

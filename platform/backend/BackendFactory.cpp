@@ -1,6 +1,7 @@
 #include "platform/backend/BackendFactory.h"
 
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/UiScale.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/wayland/WaylandBackend.h"
 
@@ -65,6 +66,17 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     }
   }
 
+  std::optional<int> scale;
+  const std::string scaleText = Environment("GLIMMER_SCALE");
+  if (!scaleText.empty()) {
+    scale = ParseUiScale(scaleText);
+    if (!scale) {
+      *error = "GLIMMER_SCALE must be a whole number from " + std::to_string(MIN_UI_SCALE) + " to " +
+               std::to_string(MAX_UI_SCALE) + ", not \"" + scaleText + "\"";
+      return nullptr;
+    }
+  }
+
   InputScript script;
   const std::string scriptPath = Environment("GLIMMER_SCRIPT");
   if (!scriptPath.empty()) {
@@ -91,18 +103,26 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     wayland.Output = Environment("SWAYLOCK_PLUGIN_OUTPUT_NAME");
     if (wayland.Output.empty()) wayland.Output = options.Layer->Output;
     wayland.Script = std::move(script);
-    return MakeWaylandBackend(std::move(wayland), error);
+    // A layer surface shows a show; only the prompt over it is scaled, as asked.
+    std::unique_ptr<Backend> layer = MakeWaylandBackend(std::move(wayland), error);
+    if (layer) layer->SetUiScale(scale.value_or(1));
+    return layer;
   }
   if (name == "sdl") {
     SdlBackendOptions sdl;
     sdl.SaverRun = options.SaverRun;
     sdl.Host = options.Host;
     sdl.Size = size;
+    sdl.Scale = scale;
     sdl.Script = std::move(script);
     return MakeSdlBackend(std::move(sdl), error);
   }
-  const ScreenSize screen = size.value_or(HEADLESS_SCREEN);
+  // Without a display there is no dpi to go by: only the scale asked for.
+  const int uiScale = scale.value_or(1);
+  ScreenSize screen = size.value_or(HEADLESS_SCREEN);
+  if (!options.SaverRun && !options.Host) screen = ScreenSize{screen.Width * uiScale, screen.Height * uiScale};
   std::unique_ptr<Backend> headless = MakeHeadlessBackend(std::move(script));
   headless->Screen().Resize(screen.Width, screen.Height);
+  headless->SetUiScale(uiScale);
   return headless;
 }

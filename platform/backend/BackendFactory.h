@@ -2,9 +2,10 @@
 // GLIMMER_BACKEND ("headless", "sdl" or "wayland"; by default "wayland"
 // for a layer surface, else "sdl" when DISPLAY or WAYLAND_DISPLAY is set,
 // and an error when neither is, since a run with no display and no script
-// shows nothing and never ends), GLIMMER_SCREEN ("WxH") and GLIMMER_SCRIPT
-// (a file of timed input, see InputScript.h). The screen framebuffer gets
-// the screen's size.
+// shows nothing and never ends), GLIMMER_SCREEN ("WxH"), GLIMMER_SCRIPT
+// (a file of timed input, see InputScript.h) and GLIMMER_SCALE (1 to 4,
+// see UiScale.h; the headless backend uses 1 unless told). The screen
+// framebuffer gets the screen's size.
 #pragma once
 
 #include "platform/backend/Backend.h"

@@ -5,6 +5,7 @@
 #include "platform/user/Cursor.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Scale.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/Window.h"
 
@@ -52,14 +53,30 @@ int CellAt(HWND window, const GridState& s, POINT p) {
   return -1;
 }
 
+// Every other pixel of r's outline black (at the UI scale a dot and the
+// line are that many pixels across).
 void DottedFrame(HDC dc, const RECT& r) {
-  for (int x = r.left; x < r.right; x += 2) {
-    SetPixel(dc, x, r.top, 0);
-    SetPixel(dc, x, r.bottom - 1, 0);
+  const int px = UiScale();
+  auto dot = [dc, &r, px](int x, int y) {
+    for (int yy = y; yy < std::min<int>(y + px, r.bottom); ++yy) {
+      for (int xx = x; xx < std::min<int>(x + px, r.right); ++xx) SetPixel(dc, xx, yy, 0);
+    }
+  };
+  for (int x = r.left; x < r.right; x += 2 * px) {
+    dot(x, r.top);
+    dot(x, r.bottom - px);
   }
-  for (int y = r.top; y < r.bottom; y += 2) {
-    SetPixel(dc, r.left, y, 0);
-    SetPixel(dc, r.right - 1, y, 0);
+  for (int y = r.top; y < r.bottom; y += 2 * px) {
+    dot(r.left, y);
+    dot(r.right - px, y);
+  }
+}
+
+// A frame width pixels thick just inside r.
+void Frame(HDC dc, const RECT& r, HBRUSH brush, int width) {
+  for (int i = 0; i < width; ++i) {
+    const RECT ring{r.left + i, r.top + i, r.right - i, r.bottom - i};
+    FrameRect(dc, &ring, brush);
   }
 }
 
@@ -74,20 +91,16 @@ void Paint(HWND window, const GridState& s) {
                                                      CommandLParam(window, CTLCOLOR_BTN)));
   FillRect(dc, &client, back ? back : GetSysColorBrush(COLOR_WINDOW));
   HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+  const int px = UiScale();
   for (int i = 0; i < static_cast<int>(s.Colors.size()); ++i) {
     const RECT r = CellRect(window, s, i);
-    const RECT swatch{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-    FrameRect(dc, &swatch, frame);
+    const RECT swatch{r.left + 3 * px, r.top + 3 * px, r.right - 3 * px, r.bottom - 3 * px};
+    Frame(dc, swatch, frame, px);
     HBRUSH fill = CreateSolidBrush(s.Colors[static_cast<std::size_t>(i)]);
-    const RECT inside{swatch.left + 1, swatch.top + 1, swatch.right - 1, swatch.bottom - 1};
+    const RECT inside{swatch.left + px, swatch.top + px, swatch.right - px, swatch.bottom - px};
     FillRect(dc, &inside, fill);
     DeleteObject(fill);
-    if (i == s.Selected) {
-      const RECT outer{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-      const RECT second{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-      FrameRect(dc, &outer, frame);
-      FrameRect(dc, &second, frame);
-    }
+    if (i == s.Selected) Frame(dc, RECT{r.left + px, r.top + px, r.right - px, r.bottom - px}, frame, 2 * px);
   }
   if (s.Focused) DottedFrame(dc, s.Selected >= 0 ? CellRect(window, s, s.Selected) : CellRect(window, s, 0));
   EndPaint(window, &paint);

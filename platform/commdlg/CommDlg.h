@@ -26,6 +26,11 @@ constexpr DWORD OFN_SHOWHELP = 0x00000010;
 constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
 constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
 constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+// Open only: several files of one directory may be chosen (click,
+// Shift+click, Ctrl+click, Shift+arrows in the file list, on the template
+// "MultiFileOpen"); the name edit shows them separated by blanks, a name
+// with a blank in quotes. See lpstrFile for the answer.
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
@@ -56,7 +61,12 @@ struct OPENFILENAME {
   // In: the initial text, a name or a mask, with or without a directory
   // ("/home/me/pictures/*.bmp", "gmtest.scr"). Out, after OK: the chosen
   // file's full path. nMaxFile is the buffer's size; a longer path is
-  // refused with a message and the dialog stays open.
+  // refused with a message and the dialog stays open. With
+  // OFN_ALLOWMULTISELECT and more than one file chosen: the directory, a
+  // zero, each name followed by a zero, and another zero after the last
+  // ("/home/me/pictures\0a.jpg\0b.jpg\0\0"); nFileOffset is then where
+  // the first name starts. Linux names may hold blanks, so the blank-
+  // separated answer of Windows 3.1 would not name them.
   char* lpstrFile = nullptr;
   DWORD nMaxFile = 0;
   char* lpstrFileTitle = nullptr;  // out: the name without its directory, when given

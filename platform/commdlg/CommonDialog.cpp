@@ -7,7 +7,9 @@
 namespace commdlg {
 
 void EnsureTemplates() {
-  if (!FindDialogTemplate("FileOpen") || !FindDialogTemplate("FileSave")) RegisterFileDialogTemplates();
+  if (!FindDialogTemplate("FileOpen") || !FindDialogTemplate("FileSave") || !FindDialogTemplate("MultiFileOpen")) {
+    RegisterFileDialogTemplates();
+  }
   if (!FindDialogTemplate("ChooseColor")) RegisterColorDialogTemplate();
 }
 

@@ -5,9 +5,12 @@
 // the chosen file's full path. What cannot be read or named is said in a
 // message box, and the dialog stays open. The "List Files of Type" box
 // offers the caller's filter: choosing a type lists the files of its mask.
+// With OFN_ALLOWMULTISELECT the open dialog takes several files of one
+// directory, chosen in the file list or typed.
 #include "platform/commdlg/CommonDialog.h"
 #include "platform/commdlg/FileMask.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Controls.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowDC.h"
@@ -117,7 +120,7 @@ void ShowDirectory(HWND dialog, const std::string& directory) {
   GetClientRect(label, &client);
   HDC dc = GetDC(label);
   HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(label, WM_GETFONT, 0, 0));
-  if (GetObjectType(font) != OBJ_FONT) font = GetStockObject(SYSTEM_FONT);
+  if (GetObjectType(font) != OBJ_FONT) font = UiSystemFont();
   HGDIOBJ old = SelectObject(dc, font);
   std::string shown = directory;
   auto width = [dc](const std::string& text) {
@@ -239,6 +242,94 @@ void Choose(HWND dialog, FileDialogState& s, std::string path) {
   EndDialog(dialog, IDOK);
 }
 
+bool TakesSeveral(const FileDialogState& s) { return !s.Save && (s.Ofn->Flags & OFN_ALLOWMULTISELECT); }
+
+// The names as the edit shows several: separated by blanks, a name that
+// holds a blank in quotes.
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += ' ';
+    text += name.find(' ') == std::string::npos ? name : '"' + name + '"';
+  }
+  return text;
+}
+
+// The names of such a text: words between blanks, a quoted one whole.
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const bool quoted = text[at] == '"';
+    const std::size_t start = quoted ? at + 1 : at;
+    std::size_t end = text.find(quoted ? '"' : ' ', start);
+    if (end == std::string::npos) end = text.size();
+    names.push_back(text.substr(start, end - start));
+    at = end + 1;
+  }
+  return names;
+}
+
+// The lines of a list of several selections that are selected, in order.
+std::vector<std::string> SelectedLines(HWND list) {
+  const LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+  std::vector<int> lines(static_cast<std::size_t>(std::max<LRESULT>(count, 0)));
+  if (!lines.empty()) SendMessage(list, LB_GETSELITEMS, lines.size(), reinterpret_cast<LPARAM>(lines.data()));
+  std::vector<std::string> texts;
+  for (int line : lines) {
+    std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)), '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Several files chosen: each checked, the directory and the names written
+// back, the dialog ended.
+void ChooseSeveral(HWND dialog, FileDialogState& s, const std::vector<std::string>& names) {
+  OPENFILENAME& ofn = *s.Ofn;
+  std::string directory;
+  std::string answer;
+  for (const std::string& typed : names) {
+    const std::string path = Resolve(s.Directory, typed);
+    const std::size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    const std::string in = slash == 0 ? "/" : path.substr(0, slash);
+    if (directory.empty()) directory = in;
+    if (in != directory) {
+      Complain(dialog, typed + "\nThe files chosen together must be in one directory.");
+      return;
+    }
+    if (NameTooLong(path)) {
+      Complain(dialog, name + "\nThis file name is not valid: it is too long.");
+      return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      Complain(dialog, name + "\nFile not found. Please check that the right path and file name were given.");
+      return;
+    }
+    answer += name;
+    answer += '\0';
+  }
+  answer = directory + '\0' + answer;
+  if (answer.size() + 1 > ofn.nMaxFile) {
+    Complain(dialog, directory + "\nThe names of the files chosen are too long together.");
+    return;
+  }
+  std::memcpy(ofn.lpstrFile, answer.data(), answer.size());
+  ofn.lpstrFile[answer.size()] = 0;
+  if (s.Type >= 0) ofn.nFilterIndex = static_cast<DWORD>(s.Type + 1);
+  ofn.nFileOffset = static_cast<WORD>(directory.size() + 1);
+  ofn.nFileExtension = 0;
+  if (ofn.lpstrFileTitle && ofn.nMaxFileTitle > 0) ofn.lpstrFileTitle[0] = 0;
+  EndDialog(dialog, IDOK);
+}
+
 std::string SelectedLine(HWND list) {
   const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
   if (index == LB_ERR) return "";
@@ -261,8 +352,19 @@ void Ok(HWND dialog, FileDialogState& s) {
     OpenSelectedDirectory(dialog, s);
     return;
   }
-  const std::string typed = Trim(GetDlgItemString(dialog, FILE_NAME_EDIT));
+  std::string typed = Trim(GetDlgItemString(dialog, FILE_NAME_EDIT));
   if (typed.empty()) return;
+  if (TakesSeveral(s)) {
+    // Several names, unless the whole text names something (a name with
+    // blanks typed without quotes).
+    const std::vector<std::string> names = SplitNames(typed);
+    std::error_code ec;
+    if (names.size() > 1 && !fs::exists(Resolve(s.Directory, typed), ec)) {
+      ChooseSeveral(dialog, s, names);
+      return;
+    }
+    if (names.size() == 1) typed = names[0];
+  }
   const std::string path = Resolve(s.Directory, typed);
   if (path.size() >= PATH_MAX) {
     Complain(dialog, typed + "\nThe path is too long.");
@@ -396,7 +498,8 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case FILE_LIST:
       if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
-        const std::string name = SelectedLine(GetDlgItem(dialog, FILE_LIST));
+        HWND list = GetDlgItem(dialog, FILE_LIST);
+        const std::string name = TakesSeveral(s) ? JoinNames(SelectedLines(list)) : SelectedLine(list);
         if (!name.empty()) SetDlgItemText(dialog, FILE_NAME_EDIT, name.c_str());
         if (code == LBN_DBLCLK && !name.empty()) Ok(dialog, s);
       }
@@ -420,6 +523,7 @@ BOOL Run(OPENFILENAME* ofn, bool save) {
   state.Save = save;
   const char* name = (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName ? ofn->lpTemplateName
                      : save                                                   ? "FileSave"
+                     : (ofn->Flags & OFN_ALLOWMULTISELECT)                    ? "MultiFileOpen"
                                                                               : "FileOpen";
   const int result = DialogBoxParam(ofn->hInstance, name, ofn->hwndOwner, FileDialogProc,
                                     reinterpret_cast<LPARAM>(&state));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,10 +95,12 @@ std::vector<std::string> FamiliesFor(const char* face) {
   return {"Liberation Sans", "DejaVu Sans"};
 }
 
-// Asks fontconfig for family; with exact, only that family will do.
-std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic, bool exact) {
+// The best face fontconfig finds for a pattern (that asks, with add,
+// for a family or characters) in the style asked for, if accept takes it.
+std::optional<FaceFile> BestFace(const std::function<void(FcPattern*)>& add, bool bold, bool italic,
+                                 const std::function<bool(FcPattern*)>& accept) {
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  add(pattern);
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -109,11 +112,8 @@ std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic,
   if (found == nullptr) return std::nullopt;
   std::optional<FaceFile> file;
   FcChar8* path = nullptr;
-  FcChar8* foundFamily = nullptr;
   int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  const bool familyOk = FcPatternGetString(found, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-                        strcasecmp(reinterpret_cast<const char*>(foundFamily), family.c_str()) == 0;
-  if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && (familyOk || !exact)) {
+  if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && accept(found)) {
     FcPatternGetInteger(found, FC_INDEX, 0, &index);
     FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(found, FC_SLANT, 0, &slant);
@@ -122,6 +122,19 @@ std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic,
   }
   FcPatternDestroy(found);
   return file;
+}
+
+// Asks fontconfig for family; with exact, only that family will do.
+std::optional<FaceFile> Match(const std::string& family, bool bold, bool italic, bool exact) {
+  const auto add = [&family](FcPattern* pattern) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  };
+  const auto accept = [&family, exact](FcPattern* found) {
+    FcChar8* foundFamily = nullptr;
+    return !exact || (FcPatternGetString(found, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
+                      strcasecmp(reinterpret_cast<const char*>(foundFamily), family.c_str()) == 0);
+  };
+  return BestFace(add, bold, italic, accept);
 }
 
 std::optional<FaceFile> FindFile(const std::vector<std::string>& families, bool bold, bool italic) {
@@ -244,36 +257,17 @@ const FontMetrics& MetricsOf(FontInstance& font) { return font.Metrics; }
 namespace {
 
 // The file fontconfig offers for a character, in the style asked for.
+// The best match need not hold the character: it is taken only if it does.
 std::optional<FaceFile> FallbackFile(char32_t character, bool bold, bool italic) {
   FcCharSet* chars = FcCharSetCreate();
   FcCharSetAddChar(chars, character);
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(E().Config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(E().Config, pattern, &result);
-  FcPatternDestroy(pattern);
+  const auto add = [chars](FcPattern* pattern) { FcPatternAddCharSet(pattern, FC_CHARSET, chars); };
+  const auto accept = [character](FcPattern* found) {
+    FcCharSet* has = nullptr;
+    return FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, character);
+  };
+  std::optional<FaceFile> file = BestFace(add, bold, italic, accept);
   FcCharSetDestroy(chars);
-  if (found == nullptr) return std::nullopt;
-  std::optional<FaceFile> file;
-  FcChar8* path = nullptr;
-  FcCharSet* has = nullptr;
-  int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  // The best match need not hold the character: take it only if it does.
-  if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch &&
-      FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch &&
-      FcCharSetHasChar(has, character)) {
-    FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    file = FaceFile{reinterpret_cast<const char*>(path), index, weight >= FC_WEIGHT_DEMIBOLD,
-                    slant != FC_SLANT_ROMAN};
-  }
-  FcPatternDestroy(found);
   return file;
 }
 

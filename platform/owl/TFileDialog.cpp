@@ -9,13 +9,15 @@
 namespace {
 // The whole of a platform path: a cut path would name another file.
 constexpr std::size_t PATH_BUFFER = 4096;
+// Room for the names of many files chosen at once.
+constexpr std::size_t SEVERAL_BUFFER = 65536;
 }  // namespace
 
 TFileDialog::TFileDialog(TWindow* parent, Variant variant, std::string* path)
     : TDialog(parent, variant == OPEN ? "FileOpen" : "FileSave"), Kind(variant), path_(path) {}
 
 int TFileDialog::Execute() {
-  std::vector<char> buffer(PATH_BUFFER, '\0');
+  std::vector<char> buffer(MultiSelect ? SEVERAL_BUFFER : PATH_BUFFER, '\0');
   if (path_) path_->copy(buffer.data(), buffer.size() - 1);
   OPENFILENAME ofn;
   ofn.hwndOwner = Parent ? Parent->HWindow : nullptr;
@@ -27,7 +29,7 @@ int TFileDialog::Execute() {
     ofn.nFilterIndex = static_cast<DWORD>(std::max(0, FilterIndex));
   }
   ofn.lpstrTitle = Kind == OPEN ? "File Open" : "File Save As";
-  ofn.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+  ofn.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY | (MultiSelect && Kind == OPEN ? OFN_ALLOWMULTISELECT : 0);
   ofn.lCustData = reinterpret_cast<LPARAM>(this);
   ofn.lpfnHook = &TFileDialog::Hook;
   IsModal = true;
@@ -35,7 +37,16 @@ int TFileDialog::Execute() {
   IsModal = false;
   Detach();
   if (!chosen) return IDCANCEL;
-  if (path_) *path_ = buffer.data();
+  // Several files: the directory, then each name, each ending in a zero.
+  Chosen.clear();
+  const std::string first = buffer.data();
+  for (std::size_t at = first.size() + 1; ofn.nFileOffset == first.size() + 1 && buffer[at] != 0;) {
+    const std::string name = buffer.data() + at;
+    Chosen.push_back(first == "/" ? "/" + name : first + "/" + name);
+    at += name.size() + 1;
+  }
+  if (Chosen.empty()) Chosen.push_back(first);
+  if (path_) *path_ = Chosen.front();
   if (!Filter.empty()) FilterIndex = static_cast<int>(ofn.nFilterIndex);
   return IDOK;
 }

@@ -5,7 +5,10 @@
 // filled its lists, so descendants may move it or change its caption.
 // Filter, when given, fills the dialog's "List Files of Type" box, which
 // starts on FilterIndex (1 the first); after IDOK FilterIndex is the type
-// chosen last.
+// chosen last. With MultiSelect an open dialog takes several files of
+// one directory: after IDOK Chosen holds their full paths in the order of
+// the file list (one path when one file was chosen), and the path the
+// first of them.
 #pragma once
 
 #include "platform/owl/TDialog.h"
@@ -29,6 +32,8 @@ class TFileDialog : public TDialog {
   Variant Kind;
   std::vector<TFileType> Filter;
   int FilterIndex = 1;
+  bool MultiSelect = false;
+  std::vector<std::string> Chosen;
 
  private:
   std::string FilterString() const;

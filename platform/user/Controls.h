@@ -11,7 +11,8 @@
 //
 // Named for completeness but not done: ES_MULTILINE, ES_CENTER and ES_RIGHT
 // (an edit is one left-aligned line), LBS_MULTIPLESEL, LBS_OWNERDRAWFIXED
-// and LBS_USETABSTOPS (a list box holds strings with one selection),
+// and LBS_USETABSTOPS (a list box holds strings, with one selection or,
+// with LBS_EXTENDEDSEL, several),
 // BS_USERBUTTON (drawn as a push button), LB_DIR. A combo box is the
 // drop-down list kind only: CBS_SIMPLE and CBS_DROPDOWN are taken as
 // CBS_DROPDOWNLIST (no edit field of its own).
@@ -191,13 +192,21 @@ constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_USETABSTOPS = 0x0080;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// Several lines may be selected: a click selects one line, Shift+click the
+// lines from the anchor (the line clicked last without Shift) to it,
+// Ctrl+click adds or takes away one; Shift+arrows stretch the selection
+// from the anchor, Ctrl+arrows move the focus rectangle alone, Ctrl+Space
+// adds or takes away its line. LB_GETCURSEL gives the focus line.
+constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
 constexpr UINT LB_ADDSTRING = WM_USER + 1;     // lParam: const char*; returns the index
 constexpr UINT LB_INSERTSTRING = WM_USER + 2;  // wParam: index, -1 for the end
 constexpr UINT LB_DELETESTRING = WM_USER + 3;  // returns the count left
 constexpr UINT LB_RESETCONTENT = WM_USER + 5;
+constexpr UINT LB_SETSEL = WM_USER + 6;        // extended: wParam TRUE selects, FALSE not; lParam index, -1 all
 constexpr UINT LB_SETCURSEL = WM_USER + 7;     // wParam: index, -1 for none
+constexpr UINT LB_GETSEL = WM_USER + 8;        // wParam: index; > 0 when selected
 constexpr UINT LB_GETCURSEL = WM_USER + 9;
 constexpr UINT LB_GETTEXT = WM_USER + 10;      // lParam: char* big enough for LB_GETTEXTLEN + 1
 constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
@@ -206,6 +215,8 @@ constexpr UINT LB_SELECTSTRING = WM_USER + 13; // wParam: index to search after,
 constexpr UINT LB_DIR = WM_USER + 14;          // not provided (LB_ERR): the file dialog lists directories itself
 constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 constexpr UINT LB_FINDSTRING = WM_USER + 16;   // prefix match without regard to case
+constexpr UINT LB_GETSELCOUNT = WM_USER + 17;  // extended: how many are selected (LB_ERR otherwise)
+constexpr UINT LB_GETSELITEMS = WM_USER + 18;  // extended: wParam room, lParam int*; the selected lines in order
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
 constexpr UINT LB_GETITEMRECT = WM_USER + 25;  // lParam: RECT*
 constexpr UINT LB_GETITEMDATA = WM_USER + 26;

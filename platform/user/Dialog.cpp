@@ -194,7 +194,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* found, 
   state->Modal = MakingModal();
   MakingModal() = false;  // dialogs made while this one starts are not
   state->Font = DialogFont(dialogTemplate.FontName, dialogTemplate.FontPoints);
-  state->BaseUnits = FontBaseUnits(state->Font);
+  state->BaseUnits = DialogFontBaseUnits(dialogTemplate.FontName, dialogTemplate.FontPoints);
 
   const DWORD style = dialogTemplate.Style & ~WS_VISIBLE;
   const RECT client = UnitsToPixels(state->BaseUnits, dialogTemplate.X, dialogTemplate.Y, dialogTemplate.Cx,

@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "internal/DialogInternal.h"
 #include "internal/NonClient.h"
+#include "platform/user/Scale.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,9 +45,11 @@ constexpr int LOGICAL_DPI = 96;
 struct FontKey {
   std::string Face;
   int Points;
+  int Scale;
   bool operator<(const FontKey& o) const {
     const int c = strcasecmp(Face.c_str(), o.Face.c_str());
-    return c != 0 ? c < 0 : Points < o.Points;
+    if (c != 0) return c < 0;
+    return Points != o.Points ? Points < o.Points : Scale < o.Scale;
   }
 };
 
@@ -55,6 +58,22 @@ struct FontKey {
 std::map<FontKey, HFONT>& Fonts() {
   static std::map<FontKey, HFONT> fonts;
   return fonts;
+}
+
+// The font of a template's face and size drawn at scale: the font engine
+// draws it that many times as high (text is not made of doubled pixels).
+HFONT DialogFontAt(const char* face, int points, int scale) {
+  FontKey key{face, points, scale};
+  auto it = Fonts().find(key);
+  // A font of the cache outlives a reset of the gdi's tables only as a stale handle.
+  if (it != Fonts().end() && GetObjectType(it->second) == OBJ_FONT) return it->second;
+  // Points to a character height in pixels (negative: without the leading).
+  const int pixels = (std::max(points, 1) * LOGICAL_DPI + 36) / 72;
+  HFONT font = CreateFont(-pixels * scale, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                          VARIABLE_PITCH | FF_SWISS, face);
+  if (font) SetObjectSystemOwned(font);
+  Fonts()[key] = font;
+  return font;
 }
 
 }  // namespace
@@ -90,18 +109,19 @@ const char* DialogFace(const std::string& name) {
 HFONT DialogFont(const std::string& name, int points) {
   const char* face = DialogFace(name);
   if (face == nullptr) return nullptr;
-  if (strcasecmp(face, "System") == 0) return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  FontKey key{face, points};
-  auto it = Fonts().find(key);
-  // A font of the cache outlives a reset of the gdi's tables only as a stale handle.
-  if (it != Fonts().end() && GetObjectType(it->second) == OBJ_FONT) return it->second;
-  // Points to a character height in pixels (negative: without the leading).
-  const int pixels = (std::max(points, 1) * LOGICAL_DPI + 36) / 72;
-  HFONT font = CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                          VARIABLE_PITCH | FF_SWISS, face);
-  if (font) SetObjectSystemOwned(font);
-  Fonts()[key] = font;
-  return font;
+  if (strcasecmp(face, "System") == 0) return UiSystemFont();
+  return DialogFontAt(face, points, UiScale());
+}
+
+// Units are those of the font at scale 1, times the scale: a dialog is
+// laid out exactly that many times as large, whatever the larger face's
+// own rounding.
+SIZE DialogFontBaseUnits(const std::string& name, int points) {
+  const char* face = DialogFace(name);
+  HFONT font = face == nullptr || strcasecmp(face, "System") == 0 ? static_cast<HFONT>(GetStockObject(SYSTEM_FONT))
+                                                                  : DialogFontAt(face, points, 1);
+  const SIZE base = FontBaseUnits(font);
+  return SIZE{base.cx * UiScale(), base.cy * UiScale()};
 }
 
 // The height is the font's tmHeight. The width is the average extent of the
@@ -125,9 +145,7 @@ SIZE FontBaseUnits(HFONT font) {
 }  // namespace user_internal
 
 SIZE DialogBaseUnits(const char* fontName, int points) {
-  HFONT font = user_internal::DialogFont(fontName ? fontName : "", points);
-  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  return user_internal::FontBaseUnits(font);
+  return user_internal::DialogFontBaseUnits(fontName ? fontName : "", points);
 }
 
 int GetSystemMetrics(int index) {
@@ -135,15 +153,15 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return screen.Width();
     case SM_CYSCREEN: return screen.Height();
-    case SM_CYCAPTION: return user_internal::CAPTION_HEIGHT;
+    case SM_CYCAPTION: return user_internal::CaptionHeight();
     case SM_CXBORDER:
-    case SM_CYBORDER: return user_internal::BORDER_WIDTH;
+    case SM_CYBORDER: return user_internal::BorderWidth();
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return user_internal::DLGFRAME_WIDTH;
+    case SM_CYDLGFRAME: return user_internal::DlgFrameWidth();
     case SM_CXICON:
-    case SM_CYICON: return 32;
+    case SM_CYICON: return UiPixels(32);
     case SM_CXSIZE:
-    case SM_CYSIZE: return user_internal::CAPTION_HEIGHT - 1;
+    case SM_CYSIZE: return user_internal::CaptionHeight() - user_internal::BorderWidth();
     default: return 0;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Resources.h"
+#include "platform/user/Scale.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
 
@@ -140,37 +141,40 @@ DialogTemplate Layout(const std::string& text, const std::string& caption, const
   const SIZE base = DialogBaseUnits(nullptr, 0);
   const Framebuffer& screen = ScreenFramebuffer();
   HDC measure = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(measure, GetStockObject(SYSTEM_FONT));
-  RECT textArea{0, 0, std::min(480, std::max(160, screen.Width() / 2)), 0};
+  HGDIOBJ old = SelectObject(measure, UiSystemFont());
+  const int px = UiScale();
+  const int margin = MARGIN * px;
+  const int iconSide = ICON_SIZE * px;
+  RECT textArea{0, 0, std::min(480 * px, std::max(160 * px, screen.Width() / 2)), 0};
   DrawText(measure, text.c_str(), -1, &textArea, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
   SIZE captionSize{};
   GetTextExtentPoint(measure, caption.c_str(), static_cast<int>(caption.size()), &captionSize);
   SelectObject(measure, old);
   ReleaseDC(nullptr, measure);
 
-  const int iconSize = box.Icon ? ICON_SIZE : 0;
-  const int textLeft = MARGIN + (box.Icon ? ICON_SIZE + MARGIN : 0);
+  const int iconSize = box.Icon ? iconSide : 0;
+  const int textLeft = margin + (box.Icon ? iconSide + margin : 0);
   const int textWidth = std::max<int>(textArea.right, 1);
   const int textHeight = std::max<int>(textArea.bottom, base.cy);
   const int top = std::max(iconSize, textHeight);
-  const int textTop = MARGIN + (top - textHeight) / 2;
+  const int textTop = margin + (top - textHeight) / 2;
 
   const int count = static_cast<int>(box.Buttons.size());
   const int buttonsUnits = count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
   const int buttonsPixels = buttonsUnits * base.cx / 4;
   // Room for the caption too, beside the system-menu box.
-  const int widthPixels = std::max({textLeft + textWidth + MARGIN, buttonsPixels + 2 * MARGIN,
-                                    static_cast<int>(captionSize.cx) + 2 * MARGIN + 20});
+  const int widthPixels = std::max({textLeft + textWidth + margin, buttonsPixels + 2 * margin,
+                                    static_cast<int>(captionSize.cx) + 2 * margin + 20 * px});
   DialogTemplate t;
   t.Name = "MessageBox";
   t.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   t.Caption = caption;
   t.Cx = UnitsX(widthPixels, base);
-  const int buttonsTop = UnitsY(MARGIN + top + MARGIN, base);
-  t.Cy = buttonsTop + BUTTON_HEIGHT + UnitsY(MARGIN, base);
+  const int buttonsTop = UnitsY(margin + top + margin, base);
+  t.Cy = buttonsTop + BUTTON_HEIGHT + UnitsY(margin, base);
   if (box.Icon) {
-    t.Items.push_back(Item(ICON_ID, "STATIC", SS_ICON, "", UnitsX(MARGIN, base), UnitsY(MARGIN, base),
-                           UnitsX(ICON_SIZE, base), UnitsY(ICON_SIZE, base)));
+    t.Items.push_back(Item(ICON_ID, "STATIC", SS_ICON, "", UnitsX(margin, base), UnitsY(margin, base),
+                           UnitsX(iconSide, base), UnitsY(iconSide, base)));
   }
   t.Items.push_back(Item(TEXT_ID, "STATIC", SS_LEFT | SS_NOPREFIX, text, UnitsX(textLeft, base), UnitsY(textTop, base),
                          UnitsX(textWidth, base), UnitsY(textHeight, base)));

@@ -17,14 +17,14 @@ NonClientInsets InsetsOfStyle(DWORD style) {
   NonClientInsets insets;
   const bool child = (style & WS_CHILD) != 0;
   if (!child && (style & DS_MODALFRAME_BIT)) {
-    insets.Frame = DLGFRAME_WIDTH;
+    insets.Frame = DlgFrameWidth();
   } else if ((style & WS_DLGFRAME) && !(style & WS_BORDER)) {
-    insets.Frame = DLGFRAME_WIDTH;
+    insets.Frame = DlgFrameWidth();
   } else if (style & WS_BORDER) {
-    insets.Frame = BORDER_WIDTH;
+    insets.Frame = BorderWidth();
   }
   // The caption's line under it is the client area's top border.
-  if ((style & WS_CAPTION) == WS_CAPTION) insets.Caption = CAPTION_HEIGHT - BORDER_WIDTH;
+  if ((style & WS_CAPTION) == WS_CAPTION) insets.Caption = CaptionHeight() - BorderWidth();
   insets.Left = insets.Right = insets.Bottom = insets.Frame;
   insets.Top = insets.Frame + insets.Caption;
   return insets;
@@ -57,10 +57,10 @@ Parts PartsOf(HWND window) {
   const NonClientInsets insets = InsetsOfStyle(style);
   p.HasCaption = insets.Caption > 0;
   if (p.HasCaption) {
-    p.Caption = RECT{insets.Frame, insets.Frame, p.Window.right - insets.Frame, insets.Top - BORDER_WIDTH};
+    p.Caption = RECT{insets.Frame, insets.Frame, p.Window.right - insets.Frame, insets.Top - BorderWidth()};
     p.HasSystemBox = (style & WS_SYSMENU) != 0;
     if (p.HasSystemBox) {
-      p.SystemBox = RECT{p.Caption.left, p.Caption.top, p.Caption.left + SYSMENU_BOX_SIZE, p.Caption.bottom};
+      p.SystemBox = RECT{p.Caption.left, p.Caption.top, p.Caption.left + SysMenuBoxSize(), p.Caption.bottom};
     }
   }
   return p;
@@ -71,12 +71,12 @@ void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
   if (right > left && bottom > top) FillRect(dc, &r, GetSysColorBrush(colour));
 }
 
-// A ring one pixel wide just inside r.
-void Ring(HDC dc, const RECT& r, int colour) {
-  Fill(dc, r.left, r.top, r.right, r.top + 1, colour);
-  Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, colour);
-  Fill(dc, r.left, r.top, r.left + 1, r.bottom, colour);
-  Fill(dc, r.right - 1, r.top, r.right, r.bottom, colour);
+// A ring width pixels wide just inside r.
+void Ring(HDC dc, const RECT& r, int colour, int width) {
+  Fill(dc, r.left, r.top, r.right, r.top + width, colour);
+  Fill(dc, r.left, r.bottom - width, r.right, r.bottom, colour);
+  Fill(dc, r.left, r.top, r.left + width, r.bottom, colour);
+  Fill(dc, r.right - width, r.top, r.right, r.bottom, colour);
 }
 
 RECT Shrink(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
@@ -85,29 +85,30 @@ RECT Shrink(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.righ
 // black line between it and the title.
 void PaintSystemBox(HDC dc, const RECT& box) {
   Fill(dc, box.left, box.top, box.right, box.bottom, COLOR_BTNFACE);
-  Fill(dc, box.right, box.top, box.right + 1, box.bottom, COLOR_WINDOWFRAME);
-  const int midY = (box.top + box.bottom) / 2;
-  const RECT bar{box.left + 3, midY - 2, box.right - 3, midY + 1};
-  Fill(dc, bar.left + 1, bar.top + 1, bar.right + 1, bar.bottom + 1, COLOR_BTNSHADOW);
+  const int px = UiScale();
+  Fill(dc, box.right, box.top, box.right + px, box.bottom, COLOR_WINDOWFRAME);
+  const int midY = box.top + (box.bottom - box.top) / (2 * px) * px;
+  const RECT bar{box.left + 3 * px, midY - 2 * px, box.right - 3 * px, midY + px};
+  Fill(dc, bar.left + px, bar.top + px, bar.right + px, bar.bottom + px, COLOR_BTNSHADOW);
   Fill(dc, bar.left, bar.top, bar.right, bar.bottom, COLOR_WINDOWFRAME);
-  Fill(dc, bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1, COLOR_BTNHIGHLIGHT);
+  Fill(dc, bar.left + px, bar.top + px, bar.right - px, bar.bottom - px, COLOR_BTNHIGHLIGHT);
 }
 
 void PaintCaption(HWND window, HDC dc, const Parts& p, bool active) {
   const int band = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
   Fill(dc, p.Caption.left, p.Caption.top, p.Caption.right, p.Caption.bottom, band);
   // The line under the caption.
-  Fill(dc, p.Caption.left, p.Caption.bottom, p.Caption.right, p.Caption.bottom + BORDER_WIDTH, COLOR_WINDOWFRAME);
+  Fill(dc, p.Caption.left, p.Caption.bottom, p.Caption.right, p.Caption.bottom + BorderWidth(), COLOR_WINDOWFRAME);
   RECT title = p.Caption;
   if (p.HasSystemBox) {
     PaintSystemBox(dc, p.SystemBox);
-    title.left = p.SystemBox.right + 1;
+    title.left = p.SystemBox.right + BorderWidth();
   }
   const std::string text = GetWindowTitle(window);
   if (text.empty()) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  HGDIOBJ old = SelectObject(dc, UiSystemFont());
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &title,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
@@ -123,14 +124,15 @@ void PaintNonClient(HWND window) {
   if (dc == nullptr) return;
   const Parts p = PartsOf(window);
   const bool active = GetActiveWindow() == window;
-  if (insets.Frame == DLGFRAME_WIDTH) {
+  const int line = BorderWidth();
+  if (insets.Frame == DlgFrameWidth()) {
     // A dialog frame: black outside and inside, the caption's colour between.
-    Ring(dc, p.Window, COLOR_WINDOWFRAME);
+    Ring(dc, p.Window, COLOR_WINDOWFRAME, line);
     const int band = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
-    for (int i = 1; i < DLGFRAME_WIDTH - 1; ++i) Ring(dc, Shrink(p.Window, i), band);
-    Ring(dc, Shrink(p.Window, DLGFRAME_WIDTH - 1), COLOR_WINDOWFRAME);
+    Ring(dc, Shrink(p.Window, line), band, insets.Frame - 2 * line);
+    Ring(dc, Shrink(p.Window, insets.Frame - line), COLOR_WINDOWFRAME, line);
   } else {
-    Ring(dc, p.Window, COLOR_WINDOWFRAME);
+    Ring(dc, p.Window, COLOR_WINDOWFRAME, line);
   }
   if (p.HasCaption) PaintCaption(window, dc, p, active);
   ReleaseDC(window, dc);
@@ -176,7 +178,7 @@ LRESULT HitTestNonClient(HWND window, POINT screen) {
   const RECT client = ClientScreenRect(window);
   if (inside(client, screen)) return HTCLIENT;
   if (p.HasSystemBox && inside(p.SystemBox, at)) return HTSYSMENU;
-  if (p.HasCaption && inside(RECT{p.Caption.left, p.Caption.top, p.Caption.right, p.Caption.bottom + 1}, at)) {
+  if (p.HasCaption && inside(RECT{p.Caption.left, p.Caption.top, p.Caption.right, p.Caption.bottom + BorderWidth()}, at)) {
     return HTCAPTION;
   }
   return HTBORDER;

@@ -14,6 +14,7 @@
 #include "platform/kernel/ProgramEnd.h"
 #include "platform/kernel/RunTimeError.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/Scale.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowList.h"
 
@@ -47,6 +48,7 @@ bool ReadBackend(const PlatformOptions& options, std::string* error) {
   backendOptions.Layer = options.Layer;
   std::unique_ptr<Backend> backend = MakeBackendFromEnvironment(backendOptions, error);
   if (!backend) return false;
+  SetUiScale(backend->UiScale());
   SetBackend(std::move(backend));
   return true;
 }
@@ -86,6 +88,7 @@ void ResetUser() {
   user_internal::ForgetDesktop();
   ResetMessageQueue();
   user_internal::ResetInputState();
+  SetUiScale(1);
   RegisterControlClasses();
   SetWindowListWriter(DescribeWindows);
 }

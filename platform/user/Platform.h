@@ -1,6 +1,7 @@
 // Sets the platform up from the environment: the clock (GLIMMER_CLOCK),
 // the timer quantum (GLIMMER_TIMER_QUANTUM, ms), and the backend
-// (GLIMMER_BACKEND, GLIMMER_SCREEN, GLIMMER_SCRIPT). The platform's
+// (GLIMMER_BACKEND, GLIMMER_SCREEN, GLIMMER_SCRIPT, GLIMMER_SCALE), and the
+// UI scale (Scale.h) the backend chose. The platform's
 // settings never come from the command line, whose arguments are the
 // program's own.
 #pragma once

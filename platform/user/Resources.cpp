@@ -1,5 +1,6 @@
 // Bitmap and icon resources by name, and the system icons, which the
 // platform draws itself.
+#include "platform/user/Scale.h"
 #include "platform/user/Resources.h"
 
 #include "platform/gdi/Gdi.h"
@@ -251,11 +252,16 @@ HICON LoadIcon(HINSTANCE instance, const char* name) {
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const Icon* found = FindIcon(icon);
   if (found == nullptr || dc == nullptr) return FALSE;
+  const int px = UiScale();
   for (int row = 0; row < found->Height; ++row) {
     for (int col = 0; col < found->Width; ++col) {
       const std::uint32_t argb = found->Argb[static_cast<std::size_t>(row * found->Width + col)];
       if ((argb >> 24) < 0x80) continue;
-      SetPixel(dc, x + col, y + row, RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+      const COLORREF color = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+      // At the UI scale a pixel of the icon is a square of whole pixels.
+      for (int dy = 0; dy < px; ++dy) {
+        for (int dx = 0; dx < px; ++dx) SetPixel(dc, x + col * px + dx, y + row * px + dy, color);
+      }
     }
   }
   return TRUE;

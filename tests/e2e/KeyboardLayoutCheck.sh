@@ -72,7 +72,13 @@ centre_of() {
 }
 
 wait_for $'\tGlimmerConfigDialog\t'
-window="$(xdotool search --sync --name '^Glimmer$' | head -1)"
+window=""
+for _ in $(seq 150); do
+  window="$(xdotool search --name '^Glimmer$' 2>/dev/null | head -1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the maker's window never came" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 origin_x=$X
 origin_y=$Y

@@ -92,7 +92,7 @@ class MakerRunTest : public ::testing::Test {
   // What the program says on standard error is kept in Errors.
   int Run(const std::string& program, const std::string& argument, const std::string& script) {
     WriteText(dir_.File("script.txt"), script);
-    const std::string env = "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
+    const std::string env = Settings + "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
                             "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
                             " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
                             " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
@@ -134,6 +134,8 @@ class MakerRunTest : public ::testing::Test {
 
   TempDir dir_;
   std::string Errors;
+  // More settings for the runs, each "NAME=value ".
+  std::string Settings;
 };
 
 TEST_F(MakerRunTest, TheMakerOpensItsDialogCentredAndEnterEndsItWritingTheOptions) {
@@ -174,6 +176,38 @@ TEST_F(MakerRunTest, TheMakerOpensItsDialogCentredAndEnterEndsItWritingTheOption
   const std::string ini = ControlIni();
   EXPECT_NE(ini.find("MakeSetup=0"), std::string::npos);
   EXPECT_NE(ini.find("StoreBitmaps=1"), std::string::npos);
+}
+
+TEST_F(MakerRunTest, AtScaleTwoTheMakersWindowsAreTwiceAsLargeAndAClickLandsOnWhatIsDrawn) {
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", "at 300 windows one.txt\nat 400 key Return\n"), 0);
+  const auto one = Windows("one.txt");
+  const WindowLine* dialog = TopLevel(one, "Glimmer Configuration");
+  ASSERT_NE(dialog, nullptr);
+  const WindowLine* test = nullptr;
+  for (const WindowLine& w : one) {
+    if (w.Parent == dialog->Handle && w.ClassName == "BUTTON" && w.Text == "&Test") test = &w;
+  }
+  ASSERT_NE(test, nullptr);
+
+  // Test's centre at scale 2: with an empty list it asks for an image first.
+  Settings = "GLIMMER_SCALE=2 ";
+  const std::string click = "click " + std::to_string(2 * test->X + test->Width) + " " +
+                            std::to_string(2 * test->Y + test->Height);
+  ASSERT_EQ(Run(GLIMMER_EXECUTABLE, "", "at 300 windows two.txt\nat 400 " + click +
+                                            "\nat 700 windows box.txt\nat 800 key Return\nat 1000 stop\n"),
+            0);
+  const auto two = Windows("two.txt");
+  ASSERT_EQ(two.size(), one.size());
+  const auto twice = [](int small, int large) { return std::abs(large - 2 * small) <= 1; };
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const WindowLine& a = one[i];
+    const WindowLine& b = two[i];
+    EXPECT_EQ(b.Text, a.Text);
+    EXPECT_TRUE(twice(a.X, b.X) && twice(a.Y, b.Y)) << a.Text << " at " << b.X << "," << b.Y;
+    EXPECT_TRUE(twice(a.Width, b.Width) && twice(a.Height, b.Height)) << a.Text << " " << b.Width << "x" << b.Height;
+    EXPECT_TRUE(twice(a.ClientWidth, b.ClientWidth) && twice(a.ClientHeight, b.ClientHeight)) << a.Text;
+  }
+  EXPECT_NE(TopLevel(Windows("box.txt"), "Unable to test new saver"), nullptr);
 }
 
 TEST_F(MakerRunTest, TestWithAnEmptyListAsksForAnImageAndTheOptionsToggle) {

@@ -11,7 +11,10 @@
 #include "platform/user/Controls.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageKeys.h"
-#include "session/Session.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/Input.h"
+#include "platform/user/WindowDC.h"
+#include "show/ShowRecords.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,38 @@ class ImageSettingsDialogTest : public testsupport::MakerFixture {
     char value[256] = {};
     GetPrivateProfileString("Screen Saver.Glimmer", ImageKeyName(n).c_str(), "(none)", value, 256, "CONTROL.INI");
     return value;
+  }
+
+  // Files of the pictures folder, which the file dialog starts in.
+  void Pictures(const std::vector<std::string>& names) {
+    for (const std::string& name : names) testsupport::WriteBytes(pictures.File(name), testsupport::MakeBmp8(8, 8));
+    WritePrivateProfileString("Screen Saver.Glimmer", "FileOpen", (pictures.Path().string() + "/").c_str(),
+                              "CONTROL.INI");
+  }
+  // A click on line of a list box, then Shift+Down times, as the user
+  // makes them.
+  void ClickThenShiftDown(HWND list, int line, int times) {
+    RECT r;
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r));
+    POINT p{r.left + 5, r.top + 2};
+    ClientToScreen(list, &p);
+    const std::uint64_t now = PlatformClock().Now();
+    Fake->Add(now, testsupport::MouseEvent(InputEvent::Kind::ButtonDown, p.x, p.y));
+    Fake->Add(now, testsupport::MouseEvent(InputEvent::Kind::ButtonUp, p.x, p.y));
+    Fake->Add(now, testsupport::KeyDownEvent(VK_SHIFT));
+    for (int i = 0; i < times; ++i) {
+      Fake->Add(now, testsupport::KeyDownEvent(VK_DOWN));
+      Fake->Add(now, testsupport::KeyUpEvent(VK_DOWN));
+    }
+    Fake->Add(now, testsupport::KeyUpEvent(VK_SHIFT));
+  }
+  // Picks the second basic colour and takes it.
+  static void PickSecondBasicColour(HWND colour) {
+    HWND grid = GetDlgItem(colour, BASIC_COLORS_ID);
+    RECT r;
+    GetClientRect(grid, &r);
+    SendMessage(grid, WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(r.right * 3 / 16), static_cast<WORD>(r.bottom / 12)));
+    Press(colour, IDOK);
   }
 
   testsupport::TempDir pictures;
@@ -440,6 +475,161 @@ TEST_F(ImageSettingsDialogTest, AnEntryOrADeleteTheProfileDoesNotTakeIsSaidAndTh
   EXPECT_EQ(seen[3], "Image Options");
   EXPECT_EQ(TheImageList.Count, 1);
   EXPECT_EQ(TheImageList.Entries[1], "/p/a.bmp,0,0,0,1,1,Floating");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageSettingsDialogTest, FilesChosenTogetherForANewEntryBecomeEntriesOfItsSettingsInTheListsOrder) {
+  Pictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+  List({"/p/first.bmp,0,0,0,1,1,Floating"});
+  std::string shown;
+  After(350, [&](HWND fileDialog) { ClickThenShiftDown(GetDlgItem(fileDialog, FILE_LIST), 1, 2); });
+  After(450, [&](HWND fileDialog) {
+    shown = GetDlgItemString(fileDialog, FILE_NAME_EDIT);
+    Press(fileDialog, IDOK);
+  });
+  After(600, [&](HWND colour) { PickSecondBasicColour(colour); });
+  After(800, [&](HWND settings) {
+    Press(settings, 702);  // Twirl
+    Press(settings, 705);  // Centered, instead of Floating
+    SetDlgItemText(settings, 201, "7");
+    SetDlgItemText(settings, 202, "20");
+    Press(settings, IDOK);
+  });
+  EXPECT_EQ(Run(0), IDOK);
+  EXPECT_EQ(shown, "b.bmp c.bmp d.bmp");
+  const COLORREF c = BasicColor(1);
+  const std::string settings = "," + std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," +
+                               std::to_string(GetBValue(c)) + ",7,20,,Twirl,Centered";
+  ASSERT_EQ(TheImageList.Count, 4);
+  for (int n = 2; n <= 4; ++n) {
+    const std::string expected = pictures.File(std::string(1, static_cast<char>('a' + n - 1)) + ".bmp") + settings;
+    EXPECT_EQ(TheImageList.Entries[static_cast<std::size_t>(n)], expected);
+    EXPECT_EQ(Key(n), expected);
+  }
+  EXPECT_EQ(Key(5), "(none)");
+}
+
+TEST_F(ImageSettingsDialogTest, FilesBeyondTheFiftiethEntryAreLeftOutWithAMessageThatCountsThem) {
+  Pictures({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+  List(std::vector<std::string>(MAX_IMAGES - 2, "/p/x.bmp,0,0,0,1,1,Floating"));
+  std::vector<std::string> seen;
+  After(350, [&](HWND fileDialog) { Choose(fileDialog, "a.bmp b.bmp c.bmp d.bmp"); });
+  After(450, [&](HWND message) {
+    seen = {GetWindowString(message), GetDlgItemString(message, 21)};
+    Press(message, IDOK);
+  });
+  After(550, [&](HWND colour) { Press(colour, IDOK); });
+  After(650, [&](HWND settings) { Press(settings, IDOK); });
+  EXPECT_EQ(Run(0), IDOK);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Unable to add every file",
+                                            "The image list holds 50 entries: 2 files of those chosen did not fit "
+                                            "and were left out."}));
+  EXPECT_EQ(TheImageList.Count, MAX_IMAGES);
+  EXPECT_EQ(EntryPath(TheImageList.Entries[49]), pictures.File("a.bmp"));
+  EXPECT_EQ(EntryPath(TheImageList.Entries[50]), pictures.File("b.bmp"));
+  EXPECT_EQ(Key(MAX_IMAGES + 1), "(none)");
+}
+
+TEST_F(ImageSettingsDialogTest, TheKindOfFileChosenLastIsOfferedAgainAndAnEntrysOwnDialogTakesOneFile) {
+  Pictures({"a.bmp", "b.bmp"});
+  testsupport::WriteBytes(pictures.File("sea.png"), testsupport::ReadBytes(std::string(TEST_PHOTOS) + "/quad.png"));
+  List({"/p/first.bmp,0,0,0,1,1,Floating"});
+  std::vector<std::string> seen;
+  After(100, [&](HWND settings) { Press(settings, 103); });
+  After(200, [&](HWND fileDialog) {
+    EXPECT_EQ(SendDlgItemMessage(fileDialog, FILE_LIST, LB_GETSELCOUNT, 0, 0), LB_ERR);  // one selection
+    HWND types = GetDlgItem(fileDialog, FILE_TYPE_COMBO);
+    SendMessage(types, CB_SETCURSEL, 1, 0);
+    SendMessage(fileDialog, WM_COMMAND, static_cast<WPARAM>(FILE_TYPE_COMBO), CommandLParam(types, CBN_SELCHANGE));
+    Choose(fileDialog, "sea.png");
+  });
+  After(300, [&](HWND settings) { Press(settings, 103); });
+  After(400, [&](HWND fileDialog) {
+    seen = {GetWindowString(GetDlgItem(fileDialog, FILE_TYPE_COMBO)), GetDlgItemString(fileDialog, FILE_NAME_EDIT)};
+    Press(fileDialog, IDCANCEL);
+  });
+  After(500, [&](HWND settings) { Press(settings, IDOK); });
+  EXPECT_EQ(Run(1), IDOK);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Photos (*.jpg;*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff)",
+                                            "*.jpg;*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff"}));
+  EXPECT_EQ(EntryPath(TheImageList.Entries[1]), pictures.File("sea.png"));
+  EXPECT_NE(ControlIni().find("FileType=2\n"), std::string::npos) << ControlIni();
+}
+
+TEST_F(ImageSettingsDialogTest, WithNoFolderChosenYetTheFileDialogStartsInThePictures) {
+  testsupport::TempDir home;
+  std::filesystem::create_directories(home.Path() / "Pictures");
+  testsupport::WriteBytes((home.Path() / "Pictures" / "own.bmp").string(), testsupport::MakeBmp8(8, 8));
+  testsupport::ScopedEnv homeEnv("HOME", home.Path().string());
+  testsupport::ScopedEnv picturesEnv("XDG_PICTURES_DIR", std::nullopt);
+  testsupport::ScopedEnv configEnv("XDG_CONFIG_HOME", std::nullopt);
+  List({"/p/first.bmp,0,0,0,1,1,Floating"});
+  std::vector<std::string> listed;
+  After(100, [&](HWND settings) { Press(settings, 103); });
+  After(200, [&](HWND fileDialog) {
+    HWND list = GetDlgItem(fileDialog, FILE_LIST);
+    for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+      char text[256] = {};
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      listed.push_back(text);
+    }
+    Press(fileDialog, IDCANCEL);
+  });
+  After(300, [&](HWND settings) { Press(settings, IDCANCEL); });
+  Run(1);
+  EXPECT_EQ(listed, (std::vector<std::string>{"own.bmp"}));
+}
+
+// "Current Image:" of a path too wide for its frame shows the path's end:
+// the line drawn is "…" and one of the path's endings at folder
+// boundaries, ending in the file's name; the entry keeps its path.
+TEST_F(ImageSettingsDialogTest, ALongPathShowsItsEndInCurrentImage) {
+  const std::string path = "/home/someone/a/rather/long/row/of/folders/Ferien Küste 2026/02 Möwe.jpg";
+  const std::string entry = path + ",0,0,0,4,5,,Floating";
+  List({entry});
+  std::string drawn;
+  After(200, [&](HWND settings) {
+    HWND frame = GetDlgItem(settings, 803);
+    RECT r;
+    GetClientRect(frame, &r);
+    HDC dc = GetDC(frame);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(frame, WM_GETFONT, 0, 0)));
+    SIZE height{};
+    GetTextExtentPoint(dc, "Ag", 2, &height);
+    const RECT line{2, 20, r.right - 2, 20 + static_cast<int>(height.cy)};
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    auto pixels = [&] {
+      std::vector<std::uint32_t> out;
+      for (int y = line.top; y < line.bottom; ++y) {
+        for (int x = line.left; x < line.right; ++x) out.push_back(ScreenFramebuffer().Pixel(origin.x + x, origin.y + y));
+      }
+      return out;
+    };
+    const std::vector<std::uint32_t> shown = pixels();
+    // Each candidate drawn afresh on the line's grey, compared with what
+    // the dialog drew.
+    std::vector<std::string> candidates = {path};
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+      candidates.push_back("\xE2\x80\xA6" + path.substr(slash));
+    }
+    SetBkColor(dc, RGB(192, 192, 192));
+    for (const std::string& candidate : candidates) {
+      FillRect(dc, &line, GetStockObject(LTGRAY_BRUSH));
+      TextOut(dc, 5, 20, candidate.c_str(), static_cast<int>(candidate.size()));
+      if (pixels() == shown) drawn = candidate;
+    }
+    ReleaseDC(frame, dc);
+    Press(settings, IDCANCEL);
+  });
+  Run(1);
+  EXPECT_NE(drawn, path);
+  EXPECT_EQ(drawn.rfind("\xE2\x80\xA6", 0), 0u) << drawn;
+  EXPECT_EQ(drawn.substr(drawn.size() - std::string("/02 Möwe.jpg").size()), "/02 Möwe.jpg") << drawn;
+  EXPECT_EQ(TheImageList.Entries[1], entry);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/owl/TListBox.h"
 #include "platform/user/Controls.h"
 #include "platform/kernel/Profile.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/WindowDC.h"
 #include "platform/kernel/WindowsDirectory.h"
 #include "session/Session.h"
 #include "tests/maker/MakerFixture.h"
@@ -180,6 +182,33 @@ TEST_F(SetupDialogTest, TestAsksForTheWholeListAndTheDialogLeavesItsOptionsAndNo
   const std::string ini = ControlIni();
   EXPECT_NE(ini.find("MakeSetup=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("StoreBitmaps=1"), std::string::npos) << ini;
+}
+
+TEST_F(SetupDialogTest, AListLineTooWideForItsBoxShowsTheEndOfItsPath) {
+  // Enough entries for the scroll bar, which takes room from the lines.
+  const std::string path = "/home/someone/a/rather/long/row/of/folders/Ferien Küste 2026/02 Möwe.jpg";
+  for (int n = TheImageList.Count + 1; n <= 12; ++n) {
+    TheImageList.Entries[static_cast<std::size_t>(++TheImageList.Count)] = path + ",0,0,0,1,1,Floating";
+  }
+  app.emplace();
+  ASSERT_TRUE(app->Start());
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[1], "/p/a.bmp");  // a short path as it is
+  const std::string& shown = lines[12];
+  EXPECT_EQ(shown.rfind("\xE2\x80\xA6/", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - std::string("/02 Möwe.jpg").size()), "/02 Möwe.jpg") << shown;
+  // It fits the line left of the scroll bar, in the list's font.
+  HWND list = GetDlgItem(app->MainWindow->HWindow, 501);
+  RECT line;
+  SendMessage(list, LB_GETITEMRECT, 12, reinterpret_cast<LPARAM>(&line));
+  HDC dc = GetDC(list);
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+  ReleaseDC(list, dc);
+  EXPECT_LE(size.cx + 2, line.right - line.left) << shown;
+  EXPECT_EQ(TheImageList.Entries[12], path + ",0,0,0,1,1,Floating");  // the entry keeps its path
 }
 
 TEST_F(SetupDialogTest, AMadeSaversSetupShowsTheStoredStateAndOnlyOkWritesIt) {

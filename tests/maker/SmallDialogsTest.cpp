@@ -1,6 +1,8 @@
 // The small dialogs run modally with typed input.
 #include "maker/CenteredDialog.h"
 #include "maker/NameSaverDialog.h"
+#include "maker/SaveAsNewSaver.h"
+#include "platform/commdlg/CommDlg.h"
 #include "maker/SaverSavedDialog.h"
 
 #include "platform/kernel/Profile.h"
@@ -34,6 +36,25 @@ void LookAtActiveWindow(HWND, UINT, UINT id, DWORD) {
   GetWindowRect(dialog, &seenRect);
   GetClientRect(dialog, &seenClient);
   seenText = GetDlgItemString(dialog, 101);
+}
+
+TEST_F(SmallDialogsTest, WithNoFolderSavedToYetTheSaveDialogStartsInTheFolderOfInstalledSavers) {
+  testsupport::TempDir home;
+  testsupport::ScopedEnv homeEnv("HOME", home.Path().string());
+  testsupport::ScopedEnv dataEnv("XDG_DATA_HOME", std::nullopt);
+  TheShowSettings.ImagePath = "/p/a.bmp";
+  std::string directory, name;
+  Step(PlatformClock().Now() + 100, [&](HWND fileDialog) {
+    directory = GetDlgItemString(fileDialog, FILE_DIRECTORY);
+    name = GetDlgItemString(fileDialog, FILE_NAME_EDIT);
+    SendMessage(fileDialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  SaveAsNewSaver(nullptr);
+  EXPECT_EQ(name, "gmtest.scr");
+  const std::string tail = "/glimmer/savers";
+  ASSERT_GE(directory.size(), tail.size()) << directory;
+  EXPECT_EQ(directory.substr(directory.size() - tail.size()), tail);
+  EXPECT_TRUE(std::filesystem::is_directory(home.Path() / ".local/share/glimmer/savers"));  // made for it
 }
 
 TEST_F(SmallDialogsTest, TheDescriptionDialogOffersTheLastDescriptionAndStoresTheTypedOne) {

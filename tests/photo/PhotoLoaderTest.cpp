@@ -16,6 +16,8 @@
 #include "tests/support/ShowFixture.h"
 #include "tests/support/WithoutFfmpeg.h"
 
+#include "render/EffectLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +179,106 @@ TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground)
   EXPECT_EQ(Rgb(ScreenPixel(60, 240)), (std::array<int, 3>{0, 0, 128}));
   EXPECT_EQ(Rgb(ScreenPixel(600, 240)), (std::array<int, 3>{0, 0, 128}));
   EndImageEntry(window.HWindow);
+}
+
+// On a 1920 x 1080 screen a photo is fitted to the screen at its full
+// resolution, centred, and stays wholly on it as it drifts; a small photo
+// keeps its own size; a bitmap keeps the pixel limit and its line.
+TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsThePixelLimit) {
+  ScreenFramebuffer().Resize(1920, 1080);
+  testsupport::ScreenWindow window;
+  window.Attr.W = 1920;
+  window.Attr.H = 1080;
+  ASSERT_TRUE(window.Create());
+  const std::array<int, 3> back{0, 0, 128};
+  const struct {
+    const char* Name;
+    Bytes File;
+    int Left, Top, Width, Height;  // where the picture shows; 0 wide: too large
+  } cases[] = {
+      {"large.jpg", Photo("large.jpg"), 240, 0, 1440, 1080},
+      {"small.jpg", Photo("small.jpg"), 810, 440, 300, 200},
+      {"large.bmp", testsupport::MakeBmp8(800, 600), 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TheShowSettings = ShowSettings{};
+    TheShowSettings.ImagePath = Write(c.Name, c.File);
+    TheShowSettings.BackColor = {back[0], back[1], back[2]};
+    TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
+    TheLoadedImage = LoadedImage{};
+    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    StartImageEntry(window.HWindow);
+    ASSERT_FALSE(TheLoadedImage.NotFound) << c.Name;
+    EXPECT_EQ(TheLoadedImage.TooLarge, c.Width == 0) << c.Name;
+    StartEffect(window.HWindow, TheShowState.EffectToStart);
+    StepShow(window.HWindow);
+    PumpUntil(0);
+    if (c.Width == 0) {
+      const auto lines = ShowMessageLines();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0].Text, " Bitmap is too large.  Height multiplied by width can not exceed 200,000");
+      EndImageEntry(window.HWindow);
+      continue;
+    }
+    const int right = c.Left + c.Width - 1;
+    const int bottom = c.Top + c.Height - 1;
+    EXPECT_TRUE(Near(Rgb(ScreenPixel(c.Left, c.Top)), {255, 255, 0})) << c.Name;
+    EXPECT_TRUE(Near(Rgb(ScreenPixel(right, bottom)), {0, 0, 255})) << c.Name;
+    EXPECT_EQ(Rgb(ScreenPixel(c.Left - 1, c.Top + c.Height / 4)), back) << c.Name;
+    EXPECT_EQ(Rgb(ScreenPixel(right + 1, c.Top + c.Height / 4)), back) << c.Name;
+    if (c.Top > 0) {
+      EXPECT_EQ(Rgb(ScreenPixel(c.Left + c.Width / 4, c.Top - 1)), back) << c.Name;
+      EXPECT_EQ(Rgb(ScreenPixel(c.Left + c.Width / 4, bottom + 1)), back) << c.Name;
+    }
+    // Drifting up and down, the picture as high as the screen keeps its
+    // top and bottom rows on it.
+    TheShowState.StepY = 2;
+    for (int step = 0; step < 3 && c.Top == 0; ++step) {
+      StepShow(window.HWindow);
+      PumpUntil(0);
+      const int x = TheShowState.CellX + 2 + c.Width / 4;
+      EXPECT_TRUE(Near(Rgb(ScreenPixel(x, c.Top)), {255, 255, 0})) << c.Name << " step " << step;
+      EXPECT_TRUE(Near(Rgb(ScreenPixel(x, bottom)), {255, 0, 0})) << c.Name << " step " << step;
+    }
+    EndImageEntry(window.HWindow);
+  }
+}
+
+// The frames of a photo's effects are kept for its whole entry: with more
+// effects the photo is fitted smaller, so they stay within their budget;
+// with up to two it still fills a 1920x1080 screen's height.
+TEST_F(PhotoLoaderTest, APhotoWithEffectsIsFittedSoItsFramesStayWithinTheirBudget) {
+  ScreenFramebuffer().Resize(1920, 1080);
+  testsupport::ScreenWindow window;
+  window.Attr.W = 1920;
+  window.Attr.H = 1080;
+  ASSERT_TRUE(window.Create());
+  const std::string path = Write("large.jpg", Photo("large.jpg"));
+  for (int effects = 0; effects <= 6; ++effects) {
+    TheShowSettings = ShowSettings{};
+    TheShowSettings.ImagePath = path;
+    bool* flags[] = {&TheShowSettings.Flip,    &TheShowSettings.Twirl, &TheShowSettings.Invert,
+                     &TheShowSettings.FadeOut, &TheShowSettings.Wipe,  &TheShowSettings.DropOut};
+    for (int i = 0; i < 6; ++i) *flags[i] = i < effects;
+    TheLoadedImage = LoadedImage{};
+    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    StartImageEntry(window.HWindow);
+    ASSERT_FALSE(TheLoadedImage.NotFound) << effects;
+    // The block's information header: its width and height.
+    std::int32_t width = 0, height = 0;
+    ASSERT_GE(TheLoadedImage.ImageBlock.size(), 12u);
+    std::memcpy(&width, TheLoadedImage.ImageBlock.data() + 4, 4);
+    std::memcpy(&height, TheLoadedImage.ImageBlock.data() + 8, 4);
+    height = std::abs(height);
+    if (effects <= 2) {
+      EXPECT_EQ(std::make_pair(width, height), std::make_pair(1440, 1080)) << effects;
+    } else {
+      EXPECT_LE(std::int64_t{width} * height, MaxPhotoPixelsForEffects(effects)) << effects;
+      EXPECT_GE(std::int64_t{width + 2} * (height + 2), MaxPhotoPixelsForEffects(effects)) << effects;
+      EXPECT_NEAR(width * 3.0 / 4.0, height, 1.5) << effects;
+    }
+    EndImageEntry(window.HWindow);
+  }
 }
 
 TEST_F(PhotoLoaderTest, WithoutFfmpegAPhotoIsNotFoundOnceSaidAndABitmapStillShows) {

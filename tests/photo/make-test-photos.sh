@@ -6,6 +6,8 @@
 #   quad.{jpg,png,gif,webp,tiff}  64 x 32
 #   alpha.png                     64 x 32, its left half transparent
 #   wide.jpg                      3000 x 2000
+#   large.jpg                     4000 x 3000
+#   small.jpg                     300 x 200
 # Usage: make-test-photos.sh FFMPEG OUTDIR
 set -eu
 ffmpeg="$1"
@@ -25,6 +27,8 @@ photo 64x32 quad.gif
 photo 64x32 quad.webp -lossless 1
 photo 64x32 quad.tiff
 photo 3000x2000 wide.jpg -q:v 5
+photo 4000x3000 large.jpg -q:v 8
+photo 300x200 small.jpg -q:v 2
 "$ffmpeg" -v error -y -f lavfi -i "color=c=black:size=64x32:duration=1,format=rgba,geq=$quad:a='255*gte(X,W/2)'" \
   -frames:v 1 "$out/alpha.png"
 

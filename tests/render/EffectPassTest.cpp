@@ -126,7 +126,7 @@ TEST_F(EffectPassTest, SizesThatMakeNoSenseWriteNothingOutsideTheBuffer) {
       {"pixels cut short", 30, 20, 50, 0, 0, Expect::Something},
       {"nothing but headers", 30, 20, 100000, 0, 0, Expect::Nothing},
       {"beyond 16 bits", 70000, 4, 0, 0, 0, Expect::Something},
-      {"over the pixel limit", 311001, 1, 0, 0, 0, Expect::Nothing},
+      {"over the pixel limit", 4, 1, 0, MAX_EFFECT_PIXELS + 1, 0, Expect::Nothing},
       {"widest header", 4, 1, 0, INT32_MAX, 0, Expect::Nothing},
       {"lowest height", 4, 4, 0, 0, INT32_MIN, Expect::Nothing},
       {"width beyond the data", 4, 4, 0, 4000, 0, Expect::Something},

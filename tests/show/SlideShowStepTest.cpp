@@ -129,6 +129,36 @@ TEST_F(SlideShowStepTest, LeftRightDropsARowAtTheRightEdgeAndStartsAgainAtTheTop
   EXPECT_EQ(show.CellY, 0);
 }
 
+// A picture that fits the screen with less than a pixel to spare (a photo
+// fitted to it) keeps its place on that axis: its edge stays on the screen,
+// and left to right does not start a new line (and clear) at every step.
+TEST_F(SlideShowStepTest, ACellWithNoRoomToMoveStaysCentredOnThatAxis) {
+  const struct {
+    int W, H;
+    const char* Options;
+    std::int16_t StepX, StepY, ExpectX, ExpectY;
+  } cases[] = {
+      {640, 100, "Left-Right", 2, 0, -2, 10},
+      {639, 100, "Floating", -2, 0, -1, 10},
+      {100, 480, "Floating", 0, 2, 10, -2},
+      {100, 479, "Floating", 0, -2, 10, -1},
+  };
+  for (const auto& c : cases) {
+    Start(c.W, c.H, c.Options);
+    ShowState& show = TheShowState;
+    for (int step = 0; step < 3; ++step) {
+      show.CellX = 10;
+      show.CellY = 10;
+      show.StepX = c.StepX;
+      show.StepY = c.StepY;
+      StepShow(Window());
+      EXPECT_EQ(show.CellX, c.ExpectX) << c.W << " x " << c.H << " " << c.Options;
+      EXPECT_EQ(show.CellY, c.ExpectY) << c.W << " x " << c.H << " " << c.Options;
+    }
+    EndImageEntry(Window());
+  }
+}
+
 TEST_F(SlideShowStepTest, AnImageLargerThanTheScreenEndsEachStepOnItsRightAndBottomEdges) {
   Start(641, 477);  // within the pixel limit, one pixel larger than the screen each way
   for (int i = 0; i < 3; ++i) {

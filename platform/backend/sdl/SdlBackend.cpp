@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/X11WindowHold.h"
+#include "platform/backend/UiScale.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/EndSignals.h"
 
@@ -39,6 +40,19 @@ constexpr ScreenSize SMALLEST_HOST_SCREEN{640, 480};
 // How often a protected saver tries again to take its window back while
 // another X client keeps the keyboard or the pointer from it.
 constexpr Uint64 HOLD_RETRY_MS = 100;
+
+// The desktop's Xft.dpi, asked of the X server on a connection of our own
+// (SDL has none open yet); none off X11 or where no desktop set it.
+std::optional<int> ReadXftDpi() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return std::nullopt;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return std::nullopt;
+  const char* resources = XResourceManagerString(display);
+  std::optional<int> dpi = resources != nullptr ? FindXftDpi(resources) : std::nullopt;
+  XCloseDisplay(display);
+  return dpi;
+}
 
 class SdlBackend final : public Backend {
  public:
@@ -76,8 +90,10 @@ class SdlBackend final : public Backend {
 
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return Fail("SDL finds no display", error);
+    SetUiScale(ChooseUiScale(UiScaleFacts{options.Scale, ReadXftDpi(), desktop.h}));
     ScreenSize size =
         options.Size.value_or(options.SaverRun ? ScreenSize{desktop.w, desktop.h} : WINDOW_SCREEN);
+    if (!options.SaverRun) size = ScreenSize{size.Width * UiScale(), size.Height * UiScale()};
     if (options.SaverRun) {
       window_ = OpenFullScreenWindow(desktop);
     } else {

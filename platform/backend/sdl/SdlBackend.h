@@ -19,6 +19,10 @@ struct SdlBackendOptions {
   // 1024x768 otherwise. A size other than the display's in a saver run
   // is scaled to fill it.
   std::optional<ScreenSize> Size;
+  // GLIMMER_SCALE. Unset: chosen from the X resource Xft.dpi and the
+  // display's height (UiScale.h). A window's screen (Size, or 1024x768)
+  // is this many times as large; a saver run's is not.
+  std::optional<int> Scale;
   InputScript Script;
   // Set: draw into the host's window (SaverRun is then set too). The
   // host ends the program: SDL's input is not the program's, the pointer

@@ -79,21 +79,22 @@ void PaintPush(HWND window, HDC dc, const ButtonState& s) {
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_BTN, COLOR_WINDOW);
   FillRect(dc, &r, back);
   const bool isDefault = Type(window) == BS_DEFPUSHBUTTON;
-  const int frame = isDefault ? 2 : 1;
-  // The black frame, its four corner pixels left in the background.
-  FillColor(dc, RECT{r.left + 1, r.top, r.right - 1, r.top + frame}, COLOR_WINDOWFRAME);
-  FillColor(dc, RECT{r.left + 1, r.bottom - frame, r.right - 1, r.bottom}, COLOR_WINDOWFRAME);
-  FillColor(dc, RECT{r.left, r.top + 1, r.left + frame, r.bottom - 1}, COLOR_WINDOWFRAME);
-  FillColor(dc, RECT{r.right - frame, r.top + 1, r.right, r.bottom - 1}, COLOR_WINDOWFRAME);
+  const int px = UiScale();
+  const int frame = (isDefault ? 2 : 1) * px;
+  // The black frame, its four corners left in the background.
+  FillColor(dc, RECT{r.left + px, r.top, r.right - px, r.top + frame}, COLOR_WINDOWFRAME);
+  FillColor(dc, RECT{r.left + px, r.bottom - frame, r.right - px, r.bottom}, COLOR_WINDOWFRAME);
+  FillColor(dc, RECT{r.left, r.top + px, r.left + frame, r.bottom - px}, COLOR_WINDOWFRAME);
+  FillColor(dc, RECT{r.right - frame, r.top + px, r.right, r.bottom - px}, COLOR_WINDOWFRAME);
   RECT face{r.left + frame, r.top + frame, r.right - frame, r.bottom - frame};
   int shift = 0;
   if (s.Pushed) {
     FillColor(dc, face, COLOR_BTNFACE);
-    FillColor(dc, RECT{face.left, face.top, face.right, face.top + 1}, COLOR_BTNSHADOW);
-    FillColor(dc, RECT{face.left, face.top, face.left + 1, face.bottom}, COLOR_BTNSHADOW);
-    shift = 2;
+    FillColor(dc, RECT{face.left, face.top, face.right, face.top + px}, COLOR_BTNSHADOW);
+    FillColor(dc, RECT{face.left, face.top, face.left + px, face.bottom}, COLOR_BTNSHADOW);
+    shift = 2 * px;
   } else {
-    RaisedFace(dc, face, 2);
+    RaisedFace(dc, face, 2 * px);
   }
   RECT text{face.left + shift, face.top + shift, face.right + shift, face.bottom + shift};
   DrawCaption(window, dc, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -103,9 +104,9 @@ void PaintPush(HWND window, HDC dc, const ButtonState& s) {
     const int h = extent.bottom - extent.top;
     const int x = text.left + ((text.right - text.left) - w) / 2;
     const int y = text.top + ((text.bottom - text.top) - h) / 2;
-    RECT focus{x - 2, y - 1, x + w + 2, y + h + 1};
-    focus.left = std::max(focus.left, face.left + 2);
-    focus.right = std::min(focus.right, face.right - 2);
+    RECT focus{x - 2 * px, y - px, x + w + 2 * px, y + h + px};
+    focus.left = std::max(focus.left, face.left + 2 * px);
+    focus.right = std::min(focus.right, face.right - 2 * px);
     DrawFocusRect(dc, focus);
   }
 }
@@ -121,12 +122,13 @@ void PaintRadioCircle(HDC dc, int left, int top, bool checked, bool pushed) {
   };
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   const COLORREF inside = GetSysColor(COLOR_WINDOW);
+  const int px = UiScale();
   for (int y = 0; y < CHECK_BOX_SIZE; ++y) {
     for (int x = 0; x < CHECK_BOX_SIZE; ++x) {
       const char c = ROWS[y][x];
       if (c == ' ') continue;
       const bool dark = c == '#' || (c == '+' && pushed) || (c == 'o' && checked);
-      SetPixel(dc, left + x, top + y, dark ? frame : inside);
+      FillPixels(dc, left + x * px, top + y * px, px, dark ? frame : inside);
     }
   }
 }
@@ -140,37 +142,36 @@ void PaintCheck(HWND window, HDC dc, const ButtonState& s) {
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_BTN, COLOR_WINDOW);
   FillRect(dc, &r, back);
   const bool leftText = (GetWindowStyle(window) & BS_LEFTTEXT) != 0;
-  const int boxTop = r.top + ((r.bottom - r.top) - CHECK_BOX_SIZE) / 2;
-  const int boxLeft = leftText ? r.right - CHECK_BOX_SIZE : r.left;
-  const RECT box{boxLeft, boxTop, boxLeft + CHECK_BOX_SIZE, boxTop + CHECK_BOX_SIZE};
+  const int px = UiScale();
+  const int size = CHECK_BOX_SIZE * px;
+  const int boxTop = r.top + ((r.bottom - r.top) - size) / 2;
+  const int boxLeft = leftText ? r.right - size : r.left;
+  const RECT box{boxLeft, boxTop, boxLeft + size, boxTop + size};
   const DWORD type = Type(window);
   const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
   if (radio) {
     PaintRadioCircle(dc, box.left, box.top, s.Check == BST_CHECKED, s.Pushed);
   } else {
     FillColor(dc, box, COLOR_WINDOW);
-    FrameColor(dc, box, COLOR_WINDOWFRAME);
-    if (s.Pushed) FrameColor(dc, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, COLOR_WINDOWFRAME);
+    FrameColor(dc, box, COLOR_WINDOWFRAME, (s.Pushed ? 2 : 1) * px);
   }
   if (!radio && s.Check == BST_CHECKED) {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveTo(dc, box.left + 1, box.top + 1);
-    LineTo(dc, box.right - 1, box.bottom - 1);
-    MoveTo(dc, box.right - 2, box.top + 1);
-    LineTo(dc, box.left, box.bottom - 1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    // The X's two diagonals, a pixel of scale 1 becoming a square.
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (int i = 1; i < CHECK_BOX_SIZE - 1; ++i) {
+      FillPixels(dc, box.left + i * px, box.top + i * px, px, ink);
+      FillPixels(dc, box.left + (CHECK_BOX_SIZE - 1 - i) * px, box.top + i * px, px, ink);
+    }
   } else if (!radio && s.Check == BST_INDETERMINATE) {
-    FillColor(dc, RECT{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, COLOR_BTNSHADOW);
+    FillColor(dc, RECT{box.left + 2 * px, box.top + 2 * px, box.right - 2 * px, box.bottom - 2 * px}, COLOR_BTNSHADOW);
   }
-  RECT text = leftText ? RECT{r.left, r.top, box.left - 4, r.bottom} : RECT{box.right + 4, r.top, r.right, r.bottom};
+  RECT text = leftText ? RECT{r.left, r.top, box.left - 4 * px, r.bottom} : RECT{box.right + 4 * px, r.top, r.right, r.bottom};
   DrawCaption(window, dc, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (s.Focused && !GetWindowTitle(window).empty()) {
     RECT extent = CaptionExtent(dc, GetWindowTitle(window), text, DT_SINGLELINE);
     const int h = extent.bottom - extent.top;
     const int y = text.top + ((text.bottom - text.top) - h) / 2;
-    DrawFocusRect(dc, RECT{text.left - 1, y - 1, std::min(extent.right + 1, r.right), y + h + 1});
+    DrawFocusRect(dc, RECT{text.left - px, y - px, std::min(extent.right + px, r.right), y + h + px});
   }
 }
 
@@ -181,13 +182,14 @@ void PaintGroup(HWND window, HDC dc) {
   GetClientRect(window, &r);
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_BTN, COLOR_WINDOW);
   const int height = FontHeight(dc);
+  const int px = UiScale();
   const RECT frame{r.left, r.top + height / 2, r.right, r.bottom};
-  FrameColor(dc, frame, COLOR_WINDOWFRAME);
+  FrameColor(dc, frame, COLOR_WINDOWFRAME, px);
   const std::string title = GetWindowTitle(window);
   if (title.empty()) return;
-  RECT text{r.left + 8, r.top, r.right - 8, r.top + height};
+  RECT text{r.left + 8 * px, r.top, r.right - 8 * px, r.top + height};
   RECT extent = CaptionExtent(dc, title, text, DT_SINGLELINE);
-  RECT gap{text.left - 2, r.top, std::min(extent.right + 2, r.right - 1), r.top + height};
+  RECT gap{text.left - 2 * px, r.top, std::min(extent.right + 2 * px, r.right - px), r.top + height};
   FillRect(dc, &gap, back);
   DrawCaption(window, dc, text, DT_LEFT | DT_SINGLELINE);
 }

@@ -30,7 +30,6 @@
 namespace controls {
 namespace {
 
-constexpr int BUTTON_WIDTH = SCROLL_BAR_WIDTH;  // the frame's lines included, as the scroll bar's arrows
 constexpr int FIELD_PADDING = 3;                // pixels above and below the text inside the frame
 
 struct ComboState {
@@ -62,7 +61,7 @@ int FieldHeight(HWND window, const ComboState& s) {
   const int height = FontHeight(dc);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
-  return height + 2 * FIELD_PADDING + 2;
+  return height + UiPixels(2 * FIELD_PADDING + 2);
 }
 
 // The window is as high as its field; what else it was asked for is the
@@ -83,7 +82,7 @@ void FitField(HWND window, ComboState& s) {
 RECT ButtonRect(HWND window) {
   RECT r;
   GetClientRect(window, &r);
-  return RECT{std::max(r.left, r.right - BUTTON_WIDTH), r.top, r.right, r.bottom};
+  return RECT{std::max(r.left, r.right - ScrollBarWidth()), r.top, r.right, r.bottom};
 }
 
 std::string ItemText(const ComboState& s, int index) {
@@ -98,27 +97,29 @@ std::string ItemText(const ComboState& s, int index) {
 
 // The combo box's arrow: a black triangle pointing down over a bar.
 void ComboArrow(HDC dc, const RECT& box) {
-  const int cx = (box.left + box.right) / 2;
-  const int top = (box.top + box.bottom - 6) / 2;
+  const int px = UiScale();
+  const int cx = box.left + (box.right - box.left - px) / (2 * px) * px;
+  const int top = box.top + (box.bottom - box.top - 6 * px) / (2 * px) * px;
   for (int row = 0; row < 4; ++row) {
-    const int half = 3 - row;
-    FillColor(dc, RECT{cx - half, top + row, cx + half + 1, top + row + 1}, COLOR_BTNTEXT);
+    const int half = (3 - row) * px;
+    FillColor(dc, RECT{cx - half, top + row * px, cx + half + px, top + (row + 1) * px}, COLOR_BTNTEXT);
   }
-  FillColor(dc, RECT{cx - 3, top + 5, cx + 4, top + 6}, COLOR_BTNTEXT);
+  FillColor(dc, RECT{cx - 3 * px, top + 5 * px, cx + 4 * px, top + 6 * px}, COLOR_BTNTEXT);
 }
 
 void PaintButton(HWND window, HDC dc, const ComboState& s) {
   const RECT box = ButtonRect(window);
-  FrameColor(dc, box, COLOR_WINDOWFRAME);
-  const RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  const int px = UiScale();
+  FrameColor(dc, box, COLOR_WINDOWFRAME, px);
+  const RECT inside{box.left + px, box.top + px, box.right - px, box.bottom - px};
   int shift = 0;
   if (s.ButtonPushed) {
     FillColor(dc, inside, COLOR_BTNFACE);
-    FillColor(dc, RECT{inside.left, inside.top, inside.right, inside.top + 1}, COLOR_BTNSHADOW);
-    FillColor(dc, RECT{inside.left, inside.top, inside.left + 1, inside.bottom}, COLOR_BTNSHADOW);
-    shift = 1;
+    FillColor(dc, RECT{inside.left, inside.top, inside.right, inside.top + px}, COLOR_BTNSHADOW);
+    FillColor(dc, RECT{inside.left, inside.top, inside.left + px, inside.bottom}, COLOR_BTNSHADOW);
+    shift = px;
   } else {
-    RaisedFace(dc, inside, 2);
+    RaisedFace(dc, inside, 2 * px);
   }
   ComboArrow(dc, RECT{inside.left + shift, inside.top + shift, inside.right + shift, inside.bottom + shift});
 }
@@ -126,12 +127,13 @@ void PaintButton(HWND window, HDC dc, const ComboState& s) {
 void PaintField(HWND window, HDC dc, const ComboState& s) {
   RECT client;
   GetClientRect(window, &client);
-  const RECT field{client.left, client.top, ButtonRect(window).left + 1, client.bottom};
+  const int px = UiScale();
+  const RECT field{client.left, client.top, ButtonRect(window).left + px, client.bottom};
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_EDIT, COLOR_WINDOW);
-  const RECT inside{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
+  const RECT inside{field.left + px, field.top + px, field.right - px, field.bottom - px};
   FillRect(dc, &inside, back);
-  FrameColor(dc, field, COLOR_WINDOWFRAME);
-  const RECT textArea{inside.left + 1, inside.top + 1, inside.right - 1, inside.bottom - 1};
+  FrameColor(dc, field, COLOR_WINDOWFRAME, px);
+  const RECT textArea{inside.left + px, inside.top + px, inside.right - px, inside.bottom - px};
   const bool enabled = IsWindowEnabled(window) != FALSE;
   const bool highlighted = s.Focused && enabled;
   if (highlighted) FillColor(dc, textArea, COLOR_HIGHLIGHT);
@@ -143,7 +145,7 @@ void PaintField(HWND window, HDC dc, const ComboState& s) {
   SaveDC(dc);
   IntersectClipRect(dc, textArea.left, textArea.top, textArea.right, textArea.bottom);
   const int y = textArea.top + ((textArea.bottom - textArea.top) - FontHeight(dc)) / 2;
-  TextOut(dc, textArea.left + 1, y, text.c_str(), static_cast<int>(text.size()));
+  TextOut(dc, textArea.left + px, y, text.c_str(), static_cast<int>(text.size()));
   RestoreDC(dc, -1);
   if (highlighted) DrawFocusRect(dc, textArea);
 }
@@ -226,7 +228,8 @@ bool ListScrollBar(const ComboState& s, ScrollBarGeometry* bar) {
   GetClientRect(s.List, &client);
   const int visible = std::max(1, static_cast<int>(client.bottom) / ListLineHeight(s));
   if (Count(s) <= visible) return false;
-  const RECT area{client.right + 1 - SCROLL_BAR_WIDTH, client.top - 1, client.right + 1, client.bottom + 1};
+  const int out = UiScale();
+  const RECT area{client.right + out - ScrollBarWidth(), client.top - out, client.right + out, client.bottom + out};
   *bar = ScrollBarGeometry(area, static_cast<int>(SendMessage(s.List, LB_GETTOPINDEX, 0, 0)), Count(s) - visible);
   return true;
 }

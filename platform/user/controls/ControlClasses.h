@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/user/Controls.h"
+#include "platform/user/Scale.h"
 
 #include <map>
 #include <memory>
@@ -64,10 +65,15 @@ LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer);
 // Drawing in the Windows 3.1 look.
 void FillColor(HDC dc, const RECT& rect, int sysColor);
 void FrameColor(HDC dc, const RECT& rect, int sysColor);
+// A frame width pixels thick just inside rect.
+void FrameColor(HDC dc, const RECT& rect, int sysColor, int width);
+// A square of size pixels at x, y: one pixel of a drawing made at scale 1.
+void FillPixels(HDC dc, int x, int y, int size, COLORREF color);
 // A raised face of width pixels of highlight at top and left and of shadow
 // at bottom and right inside rect, the inside filled with button face.
 void RaisedFace(HDC dc, const RECT& rect, int width);
-// The dotted focus rectangle: every other pixel of the outline inverted.
+// The dotted focus rectangle: every other pixel of the outline inverted
+// (at the UI scale a dot and the line are that many pixels across).
 void DrawFocusRect(HDC dc, const RECT& rect);
 // Height of the font's cell.
 int FontHeight(HDC dc);

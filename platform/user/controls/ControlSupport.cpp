@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Scale.h"
 #include "platform/user/SystemColors.h"
 #include "internal/WindowTable.h"
 
@@ -31,7 +32,7 @@ void SetStyle(HWND window, DWORD style) {
 
 HFONT ControlFont(HFONT font) {
   if (font != nullptr && GetObjectType(font) == OBJ_FONT) return font;
-  return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  return UiSystemFont();
 }
 
 HBRUSH ControlBrush(HWND control, HDC dc, WORD kind, int fallbackColor) {
@@ -70,6 +71,16 @@ void FillColor(HDC dc, const RECT& rect, int sysColor) { FillRect(dc, &rect, Get
 
 void FrameColor(HDC dc, const RECT& rect, int sysColor) { FrameRect(dc, &rect, GetSysColorBrush(sysColor)); }
 
+void FrameColor(HDC dc, const RECT& rect, int sysColor, int width) {
+  for (int i = 0; i < width; ++i) FrameColor(dc, RECT{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i}, sysColor);
+}
+
+void FillPixels(HDC dc, int x, int y, int size, COLORREF color) {
+  for (int dy = 0; dy < size; ++dy) {
+    for (int dx = 0; dx < size; ++dx) SetPixel(dc, x + dx, y + dy, color);
+  }
+}
+
 void RaisedFace(HDC dc, const RECT& rect, int width) {
   FillColor(dc, rect, COLOR_BTNFACE);
   for (int i = 0; i < width; ++i) {
@@ -86,22 +97,30 @@ void RaisedFace(HDC dc, const RECT& rect, int width) {
 
 void DrawFocusRect(HDC dc, const RECT& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  auto dot = [dc](int x, int y) {
-    const COLORREF c = GetPixel(dc, x, y);
-    if (c != CLR_INVALID) SetPixel(dc, x, y, c ^ 0x00FFFFFF);
+  const int px = UiScale();
+  // One dot: a square of px pixels, clipped to the rectangle.
+  auto dot = [dc, &rect, px](int x, int y) {
+    for (int yy = y; yy < std::min<int>(y + px, rect.bottom); ++yy) {
+      for (int xx = x; xx < std::min<int>(x + px, rect.right); ++xx) {
+        const COLORREF c = GetPixel(dc, xx, yy);
+        if (c != CLR_INVALID) SetPixel(dc, xx, yy, c ^ 0x00FFFFFF);
+      }
+    }
   };
+  const int right = rect.right - px;
+  const int bottom = rect.bottom - px;
   int step = 0;
-  for (int x = rect.left; x < rect.right; ++x, ++step) {
+  for (int x = rect.left; x < rect.right; x += px, ++step) {
     if (step % 2 == 0) dot(x, rect.top);
   }
-  for (int y = rect.top + 1; y < rect.bottom; ++y, ++step) {
-    if (step % 2 == 0) dot(rect.right - 1, y);
+  for (int y = rect.top + px; y < rect.bottom; y += px, ++step) {
+    if (step % 2 == 0) dot(right, y);
   }
-  for (int x = rect.right - 2; x >= rect.left; --x, ++step) {
-    if (step % 2 == 0 && rect.bottom - 1 > rect.top) dot(x, rect.bottom - 1);
+  for (int x = right - px; x >= rect.left; x -= px, ++step) {
+    if (step % 2 == 0 && bottom > rect.top) dot(x, bottom);
   }
-  for (int y = rect.bottom - 2; y > rect.top; --y, ++step) {
-    if (step % 2 == 0 && rect.right - 1 > rect.left) dot(rect.left, y);
+  for (int y = bottom - px; y > rect.top; y -= px, ++step) {
+    if (step % 2 == 0 && right > rect.left) dot(rect.left, y);
   }
 }
 

@@ -105,7 +105,7 @@ int Width(HDC dc, const std::string& text, int count) {
 RECT TextArea(HWND window) {
   RECT r;
   GetClientRect(window, &r);
-  return RECT{r.left + MARGIN, r.top, r.right - MARGIN, r.bottom};
+  return RECT{r.left + UiPixels(MARGIN), r.top, r.right - UiPixels(MARGIN), r.bottom};
 }
 
 // Scrolls so that the caret is in view: by a quarter of the width at a
@@ -153,7 +153,7 @@ void Paint(HWND window, EditState& s) {
   const int top = area.top + std::max(0, static_cast<int>((area.bottom - area.top) - height) / 2);
   const int x0 = area.left - s.Scroll;
   SaveDC(dc);
-  IntersectClipRect(dc, area.left - (s.Scroll == 0 ? MARGIN : 0), area.top, area.right, area.bottom);
+  IntersectClipRect(dc, area.left - (s.Scroll == 0 ? UiPixels(MARGIN) : 0), area.top, area.right, area.bottom);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColor);
   TextOut(dc, x0, top, shown.c_str(), static_cast<int>(shown.size()));
@@ -168,7 +168,7 @@ void Paint(HWND window, EditState& s) {
   }
   if (s.Focused && s.CaretShown) {
     const int caretX = x0 + Width(dc, shown, ShownOffset(s, s.Caret));
-    FillColor(dc, RECT{caretX, top, caretX + 1, top + height}, COLOR_WINDOWTEXT);
+    FillColor(dc, RECT{caretX, top, caretX + UiScale(), top + height}, COLOR_WINDOWTEXT);
   }
   RestoreDC(dc, -1);
   SelectObject(dc, oldFont);

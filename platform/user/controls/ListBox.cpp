@@ -1,6 +1,7 @@
-// LISTBOX with strings and one selection: lines of the font's height, the
-// selected line in the highlight colour, the focus rectangle on the caret
-// line, a vertical scroll bar (arrows, page areas and a thumb that can be
+// LISTBOX with strings and one selection, or several with LBS_EXTENDEDSEL
+// (the Shift and Ctrl rules of Controls.h): lines of the font's height,
+// the selected lines in the highlight colour, the focus rectangle on the
+// caret line, a vertical scroll bar (arrows, page areas and a thumb that can be
 // dragged) when WS_VSCROLL is set and the lines do not all fit, selection
 // by mouse and by the caret keys, and LBN_SELCHANGE / LBN_DBLCLK with
 // LBS_NOTIFY.
@@ -29,6 +30,7 @@ constexpr UINT REPEAT_RATE = 55;
 struct Item {
   std::string Text;
   DWORD Data = 0;
+  bool Chosen = false;  // selected, in a list of several selections
 };
 
 enum class Track { None, Lines, Arrow, Page, Thumb };
@@ -37,6 +39,8 @@ struct ListState {
   std::vector<Item> Items;
   int Selected = -1;
   int CaretLine = 0;
+  int Anchor = -1;          // extended: where Shift stretches the selection from
+  bool Toggling = false;    // extended: the held button came down with Ctrl
   int Top = 0;
   bool Focused = false;
   HFONT Font = nullptr;
@@ -56,6 +60,29 @@ StateTable<ListState>& States() {
 bool Notifies(HWND window) { return (GetWindowStyle(window) & LBS_NOTIFY) != 0; }
 
 int Count(const ListState& s) { return static_cast<int>(s.Items.size()); }
+
+bool Extended(HWND window) { return (GetWindowStyle(window) & LBS_EXTENDEDSEL) != 0; }
+
+bool IsSelected(HWND window, const ListState& s, int line) {
+  return Extended(window) ? s.Items[static_cast<std::size_t>(line)].Chosen : line == s.Selected;
+}
+
+bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+// Extended: the lines from the one to the other (either order; none when
+// from is -1) become selected, and, unless others are kept, only they;
+// true when any line changed.
+bool SelectRange(ListState& s, int from, int to, bool keepOthers) {
+  const int low = std::min(from, to), high = std::max(from, to);
+  bool changed = false;
+  for (int line = 0; line < Count(s); ++line) {
+    Item& item = s.Items[static_cast<std::size_t>(line)];
+    const bool chosen = (from >= 0 && line >= low && line <= high) || (keepOthers && item.Chosen);
+    changed |= chosen != item.Chosen;
+    item.Chosen = chosen;
+  }
+  return changed;
+}
 
 int LineHeight(HWND window, const ListState& s) {
   HDC dc = GetDC(window);
@@ -90,8 +117,8 @@ bool HasScrollBar(HWND window, const ListState& s) {
 ScrollBarGeometry Bar(HWND window, const ListState& s) {
   RECT client;
   GetClientRect(window, &client);
-  const int out = (GetWindowStyle(window) & WS_BORDER) ? 1 : 0;
-  const RECT area{client.right + out - SCROLL_BAR_WIDTH, client.top - out, client.right + out, client.bottom + out};
+  const int out = (GetWindowStyle(window) & WS_BORDER) ? UiScale() : 0;
+  const RECT area{client.right + out - ScrollBarWidth(), client.top - out, client.right + out, client.bottom + out};
   return ScrollBarGeometry(area, s.Top, MaxTop(window, s));
 }
 
@@ -139,11 +166,18 @@ void EnsureVisible(HWND window, ListState& s, int line) {
   if (line >= s.Top + visible) SetTop(window, s, line - visible + 1);
 }
 
-// Selects line (or none with -1); true when the selection changed.
+// Selects line alone (or none with -1); true when the selection changed.
 bool Select(HWND window, ListState& s, int line) {
   if (line < -1 || line >= Count(s)) line = -1;
   if (line >= 0) s.CaretLine = line;
   EnsureVisible(window, s, line);
+  if (Extended(window)) {
+    s.Anchor = line;
+    s.Selected = line;
+    const bool changed = SelectRange(s, line, line, false);
+    Redraw(window);
+    return changed;
+  }
   if (line == s.Selected) return false;
   s.Selected = line;
   Redraw(window);
@@ -166,13 +200,13 @@ void PaintLines(HWND window, HDC dc, const ListState& s) {
     if (y >= area.bottom) break;
     const RECT row{area.left, y, area.right, y + height};
     const std::string& t = s.Items[static_cast<std::size_t>(line)].Text;
-    if (line == s.Selected) {
+    if (IsSelected(window, s, line)) {
       FillColor(dc, row, COLOR_HIGHLIGHT);
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else {
       SetTextColor(dc, text);
     }
-    TextOut(dc, area.left + 2, y, t.c_str(), static_cast<int>(t.size()));
+    TextOut(dc, area.left + 2 * UiScale(), y, t.c_str(), static_cast<int>(t.size()));
     if (s.Focused && line == s.CaretLine) DrawFocusRect(dc, row);
   }
   if (s.Focused && Count(s) == 0) DrawFocusRect(dc, RECT{area.left, area.top, area.right, area.top + height});
@@ -203,21 +237,75 @@ int LineAt(HWND window, const ListState& s, POINT p) {
   return std::min(line, Count(s) - 1);
 }
 
+// Extended: Shift stretches the selection from the anchor to the line
+// moved to, Ctrl moves the focus rectangle alone and Ctrl+Space adds or
+// takes away its line; keys alone select the line moved to.
+void ExtendedKeyDown(HWND window, ListState& s, int to, bool space) {
+  bool changed = false;
+  if (space) {
+    if (!Held(VK_CONTROL)) return;
+    Item& item = s.Items[static_cast<std::size_t>(s.CaretLine)];
+    item.Chosen = !item.Chosen;
+    s.Anchor = s.CaretLine;
+    changed = true;
+  } else if (Held(VK_SHIFT)) {
+    if (s.Anchor < 0) s.Anchor = s.CaretLine;
+    s.CaretLine = s.Selected = to;
+    changed = SelectRange(s, s.Anchor, to, false);
+  } else if (Held(VK_CONTROL)) {
+    s.CaretLine = s.Selected = to;
+  } else {
+    changed = Select(window, s, to);
+  }
+  EnsureVisible(window, s, s.CaretLine);
+  Redraw(window);
+  if (changed && Notifies(window)) Notify(window, LBN_SELCHANGE);
+}
+
+bool AnySelected(HWND window, const ListState& s) {
+  if (!Extended(window)) return s.Selected >= 0;
+  return std::any_of(s.Items.begin(), s.Items.end(), [](const Item& item) { return item.Chosen; });
+}
+
 void KeyDown(HWND window, ListState& s, int key) {
   if (Count(s) == 0) return;
+  if (key == VK_SPACE && Extended(window)) {
+    ExtendedKeyDown(window, s, s.CaretLine, true);
+    return;
+  }
   const int page = std::max(1, VisibleLines(window, s) - 1);
-  const int from = s.Selected >= 0 ? s.Selected : s.CaretLine;
+  const bool none = !AnySelected(window, s);
+  const int from = !none && !Extended(window) ? s.Selected : s.CaretLine;
   int to = from;
   switch (key) {
-    case VK_UP: to = s.Selected < 0 ? s.CaretLine : from - 1; break;
-    case VK_DOWN: to = s.Selected < 0 ? s.CaretLine : from + 1; break;
+    case VK_UP: to = none ? s.CaretLine : from - 1; break;
+    case VK_DOWN: to = none ? s.CaretLine : from + 1; break;
     case VK_HOME: to = 0; break;
     case VK_END: to = Count(s) - 1; break;
     case VK_PRIOR: to = from - page; break;
     case VK_NEXT: to = from + page; break;
     default: return;
   }
-  SelectByUser(window, s, std::clamp(to, 0, Count(s) - 1));
+  to = std::clamp(to, 0, Count(s) - 1);
+  if (Extended(window)) ExtendedKeyDown(window, s, to, false);
+  else SelectByUser(window, s, to);
+}
+
+// Extended: a press on line, with the Shift and Ctrl of the mouse message.
+void ExtendedPress(ListState& s, int line, WPARAM keys) {
+  s.Toggling = (keys & MK_CONTROL) && !(keys & MK_SHIFT);
+  s.CaretLine = s.Selected = line;
+  if (s.Toggling) {
+    Item& item = s.Items[static_cast<std::size_t>(line)];
+    item.Chosen = !item.Chosen;
+    s.Anchor = line;
+  } else if (keys & MK_SHIFT) {
+    if (s.Anchor < 0) s.Anchor = line;
+    SelectRange(s, s.Anchor, line, (keys & MK_CONTROL) != 0);
+  } else {
+    s.Anchor = line;
+    SelectRange(s, line, line, false);
+  }
 }
 
 bool StartsWith(const std::string& text, const char* prefix) {
@@ -401,7 +489,13 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // hears of it when the button is let go.
       s.Tracking = Track::Lines;
       SetCapture(window);
-      Select(window, s, LineAt(window, s, p));
+      if (Extended(window)) {
+        ExtendedPress(s, LineAt(window, s, p), wParam);
+        EnsureVisible(window, s, s.CaretLine);
+        Redraw(window);
+      } else {
+        Select(window, s, LineAt(window, s, p));
+      }
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -409,7 +503,13 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (ScrollBarDown(window, s, p)) return 0;
       if (Count(s) == 0) return 0;
       const RECT area = LinesArea(window, s);
-      SelectByUser(window, s, LineAt(window, s, p));
+      if (Extended(window)) {
+        ExtendedPress(s, LineAt(window, s, p), wParam);
+        Redraw(window);
+        if (Notifies(window)) Notify(window, LBN_SELCHANGE);
+      } else {
+        SelectByUser(window, s, LineAt(window, s, p));
+      }
       if (Notifies(window) && p.y < area.top + (Count(s) - s.Top) * LineHeight(window, s)) Notify(window, LBN_DBLCLK);
       return 0;
     }
@@ -419,7 +519,14 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         const RECT area = LinesArea(window, s);
         if (p.y < area.top) ScrollBy(window, s, -1);
         if (p.y >= area.bottom) ScrollBy(window, s, 1);
-        Select(window, s, LineAt(window, s, p));
+        if (!Extended(window)) {
+          Select(window, s, LineAt(window, s, p));
+        } else if (!s.Toggling) {
+          // A drag stretches the selection from the anchor.
+          s.CaretLine = s.Selected = LineAt(window, s, p);
+          SelectRange(s, s.Anchor, s.CaretLine, false);
+          Redraw(window);
+        }
       } else if (s.Tracking == Track::Thumb && (wParam & MK_LBUTTON)) {
         ThumbMove(window, s, p);
       }
@@ -431,7 +538,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // The mouse is let go first: what the parent opens takes it.
       const bool clicked = s.Tracking == Track::Lines;
       EndTracking(window, s);
-      if (clicked && s.Selected >= 0 && Notifies(window)) Notify(window, LBN_SELCHANGE);
+      if (clicked && (s.Selected >= 0 || Extended(window)) && Notifies(window)) Notify(window, LBN_SELCHANGE);
       return 0;
     }
     case WM_TIMER:
@@ -452,6 +559,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       s.Items.erase(s.Items.begin() + index);
       if (s.Selected == index) s.Selected = -1;
       else if (s.Selected > index) --s.Selected;
+      s.Anchor = -1;
       s.CaretLine = std::clamp(s.CaretLine, 0, std::max(0, Count(s) - 1));
       SetTop(window, s, s.Top);
       Redraw(window);
@@ -460,6 +568,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT:
       s.Items.clear();
       s.Selected = -1;
+      s.Anchor = -1;
       s.CaretLine = 0;
       s.Top = 0;
       Redraw(window);
@@ -468,7 +577,34 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Select(window, s, index);
       return index >= 0 && index < Count(s) ? index : LB_ERR;
     case LB_GETCURSEL:
+      if (Extended(window)) return Count(s) > 0 ? s.CaretLine : LB_ERR;
       return s.Selected >= 0 ? s.Selected : LB_ERR;
+    case LB_GETSEL:
+      if (index < 0 || index >= Count(s)) return LB_ERR;
+      return IsSelected(window, s, index) ? 1 : 0;
+    case LB_SETSEL: {
+      if (!Extended(window)) return LB_ERR;
+      const int line = static_cast<int>(lParam);
+      if (line < -1 || line >= Count(s)) return LB_ERR;
+      for (int i = 0; i < Count(s); ++i) {
+        if (line == -1 || i == line) s.Items[static_cast<std::size_t>(i)].Chosen = wParam != 0;
+      }
+      if (line >= 0) s.CaretLine = s.Selected = s.Anchor = line;
+      Redraw(window);
+      return 0;
+    }
+    case LB_GETSELCOUNT:
+      if (!Extended(window)) return LB_ERR;
+      return std::count_if(s.Items.begin(), s.Items.end(), [](const Item& item) { return item.Chosen; });
+    case LB_GETSELITEMS: {
+      if (!Extended(window) || lParam == 0) return LB_ERR;
+      int* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (int line = 0; line < Count(s) && n < static_cast<int>(wParam); ++line) {
+        if (s.Items[static_cast<std::size_t>(line)].Chosen) out[n++] = line;
+      }
+      return n;
+    }
     case LB_GETTEXT:
       if (index < 0 || index >= Count(s) || lParam == 0) return LB_ERR;
       std::strcpy(reinterpret_cast<char*>(lParam), s.Items[static_cast<std::size_t>(index)].Text.c_str());

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
+#include "platform/user/Scale.h"
 
 namespace controls {
 
 constexpr int SCROLL_BAR_WIDTH = 17;  // outline lines included; arrows and thumb are as high
+inline int ScrollBarWidth() { return UiPixels(SCROLL_BAR_WIDTH); }
 
 enum class ScrollBarPart { None, UpArrow, PageUp, Thumb, PageDown, DownArrow };
 

@@ -98,7 +98,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // The text names the icon resource; the control takes the icon's size.
       const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
       s.Icon = LoadStaticIcon(create->hInstance, GetWindowTitle(window));
-      if (s.Icon) MoveWindow(window, create->x, create->y, 32, 32, FALSE);
+      if (s.Icon) MoveWindow(window, create->x, create->y, UiPixels(32), UiPixels(32), FALSE);
     }
     return 0;
   }

@@ -43,5 +43,7 @@ const char* DialogFace(const std::string& name);
 HFONT DialogFont(const std::string& name, int points);
 // The base units of font: its letters' average width and its tmHeight.
 SIZE FontBaseUnits(HFONT font);
+// The base units a template's font lays a dialog out with at the UI scale.
+SIZE DialogFontBaseUnits(const std::string& name, int points);
 
 }  // namespace user_internal

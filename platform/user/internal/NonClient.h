@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
+#include "platform/user/Scale.h"
 
 namespace user_internal {
 
@@ -12,6 +13,12 @@ constexpr int CAPTION_HEIGHT = 20;    // SM_CYCAPTION: the caption with the line
 constexpr int BORDER_WIDTH = 1;       // SM_CXBORDER, SM_CYBORDER
 constexpr int DLGFRAME_WIDTH = 4;     // SM_CXDLGFRAME, SM_CYDLGFRAME
 constexpr int SYSMENU_BOX_SIZE = 18;  // SM_CXSIZE, SM_CYSIZE
+
+// The same at the UI scale of the moment.
+inline int CaptionHeight() { return UiPixels(CAPTION_HEIGHT); }
+inline int BorderWidth() { return UiPixels(BORDER_WIDTH); }
+inline int DlgFrameWidth() { return UiPixels(DLGFRAME_WIDTH); }
+inline int SysMenuBoxSize() { return UiPixels(SYSMENU_BOX_SIZE); }
 
 // DS_MODALFRAME of a top-level window (the same bit is a control style
 // in a child, so it counts only without WS_CHILD).

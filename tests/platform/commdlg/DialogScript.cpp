@@ -68,6 +68,12 @@ void ScriptedDialogFixture::AltKey(int virtualKey) {
   Add(testsupport::KeyUpEvent(virtualKey, {.Alt = true}));
 }
 
+void ScriptedDialogFixture::ShiftKey(int virtualKey) {
+  Add(testsupport::KeyDownEvent(VK_SHIFT));
+  Key(virtualKey);
+  Add(testsupport::KeyUpEvent(VK_SHIFT));
+}
+
 void ScriptedDialogFixture::Click(HWND control, int x, int y) {
   POINT p{x, y};
   ClientToScreen(control, &p);

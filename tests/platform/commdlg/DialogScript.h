@@ -27,6 +27,8 @@ class ScriptedDialogFixture : public testsupport::PlatformFixture {
   void Key(int virtualKey);
   // The key pressed and released with Alt held (Alt+letter: a mnemonic).
   void AltKey(int virtualKey);
+  // The key pressed and released with Shift held down around it.
+  void ShiftKey(int virtualKey);
   void Click(HWND control, int x, int y);  // client coordinates of control
   void DoubleClick(HWND control, int x, int y);
   std::vector<std::string> Lines(HWND list) const;

@@ -108,6 +108,62 @@ TEST_F(FileDialogTest, ChangesDirectoryByTypingByMaskAndByDoubleClick) {
   EXPECT_EQ(Path, Dir + "/Sub/inner.bmp");
 }
 
+TEST_F(FileDialogTest, SeveralFilesChosenInTheListComeBackAsTheirDirectoryAndNames) {
+  testsupport::WriteText(Temp.File("my photo.bmp"), "x");
+  Ofn.Flags = OFN_ALLOWMULTISELECT;
+  Then([&](HWND dialog) {
+    EXPECT_EQ(Lines(Item(dialog, FILE_LIST)), (std::vector<std::string>{"LAKE.BMP", "my photo.bmp", "tree.bmp"}));
+    RECT line;
+    SendMessage(Item(dialog, FILE_LIST), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+    Click(Item(dialog, FILE_LIST), line.left + 5, line.top + 2);
+    ShiftKey(VK_DOWN);
+    ShiftKey(VK_DOWN);
+  });
+  Then([&](HWND dialog) {
+    EXPECT_EQ(GetDlgItemString(dialog, FILE_NAME_EDIT), "LAKE.BMP \"my photo.bmp\" tree.bmp");
+    Key(VK_RETURN);
+  });
+  EXPECT_TRUE(Run(Dir + "/*.bmp"));
+  EXPECT_EQ(std::string(Buffer.data(), Dir.size() + 32), Dir + std::string("\0LAKE.BMP\0my photo.bmp\0tree.bmp\0\0", 32));
+  EXPECT_EQ(Ofn.nFileOffset, Dir.size() + 1);
+}
+
+TEST_F(FileDialogTest, WithSeveralAllowedTheTypedTextNamesOneFileOrSeveral) {
+  testsupport::WriteText(Temp.File("my photo.bmp"), "x");
+  Ofn.Flags = OFN_ALLOWMULTISELECT;
+  struct Case {
+    const char* Typed;
+    std::string Answer;  // empty: refused, the dialog stays
+  };
+  const Case cases[] = {
+      {"tree.bmp", "/tree.bmp"},
+      {"\"my photo.bmp\"", "/my photo.bmp"},
+      {"my photo.bmp", "/my photo.bmp"},  // the whole text names a file
+      {"tree.bmp  \"my photo.bmp\"", std::string("\0tree.bmp\0my photo.bmp\0\0", 25)},
+      {"tree.bmp missing.bmp", ""},
+      {"tree.bmp Sub/inner.bmp", ""},  // not one directory
+  };
+  for (const Case& c : cases) {
+    bool refused = false;
+    HWND dialogSeen = nullptr;
+    Then([&](HWND dialog) {
+      dialogSeen = dialog;
+      Type(c.Typed);
+      Key(VK_RETURN);
+    });
+    Then([&](HWND active) {
+      refused = active != dialogSeen && IsWindow(dialogSeen);  // a message box over the dialog
+      if (refused) Key(VK_RETURN);
+    });
+    Then([&](HWND) { Key(VK_ESCAPE); });
+    const BOOL chosen = Run(Dir + "/*.bmp");
+    EXPECT_EQ(refused, c.Answer.empty()) << c.Typed;
+    if (c.Answer.empty()) continue;
+    EXPECT_TRUE(chosen) << c.Typed;
+    EXPECT_EQ(std::string(Buffer.data(), Dir.size() + c.Answer.size()), Dir + c.Answer) << c.Typed;
+  }
+}
+
 TEST_F(FileDialogTest, TheInitialExtensionIsAppendedToANameWithout) {
   struct Case {
     const char* Typed;

@@ -28,6 +28,21 @@ class EditTest : public ControlFixture {
     for (const Command& c : CommandsOf(edit)) n += c.Code == EN_CHANGE;
     return n;
   }
+  // A key pressed with Shift and Ctrl held as it says.
+  struct KeyStep {
+    int Key;
+    bool Shift = false;
+    bool Control = false;
+  };
+  void PressKeys(const std::vector<KeyStep>& steps) {
+    for (const KeyStep& step : steps) {
+      if (step.Shift) Press(VK_SHIFT);
+      if (step.Control) Press(VK_CONTROL);
+      Key(step.Key);
+      if (step.Control) Release(VK_CONTROL);
+      if (step.Shift) Release(VK_SHIFT);
+    }
+  }
   void ShiftKey(int vk) {
     Press(VK_SHIFT);
     Key(vk);
@@ -56,14 +71,9 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifiesEachChange) {
 // Each case starts from its text ("abcdef" unless given) with the caret
 // at 3.
 TEST_F(EditTest, KeysMoveSelectAndDelete) {
-  struct Step {
-    int Key;
-    bool Shift;
-    bool Control = false;
-  };
   struct Case {
     const char* Name;
-    std::vector<Step> Keys;
+    std::vector<KeyStep> Keys;
     const char* Typed;
     const char* Text;
     int SelStart, SelEnd;
@@ -88,13 +98,7 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
   for (const Case& c : cases) {
     HWND edit = MakeEdit(c.Initial);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
-    for (const Step& step : c.Keys) {
-      if (step.Shift) Press(VK_SHIFT);
-      if (step.Control) Press(VK_CONTROL);
-      Key(step.Key);
-      if (step.Control) Release(VK_CONTROL);
-      if (step.Shift) Release(VK_SHIFT);
-    }
+    PressKeys(c.Keys);
     Type(c.Typed);
     EXPECT_EQ(Text(edit), c.Text) << c.Name;
     EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Name;
@@ -105,15 +109,10 @@ TEST_F(EditTest, KeysMoveSelectAndDelete) {
 // UTF-8 text: each step takes a whole character. Each case starts from
 // its text with the caret after its third character; offsets are bytes.
 TEST_F(EditTest, KeysAndTypingMoveByWholeCharacters) {
-  struct Step {
-    int Key;
-    bool Shift = false;
-    bool Control = false;
-  };
   struct Case {
     const char* Name;
     const char* Initial;
-    std::vector<Step> Keys;
+    std::vector<KeyStep> Keys;
     const char* Typed;
     const char* Text;
     int SelStart, SelEnd;
@@ -136,13 +135,7 @@ TEST_F(EditTest, KeysAndTypingMoveByWholeCharacters) {
     HWND edit = MakeEdit(c.Initial);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0));
     for (int i = 0; i < 3; ++i) Key(VK_RIGHT);
-    for (const Step& step : c.Keys) {
-      if (step.Shift) Press(VK_SHIFT);
-      if (step.Control) Press(VK_CONTROL);
-      Key(step.Key);
-      if (step.Control) Release(VK_CONTROL);
-      if (step.Shift) Release(VK_SHIFT);
-    }
+    PressKeys(c.Keys);
     Type(c.Typed);
     EXPECT_EQ(Text(edit), c.Text) << c.Name;
     EXPECT_EQ(Selection(edit), std::make_pair(c.SelStart, c.SelEnd)) << c.Name;

@@ -157,6 +157,66 @@ TEST_F(ListBoxTest, ClicksSelectTheLineUnderThePointerAndDoubleClicksAreTold) {
   EXPECT_TRUE(CommandsOf(quiet).empty());
 }
 
+TEST_F(ListBoxTest, ExtendedSelectionTakesShiftAndCtrlWithClicksAndKeys) {
+  // Each case starts from no selection in a list of 8 lines whose first 6
+  // show; a step is a click on a line or a key, either with Shift or Ctrl
+  // held or not.
+  enum Kind { CLICK, KEY };
+  struct Action {
+    Kind What;
+    int LineOrKey;
+    int Held = 0;  // VK_SHIFT, VK_CONTROL or 0
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Action> Actions;
+    std::vector<int> Selected;
+    int Focus;
+  };
+  const Case cases[] = {
+      {"click, then Shift+Down twice", {{CLICK, 1}, {KEY, VK_DOWN, VK_SHIFT}, {KEY, VK_DOWN, VK_SHIFT}}, {1, 2, 3}, 3},
+      {"Shift+click from the anchor", {{CLICK, 1}, {CLICK, 4, VK_SHIFT}}, {1, 2, 3, 4}, 4},
+      {"Ctrl+click takes one away and moves the anchor",
+       {{CLICK, 1}, {CLICK, 4, VK_SHIFT}, {CLICK, 2, VK_CONTROL}, {CLICK, 0, VK_SHIFT}},
+       {0, 1, 2},
+       0},
+      {"Ctrl+click adds", {{CLICK, 5}, {CLICK, 2, VK_CONTROL}, {CLICK, 0, VK_CONTROL}}, {0, 2, 5}, 0},
+      {"Ctrl+arrows move the focus alone, Ctrl+Space adds its line",
+       {{CLICK, 2}, {KEY, VK_DOWN}, {KEY, VK_DOWN, VK_CONTROL}, {KEY, VK_DOWN, VK_CONTROL}, {KEY, VK_SPACE, VK_CONTROL}},
+       {3, 5},
+       5},
+      {"Shift+Up stretches back past the anchor", {{CLICK, 5}, {CLICK, 3, VK_SHIFT}, {KEY, VK_UP, VK_SHIFT}}, {2, 3, 4, 5}, 2},
+      {"a key alone selects one line again", {{CLICK, 1}, {CLICK, 3, VK_SHIFT}, {KEY, VK_DOWN}}, {4}, 4},
+  };
+  for (const Case& c : cases) {
+    HWND list = MakeList(8, LBS_NOTIFY | LBS_EXTENDEDSEL);
+    for (const Action& a : c.Actions) {
+      RunFor(1000);  // no double clicks
+      if (a.Held) Press(a.Held);
+      if (a.What == CLICK) Click(ScreenX(20), ScreenY(LineHeight * a.LineOrKey + 1));
+      else Key(a.LineOrKey);
+      if (a.Held) Release(a.Held);
+    }
+    std::vector<int> selected(8, -1);
+    const LRESULT n = SendMessage(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(selected.data()));
+    selected.resize(static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
+    EXPECT_EQ(selected, c.Selected) << c.Name;
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), static_cast<LRESULT>(c.Selected.size())) << c.Name;
+    EXPECT_EQ(Sel(list), c.Focus) << c.Name;
+    EXPECT_GT(CountOf(list, LBN_SELCHANGE), 0) << c.Name;
+    // The selected lines are drawn in the highlight colour, the others not.
+    Pump();
+    for (int line = 0; line < 8; ++line) {
+      const bool chosen = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(line), 0) > 0;
+      EXPECT_EQ(Pixel(ScreenX(Client.right - 30), ScreenY(LineHeight * line + LineHeight / 2)) == Screen(COLOR_HIGHLIGHT),
+                chosen)
+          << c.Name << " line " << line;
+    }
+    DestroyWindow(list);
+    Commands.clear();
+  }
+}
+
 TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
   HWND list = MakeList(40);
   const int barX = ScreenX(Client.right - 8);
