@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/gdi/Objects.h"
 #include "platform/user/WindowDC.h"
+#include "session/SessionRecords.h"
 #include "show/BitmapLoader.h"
 #include "render/EffectPass.h"
 #include "render/EffectPixels.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (++runs % 1000 == 0) ResetGdi();
   fuzzsupport::WriteFile(path, data, size);
   ResetSaverFileRecords();
+  ResetSessionRecords();
   TheShowSettings.ImagePath = path;
   ResetShowRecords();
   TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);

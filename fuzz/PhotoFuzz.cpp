@@ -10,6 +10,7 @@
 #include "render/EffectPixels.h"
 #include "saverfile/ProgramRecords.h"
 #include "saverfile/StartupValues.h"
+#include "session/SessionRecords.h"
 #include "show/BitmapLoader.h"
 #include "show/ShowRecords.h"
 
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzzsupport::WriteFile(path, file.data(), file.size());
   ResetSaverFileRecords();
+  ResetSessionRecords();
   TheShowSettings.ImagePath = path;
   TheShowSettings.BackColor = {static_cast<std::int16_t>(data[0]), 40, 200};
   ResetShowRecords();

@@ -1,6 +1,5 @@
 #include "maker/CenterOnScreen.h"
 
-#include "show/ShowRecords.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Scale.h"
 
@@ -27,8 +26,8 @@ namespace {
 void Place(HWND window, bool withCaption) {
   RECT client;
   GetClientRect(window, &client);
-  const RECT r = CenteredPlacement(client.right - client.left, client.bottom - client.top, TheScreenSize.ScreenWidth,
-                                   TheScreenSize.ScreenHeight, withCaption);
+  const RECT r = CenteredPlacement(client.right - client.left, client.bottom - client.top,
+                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), withCaption);
   MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 

@@ -1,7 +1,6 @@
 // Where the maker's dialogs go: their client area centred across the
 // screen, and its middle at 1/2.3 of the screen's height, above the middle.
-// The screen's size is the one last measured (TheScreenSize.ScreenWidth, TheScreenSize.ScreenHeight),
-// which the configuration dialog measures when it is set up.
+// The screen's size is the display's as the dialog is placed.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

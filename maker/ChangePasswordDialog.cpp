@@ -7,8 +7,8 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageBox.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
 #include "saverfile/SettingsWrite.h"
+#include "session/PasswordState.h"
 
 #include <array>
 #include <string>

@@ -26,6 +26,7 @@
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "session/Session.h"
 #include "desktop/UserFolders.h"
 #include "show/BitmapLoader.h"
 
@@ -164,18 +165,16 @@ ImageSettingsDialog::ImageSettingsDialog(TWindow* parent) : TDialog(parent, "Ima
 
 void ImageSettingsDialog::SetupWindow() {
   NewEntryAbandoned = false;
-  if (!TheStartupValues.SingleEntryTest) TheMakerState.MoreImagePaths.clear();
+  if (!TheSession.SingleEntryTest) TheMakerState.MoreImagePaths.clear();
   TDialog::SetupWindow();
   CenterOnScreen(HWindow);
   ImageList& list = TheImageList;
   ShowSettings& settings = TheShowSettings;
-  if (TheStartupValues.SingleEntryTest) {
+  if (TheSession.SingleEntryTest) {
     // Reopened after a test: the settings tested, unsaved edits included.
-    TheStartupValues.SingleEntryTest = false;
+    TheSession.SingleEntryTest = false;
   } else if (list.Current >= 1 && list.Current <= list.Count) {
-    const std::int16_t current = list.Current;
-    ParseCurrentEntry();
-    list.Current = current;
+    settings = ParseEntry(list, list.Current, settings);
   } else if (list.Current == 0) {
     ResetToEmptyEntry();
   }
@@ -347,7 +346,7 @@ void ImageSettingsDialog::Ok(TMessage&) {
   if (const std::optional<std::int16_t> delay = EditNumber(DELAY_EDIT)) settings.DelayMs = *delay;
   const std::string text = ComposeEntryText(settings);
   // Test stores nothing, and neither does a full list's new entry.
-  if (!TheStartupValues.SingleEntryTest && TheImageList.Current != 0) {
+  if (!TheSession.SingleEntryTest && TheImageList.Current != 0) {
     const SettingsWriteResult stored = StoreCurrentEntry(text);
     if (!stored.Ok()) {
       // The dialog stays, with the change, for another Ok or a Cancel.
@@ -391,9 +390,9 @@ void ImageSettingsDialog::LeaveOutWhatDoesNotFit() {
 }
 
 void ImageSettingsDialog::CmTest(TMessage& msg) {
-  TheStartupValues.SingleEntryTest = true;
+  TheSession.SingleEntryTest = true;
   TheMakerState.ReturnIndex = TheImageList.Current;
-  TheStartupValues.RunMode = RUN_TEST_ENTRY;
+  TheSession.RunMode = RUN_TEST_ENTRY;
   // The test shows the file chosen now, which may be a bitmap where a
   // movie was, or the other way round.
   TheShowSettings.IsMovie = IsMovieEntry();

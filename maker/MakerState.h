@@ -2,13 +2,12 @@
 // dialog shares with the painted controls, the image list box, the entry
 // to reopen after a single-entry test, the pending file dialog title, and
 // what a save leaves for its closing notice. A fresh record is the start
-// value (ResetMakerState). And the hook for the new password dialog.
+// value (ResetMakerState).
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,13 +39,3 @@ struct MakerState {
 extern MakerState TheMakerState;
 
 void ResetMakerState();
-
-// The dialog a made saver's setup opens whose type comes with later work:
-// the "NewPassword" dialog. It returns the dialog's result; until one is
-// installed, opening it does nothing and gives IDCANCEL.
-struct MakerDialogHooks {
-  std::function<int()> RunNewPassword;
-};
-
-void SetMakerDialogHooks(MakerDialogHooks hooks);
-const MakerDialogHooks& GetMakerDialogHooks();

@@ -9,9 +9,9 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowPlacement.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
 #include "saverfile/SaverDescription.h"
 #include "saverfile/StartupValues.h"
+#include "session/PasswordState.h"
 
 #include <array>
 #include <string>
@@ -22,12 +22,13 @@ constexpr int VALUE_BUFFER = 144;
 constexpr char CONTROL_INI[] = "CONTROL.INI";
 }  // namespace
 
-NameSaverDialog::NameSaverDialog(TWindow* parent, const char* resourceName) : TDialog(parent, resourceName) {}
+NameSaverDialog::NameSaverDialog(TWindow* parent, Mode mode)
+    : TDialog(parent, mode == Mode::PasswordPrompt ? "PASSWORD" : "NameSaver"), prompt_(mode == Mode::PasswordPrompt) {}
 
 void NameSaverDialog::SetupWindow() {
   TDialog::SetupWindow();
   CenterOnScreen(HWindow);
-  const bool prompt = ThePasswordState.PasswordPromptActive;
+  const bool prompt = prompt_;
   if (prompt) ThePasswordState.PromptWindow = HWindow;
   SetWindowText(HWindow, TheStartupValues.OwnDescription.c_str());
   SetWindowPos(HWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -46,7 +47,7 @@ void NameSaverDialog::SetupWindow() {
 void NameSaverDialog::Ok(TMessage&) {
   std::array<char, VALUE_BUFFER> typed{};
   GetDlgItemText(HWindow, DESCRIPTION_EDIT, typed.data(), VALUE_BUFFER);
-  if (ThePasswordState.PasswordPromptActive) {
+  if (prompt_) {
     ThePasswordState.TypedPassword = typed.data();
   } else {
     // The description names the new saver's settings section, which must

@@ -6,10 +6,10 @@
 // saver's settings section (a ']' or a control character in it) is
 // refused with a message, and the dialog stays.
 //
-// The same type is the password prompt of a protected saver ("PASSWORD")
-// while ThePasswordState.PasswordPromptActive is set: then it notes its
-// window in PromptWindow, leaves CONTROL.INI alone, its field takes the
-// 40 characters a password holds, and OK puts the typed text into
+// Made as PasswordPrompt, the same type is the password prompt of a
+// protected saver ("PASSWORD"): it notes its window in
+// ThePasswordState.PromptWindow, leaves CONTROL.INI alone, its field takes
+// the 40 characters a password holds, and OK puts the typed text into
 // TypedPassword.
 #pragma once
 
@@ -17,9 +17,13 @@
 
 class NameSaverDialog : public TDialog {
  public:
-  explicit NameSaverDialog(TWindow* parent, const char* resourceName = "NameSaver");
+  enum class Mode { Description, PasswordPrompt };
+  explicit NameSaverDialog(TWindow* parent, Mode mode = Mode::Description);
   void SetupWindow() override;
   void Ok(TMessage& msg) override;
 
   static constexpr int DESCRIPTION_EDIT = 101;
+
+ private:
+  bool prompt_;
 };

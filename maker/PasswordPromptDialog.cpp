@@ -6,20 +6,19 @@
 #include "platform/user/Input.h"
 #include "platform/user/WindowDC.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
-#include "show/ShowRecords.h"
+#include "session/PasswordState.h"
 
 #include <cstdint>
 
 bool RunPasswordPromptDialog(HWND saverWindow) {
   HDC dc = GetDC(saverWindow);
-  TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(dc, HORZRES));
-  TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(dc, VERTRES));
+  const int width = GetDeviceCaps(dc, HORZRES);
+  const int height = GetDeviceCaps(dc, VERTRES);
   ReleaseDC(saverWindow, dc);
-  SetCursorPos(TheScreenSize.ScreenWidth / 2, TheScreenSize.ScreenHeight / 2);
+  SetCursorPos(width / 2, height / 2);
 
   ThePasswordState.TypedPassword.clear();
-  NameSaverDialog prompt(nullptr, "PASSWORD");
+  NameSaverDialog prompt(nullptr, NameSaverDialog::Mode::PasswordPrompt);
   if (prompt.Execute() != IDOK) return false;
   return PasswordMatches(ThePasswordState.SaverPassword, ThePasswordState.TypedPassword);
 }

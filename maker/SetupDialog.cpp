@@ -1,13 +1,14 @@
 #include "maker/SetupDialog.h"
 
 #include "maker/CenterOnScreen.h"
+#include "maker/ChangePasswordDialog.h"
 #include "maker/ImageSettingsDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PaintedControl.h"
 #include "maker/PathEnd.h"
 #include "maker/SaveAsNewSaver.h"
 #include "maker/SettingsFailure.h"
-#include "show/ShowRecords.h"
+#include "session/Session.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/TApplication.h"
@@ -69,7 +70,7 @@ void ShowNoImageMessage(const char* caption) {
 SetupDialog::SetupDialog(TWindow* parent, const char* resourceName)
     : TDlgWindow(parent, resourceName), isMaker_(!TheStartupValues.IsMadeSaver) {
   // Ending the dialog ends the program unless a command asks for a test.
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   if (isMaker_) {
     TheMakerState.ImageListBox = new TListBox(this, IMAGE_LIST);
     background_ = new PaintedControl(this, BACKGROUND);
@@ -125,10 +126,6 @@ void SetupDialog::GetWindowClass(WNDCLASS& windowClass) {
 
 void SetupDialog::SetupWindow() {
   TDlgWindow::SetupWindow();
-  HDC dc = GetDC(HWindow);
-  TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(dc, HORZRES));
-  TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(dc, VERTRES));
-  ReleaseDC(HWindow, dc);
   // The maker's dialog has no title bar; a made saver's keeps its place.
   if (isMaker_) CenterOnScreenWithoutCaption(HWindow);
   CmdShow = SW_SHOW;
@@ -141,7 +138,7 @@ void SetupDialog::SetupWindow() {
     setPassword_->Enable(passwordProtected_->GetCheck() == TCheckBox::BF_CHECKED);
     SetDlgItemText(HWindow, DESCRIPTION, TheStartupValues.OwnDescription.c_str());
   }
-  if (TheStartupValues.SingleEntryTest) SetTimer(HWindow, REOPEN_TIMER, REOPEN_DELAY_MS, nullptr);
+  if (TheSession.SingleEntryTest) SetTimer(HWindow, REOPEN_TIMER, REOPEN_DELAY_MS, nullptr);
 }
 
 void SetupDialog::FillImageList() {
@@ -226,7 +223,7 @@ void SetupDialog::CmTest(TMessage&) {
     ShowNoImageMessage("Unable to test new saver");
     return;
   }
-  TheStartupValues.RunMode = RUN_TEST_LIST;
+  TheSession.RunMode = RUN_TEST_LIST;
   TheImageList.Current = 1;
   EndDlg(IDOK);
 }
@@ -238,7 +235,7 @@ void SetupDialog::CmImageList(TMessage& msg) {
 }
 
 void SetupDialog::EditSelectedEntry() {
-  if (!TheStartupValues.SingleEntryTest && TheMakerState.ImageListBox) {
+  if (!TheSession.SingleEntryTest && TheMakerState.ImageListBox) {
     const int selected = TheMakerState.ImageListBox->GetSelIndex();
     TheImageList.Current = static_cast<std::int16_t>(selected < 0 ? 0 : selected);
   }
@@ -246,7 +243,7 @@ void SetupDialog::EditSelectedEntry() {
   ImageSettingsDialog settings(this);
   const int result = settings.Execute();
   if (result == IDOK || TheImageList.Count < countBefore) FillImageList();
-  if (TheStartupValues.RunMode == RUN_TEST_ENTRY) EndDlg(IDOK);
+  if (TheSession.RunMode == RUN_TEST_ENTRY) EndDlg(IDOK);
 }
 
 void SetupDialog::CmStoreImages(TMessage&) {
@@ -264,6 +261,5 @@ void SetupDialog::CmPasswordProtected(TMessage&) {
 }
 
 void SetupDialog::CmSetPassword(TMessage&) {
-  const MakerDialogHooks& hooks = GetMakerDialogHooks();
-  if (hooks.RunNewPassword) hooks.RunNewPassword();
+  RunChangePasswordDialog();
 }

@@ -10,6 +10,7 @@
 #include "platform/owl/TApplication.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
+#include "session/Session.h"
 #include "show/BitmapLoader.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
@@ -48,8 +49,6 @@ void StartMovieEntry(TWindow& saver) {
   CmdShow = SW_SHOW;
   objects.WindowDC = GetWindowDC(saver.HWindow);
   GetClientRect(saver.HWindow, &TheShowState.ScreenRect);
-  TheScreenSize.ScreenWidth = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, HORZRES));
-  TheScreenSize.ScreenHeight = static_cast<std::int16_t>(GetDeviceCaps(objects.WindowDC, VERTRES));
   // The movie plays on its entry's colour: without this, what the entry
   // before it left (a picture's background) would stay round the frame.
   FillRect(objects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);
@@ -77,21 +76,22 @@ void StartMovieEntry(TWindow& saver) {
     width = size.right;
     height = size.bottom;
   }
-  MoveWindow(state.FrameWindow, TheScreenSize.ScreenWidth / 2 - width / 2, TheScreenSize.ScreenHeight / 2 - height / 2, width, height, TRUE);
+  const int screenWidth = GetDeviceCaps(objects.WindowDC, HORZRES);
+  const int screenHeight = GetDeviceCaps(objects.WindowDC, VERTRES);
+  MoveWindow(state.FrameWindow, screenWidth / 2 - width / 2, screenHeight / 2 - height / 2, width, height, TRUE);
   ShowWindow(state.FrameWindow, SW_SHOW);
 
-  if (show.Seconds > 0 && !TheStartupValues.SingleEntryTest) {
-    TheShowRun.ElapsedSeconds = 0;
-    KillTimer(saver.HWindow, SECONDS_TIMER);
-    SetTimer(saver.HWindow, SECONDS_TIMER, 1000, nullptr);
-  }
+  // Unlike an image's, a movie's count starts in a list of one entry too:
+  // once its seconds have passed, the entry ends at the end of a play and
+  // the same movie is opened afresh.
+  if (show.Seconds > 0 && !TheSession.SingleEntryTest) StartSecondsTimer(saver.HWindow);
   PlayMovie(saver.HWindow);
 }
 
 bool MoviePlayEnded(HWND saver) {
   if (TheShowRun.ShowEnding) return false;
   const ShowSettings& show = TheShowSettings;
-  if (TheStartupValues.SingleEntryTest || (show.Seconds > 0 && TheShowRun.ElapsedSeconds < show.Seconds)) {
+  if (TheSession.SingleEntryTest || (show.Seconds > 0 && TheShowRun.ElapsedSeconds < show.Seconds)) {
     RewindMovie();
     PlayMovie(saver);
     return false;

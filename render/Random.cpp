@@ -91,3 +91,8 @@ void Reseed() {
 }
 
 void SetSeedSource(std::function<std::uint32_t()> source) { SeedSource() = std::move(source); }
+
+void ResetRandom() {
+  random_internal::State = random_internal::GeneratorState{};
+  SeedSource() = nullptr;
+}

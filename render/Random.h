@@ -58,3 +58,6 @@ inline void RandomSkip(std::size_t count) { random_internal::State.Counter += st
 void Reseed();
 // Replaces the seed source (null restores the time of day).
 void SetSeedSource(std::function<std::uint32_t()> source);
+// The generator as the program starts: its first key and counter, seeded
+// from the time of day.
+void ResetRandom();

@@ -15,6 +15,8 @@
 #include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 #include "show/BitmapLoader.h"
 #include "show/EffectFrames.h"
 #include "show/PhotoPrefetch.h"
@@ -26,7 +28,6 @@
 #include "saver/SaverState.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ParseEntry.h"
-#include "saverfile/PasswordState.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
 
@@ -167,7 +168,7 @@ void SlideShowWindow::WMRestartShow(TMessage&) {
   if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
   if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
   EndEntry();
-  if (TheImageList.Count > 0 && !TheStartupValues.SingleEntryTest) {
+  if (TheImageList.Count > 0 && !TheSession.SingleEntryTest) {
     TheImageList.Current = 1;
     ParseCurrentEntry();
   }
@@ -200,12 +201,7 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       break;
     case SECONDS_TIMER:
       ++TheShowRun.ElapsedSeconds;
-      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) {
-        ClearScreen();
-        EndEntry();
-        ParseCurrentEntry();
-        StartEntry();
-      }
+      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) NextEntry();
       break;
     default:
       break;
@@ -213,7 +209,10 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
 }
 
 void SlideShowWindow::MMMciNotify(TMessage&) {
-  if (!MoviePlayEnded(HWindow)) return;
+  if (MoviePlayEnded(HWindow)) NextEntry();
+}
+
+void SlideShowWindow::NextEntry() {
   ClearScreen();
   EndEntry();
   ParseCurrentEntry();

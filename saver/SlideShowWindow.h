@@ -8,13 +8,12 @@
 #pragma once
 
 #include "saver/ScreenSaverWindow.h"
-#include "saver/IdleStep.h"
 
 // Posted to the saver window in a host's window when the host asks for the
 // show afresh (xsecurelock's SIGUSR1 as its password dialog closes).
 constexpr UINT WM_RESTARTSHOW = WM_REQUESTEND + 1;
 
-class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
+class SlideShowWindow : public ScreenSaverWindow {
  public:
   SlideShowWindow(TWindow* parent, const char* title);
   ~SlideShowWindow() override;
@@ -25,12 +24,12 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   bool CanClose() override;
   void Paint(HDC dc, PAINTSTRUCT& paint) override;
 
-  void StepShow() override;
-  virtual void ComputeEffectFrame();
-  virtual void StartEffect(int effect);
-  virtual void StartEntry();
-  virtual void EndEntry();
-  virtual void DrawMessages();
+  void StepShow();
+  void ComputeEffectFrame();
+  void StartEffect(int effect);
+  void StartEntry();
+  void EndEntry();
+  void DrawMessages();
 
  private:
   void WMRequestEnd(TMessage& msg);
@@ -42,6 +41,8 @@ class SlideShowWindow : public ScreenSaverWindow, public IdleStepTarget {
   void WMQueryNewPalette(TMessage& msg);
   void MMMciNotify(TMessage& msg);
   void EndSaver();
+  // The shown entry ends and the list's next one starts.
+  void NextEntry();
 
   bool inputGrabbed_ = false;
   // Counts the restarts of a host's resizes, which can come while an

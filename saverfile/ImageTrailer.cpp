@@ -104,11 +104,12 @@ void ReadImageTrailer() {
   }
 }
 
-std::int32_t StoredDataEnd() {
-  const ImageList& list = TheImageList;
-  if (list.Current == 1) return TheStartupValues.TrailerOffset;
-  if (list.Current < 1 || list.Current > MAX_IMAGES) return 0;
-  return EntryLocation(list.Entries[static_cast<std::size_t>(list.Current)]);
+std::int32_t StoredDataEnd() { return StoredDataEnd(TheImageList, TheImageList.Current); }
+
+std::int32_t StoredDataEnd(const ImageList& list, int next) {
+  if (next == 1) return TheStartupValues.TrailerOffset;
+  if (next < 1 || next > MAX_IMAGES) return 0;
+  return EntryLocation(list.Entries[static_cast<std::size_t>(next)]);
 }
 
 std::string TrailerLine(const std::string& entry, std::int32_t location) {

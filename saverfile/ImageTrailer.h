@@ -39,6 +39,8 @@ void ReadImageTrailer();
 // last entry was parsed), else the Location of entry Current (0 when it has
 // none).
 std::int32_t StoredDataEnd();
+// The same for the entry parsed from list when next is the entry after it.
+std::int32_t StoredDataEnd(const ImageList& list, int next);
 
 // One trailer line without its CR LF: the entry text, "Location=" and the
 // offset. An entry that already carries a "Location=" (copied from another

@@ -28,18 +28,19 @@ std::string ContainerEnding(const std::string& path) {
   return {};
 }
 
-bool IsMovieEntry() {
-  std::string path = TheShowSettings.ImagePath;
-  UpperCaseText(path);
-  return path.find(".AVI") != std::string::npos || !ContainerEnding(path).empty();
+bool IsMoviePath(const std::string& path) {
+  std::string upper = path;
+  UpperCaseText(upper);
+  return upper.find(".AVI") != std::string::npos || !ContainerEnding(upper).empty();
 }
 
-void ParseCurrentEntry() {
-  ShowSettings& settings = TheShowSettings;
-  ImageList& list = TheImageList;
+bool IsMovieEntry() { return IsMoviePath(TheShowSettings.ImagePath); }
+
+ShowSettings ParseEntry(const ImageList& list, int index, const ShowSettings& before) {
+  ShowSettings settings = before;
   settings.IsMovie = false;
-  const bool inRange = list.Current >= 1 && list.Current <= MAX_IMAGES;
-  const std::string entry = inRange ? list.Entries[static_cast<std::size_t>(list.Current)] : std::string();
+  const bool inRange = index >= 1 && index <= MAX_IMAGES;
+  const std::string entry = inRange ? list.Entries[static_cast<std::size_t>(index)] : std::string();
 
   settings.BackColor.Red = EntryField(entry, 1);
   settings.BackColor.Green = EntryField(entry, 2);
@@ -47,7 +48,7 @@ void ParseCurrentEntry() {
   settings.Seconds = EntryField(entry, 4);
   settings.ImagePath = EntryPath(entry);
 
-  if (IsMovieEntry()) {
+  if (IsMoviePath(settings.ImagePath)) {
     settings.IsMovie = true;
   } else {
     // The words are looked for in the whole text, path included, and case
@@ -63,9 +64,17 @@ void ParseCurrentEntry() {
     settings.Wipe = HasWord(entry, "Wipe");
     settings.DropOut = HasWord(entry, "DropOut");
   }
-
-  const int next = list.Current + 1;
-  list.Current = static_cast<std::int16_t>(next > list.Count || next < 1 ? 1 : next);
-
   settings.Location = EntryLocation(entry);
+  return settings;
+}
+
+std::int16_t NextEntryIndex(const ImageList& list, int index) {
+  const int next = index + 1;
+  return static_cast<std::int16_t>(next > list.Count || next < 1 ? 1 : next);
+}
+
+void ParseCurrentEntry() {
+  ImageList& list = TheImageList;
+  TheShowSettings = ParseEntry(list, list.Current, TheShowSettings);
+  list.Current = NextEntryIndex(list, list.Current);
 }

@@ -1,19 +1,13 @@
 // The program-wide values set once at start-up and read by every
-// subsystem: the run mode, the program's own file and what its saver
-// record says, the saver's CONTROL.INI section and the maker's options.
+// subsystem: the program's own file and what its saver record says, the
+// saver's CONTROL.INI section and the maker's options. The pass the
+// program runs is session/Session.h's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// 0 run as saver, 1 configure, 2 test one entry, 3 test the whole list.
-constexpr std::int16_t RUN_SAVER = 0;
-constexpr std::int16_t RUN_CONFIGURE = 1;
-constexpr std::int16_t RUN_TEST_ENTRY = 2;
-constexpr std::int16_t RUN_TEST_LIST = 3;
-
 struct StartupValues {
-  std::int16_t RunMode = RUN_CONFIGURE;
   std::string ProgramPath;  // the program's own file
   std::string ProgramDir;   // ProgramPath up to and including its last '/'
   std::string WindowsDir;   // always ends in '/'
@@ -23,7 +17,6 @@ struct StartupValues {
   std::string SaverSection;    // "Screen Saver." + OwnDescription
   bool MakeSetup = false;
   bool StoreBitmaps = false;
-  bool SingleEntryTest = false;
   // A saver run in a window that a Linux screen-saver host gave it
   // (--root, --window-id): the host ends it and its locker asks for any
   // password, so input does not end it, no prompt is shown, and a saver

@@ -18,13 +18,14 @@ set(GLIMMER_FOLDER_RANKS
   photo 6
   saverfile 7
   render 7
-  desktop 8
-  show 8
-  movie 9
-  saver 10
-  maker 10
-  setup 10
-  startup 11
+  session 8
+  desktop 9
+  show 9
+  movie 10
+  saver 11
+  maker 11
+  setup 11
+  startup 12
   tools 20
   bench 20
   fuzz 20
@@ -52,7 +53,7 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/resources/*.h" "${ROOT}/resources/*.cpp"
-  "${ROOT}/photo/*.h" "${ROOT}/photo/*.cpp" "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/desktop/*.h" "${ROOT}/desktop/*.cpp"
+  "${ROOT}/photo/*.h" "${ROOT}/photo/*.cpp" "${ROOT}/saverfile/*.h" "${ROOT}/saverfile/*.cpp" "${ROOT}/session/*.h" "${ROOT}/session/*.cpp" "${ROOT}/desktop/*.h" "${ROOT}/desktop/*.cpp"
   "${ROOT}/render/*.h" "${ROOT}/render/*.cpp"
   "${ROOT}/show/*.h" "${ROOT}/show/*.cpp" "${ROOT}/movie/*.h" "${ROOT}/movie/*.cpp"
   "${ROOT}/saver/*.h" "${ROOT}/saver/*.cpp" "${ROOT}/maker/*.h" "${ROOT}/maker/*.cpp"

@@ -37,7 +37,9 @@ std::int64_t FileLength(const std::string& path) {
 
 }  // namespace
 
-PhotoTarget PhotoTargetOfShow() {
+PhotoTarget PhotoTargetOfShow() { return PhotoTargetOf(TheShowSettings); }
+
+PhotoTarget PhotoTargetOf(const ShowSettings& show) {
   PhotoTarget target;
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -45,10 +47,9 @@ PhotoTarget PhotoTargetOfShow() {
     target.ScreenWidth = width;
     target.ScreenHeight = height;
   }
-  const ShowSettings& entry = TheShowSettings;
-  const int effects = entry.Flip + entry.Twirl + entry.Invert + entry.FadeOut + entry.Wipe + entry.DropOut;
+  const int effects = show.Flip + show.Twirl + show.Invert + show.FadeOut + show.Wipe + show.DropOut;
   target.MaxPixels = MaxPhotoPixelsForEffects(effects);
-  const BackColorValue& c = entry.BackColor;
+  const BackColorValue& c = show.BackColor;
   target.BackRed = static_cast<std::uint8_t>(c.Red);
   target.BackGreen = static_cast<std::uint8_t>(c.Green);
   target.BackBlue = static_cast<std::uint8_t>(c.Blue);
@@ -152,13 +153,14 @@ PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target) {
   return error;
 }
 
-ImageSource ChooseImageSource() {
-  const ShowSettings& show = TheShowSettings;
+ImageSource ChooseImageSource() { return ChooseImageSource(TheShowSettings, TheImageList.Current); }
+
+ImageSource ChooseImageSource(const ShowSettings& show, int next) {
   ImageSource source;
   if (TheStartupValues.IsMadeSaver && show.Location > 0) {
     source.Path = TheStartupValues.ProgramPath;
     source.Offset = show.Location;
-    source.Size = static_cast<std::int64_t>(StoredDataEnd()) - show.Location;
+    source.Size = static_cast<std::int64_t>(StoredDataEnd(TheImageList, next)) - show.Location;
   } else if (show.UseBuiltInImage) {
     source.Path = TheStartupValues.ProgramPath;
     source.Offset = TheStartupValues.ProgramImageSize;

@@ -8,6 +8,7 @@
 #include "platform/kernel/WinTypes.h"
 #include "photo/PhotoDecoder.h"
 #include "render/EffectPixels.h"
+#include "saverfile/ShowSettings.h"
 #include "show/ShowRecords.h"
 
 #include <cstdint>
@@ -20,11 +21,16 @@ struct ImageSource {
   std::int64_t Size = 0;
 };
 
+// The source of the entry parsed into show, whose next entry in
+// TheImageList is next.
+ImageSource ChooseImageSource(const ShowSettings& show, int next);
 // The source of the entry in TheShowSettings (call after ParseCurrentEntry).
 ImageSource ChooseImageSource();
 
-// What the entry in TheShowSettings decodes a photo for: the screen (640 x
-// 480 before the platform has one) and the entry's background colour.
+// What the entry of show decodes a photo for: the screen (640 x 480 before
+// the platform has one) and the entry's background colour.
+PhotoTarget PhotoTargetOf(const ShowSettings& show);
+// PhotoTargetOf the entry in TheShowSettings.
 PhotoTarget PhotoTargetOfShow();
 
 // Decodes the photo at path as the show would for target, to learn

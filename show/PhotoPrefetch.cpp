@@ -226,20 +226,16 @@ void PrefetchNextEntryPhoto() {
     ForgetPrefetchedPhoto();
     return;
   }
-  // The next entry is read into the show's records as its start would
-  // read it, and the current entry's records are put back.
-  const ShowSettings current = TheShowSettings;
-  const std::int16_t next = TheImageList.Current;
-  ParseCurrentEntry();
-  const bool image = !TheShowSettings.IsMovie;
+  // The next entry, read as its start would read it.
+  const ImageList& list = TheImageList;
+  const ShowSettings next = ParseEntry(list, list.Current, TheShowSettings);
+  const bool image = !next.IsMovie;
   ImageSource source;
   PhotoTarget target;
   if (image) {
-    source = ChooseImageSource();
-    target = PhotoTargetOfShow();
+    source = ChooseImageSource(next, NextEntryIndex(list, list.Current));
+    target = PhotoTargetOf(next);
   }
-  TheShowSettings = current;
-  TheImageList.Current = next;
   if (image && source.Size > 0) {
     PrefetchPhoto(source, target);
   } else {

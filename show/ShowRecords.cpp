@@ -8,7 +8,6 @@ FrameTable TheFrameTable;
 FrameBuffers TheFrameBuffers;
 EntryObjects TheEntryObjects;
 ShowRun TheShowRun;
-ScreenSize TheScreenSize;
 
 void ResetShowRecords() {
   ForgetPrefetchedPhoto();
@@ -18,5 +17,4 @@ void ResetShowRecords() {
   TheFrameBuffers = FrameBuffers{};
   TheEntryObjects = EntryObjects{};
   TheShowRun = ShowRun{};
-  TheScreenSize = ScreenSize{};
 }

@@ -1,7 +1,7 @@
 // The records of the show: the loaded bitmap of the current entry, the
 // state of the slide-show step, the effect frame table and buffers, the
 // drawing objects one entry holds, what the saver window's lifecycle
-// shares with the show, and the screen's size. One instance each,
+// shares with the show. One instance each,
 // program-wide; ResetShowRecords gives them all their start values.
 #pragma once
 
@@ -90,18 +90,11 @@ struct ShowRun {
   std::int16_t ElapsedSeconds = 0;
 };
 
-// The screen's size in pixels (HORZRES, VERTRES) as last measured.
-struct ScreenSize {
-  std::int16_t ScreenWidth = 0;
-  std::int16_t ScreenHeight = 0;
-};
-
 extern LoadedImage TheLoadedImage;
 extern ShowState TheShowState;
 extern FrameTable TheFrameTable;
 extern FrameBuffers TheFrameBuffers;
 extern EntryObjects TheEntryObjects;
 extern ShowRun TheShowRun;
-extern ScreenSize TheScreenSize;
 
 void ResetShowRecords();

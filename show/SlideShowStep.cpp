@@ -10,6 +10,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
+#include "session/Session.h"
 #include "show/BitmapLoader.h"
 #include "show/EffectFrames.h"
 #include "render/Random.h"
@@ -59,12 +60,15 @@ void RestartWithDelay(HWND window) {
   RestartShowTimer(window, delay != 0 ? delay : static_cast<UINT>(Random(50) + 1));
 }
 
+void StartSecondsTimer(HWND window) {
+  TheShowRun.ElapsedSeconds = 0;
+  KillTimer(window, SECONDS_TIMER);
+  SetTimer(window, SECONDS_TIMER, 1000, nullptr);
+}
+
 void StartSecondsTimerIfDue(HWND window) {
-  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheStartupValues.SingleEntryTest) {
-    TheShowRun.ElapsedSeconds = 0;
-    KillTimer(window, SECONDS_TIMER);
-    SetTimer(window, SECONDS_TIMER, 1000, nullptr);
-  }
+  // A lone image has nothing to give way to: it stays until the saver ends.
+  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheSession.SingleEntryTest) StartSecondsTimer(window);
 }
 
 void StartImageEntry(HWND window) {

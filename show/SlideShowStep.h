@@ -23,8 +23,10 @@ void CentreCell();
 void RestartWithDelay(HWND window);
 // Restarts timer 1 with interval milliseconds.
 void RestartShowTimer(HWND window, UINT interval);
-// Starts timer 4 afresh when the entry has seconds to count (Seconds > 0,
-// more than one entry, no single-entry test).
+// Starts timer 4 afresh: ElapsedSeconds 0, a tick a second.
+void StartSecondsTimer(HWND window);
+// StartSecondsTimer when the image entry has seconds to count (Seconds >
+// 0, more than one entry, no single-entry test).
 void StartSecondsTimerIfDue(HWND window);
 
 // Releases every drawing object and block the current image entry holds,

@@ -7,9 +7,10 @@
 #include "saverfile/ImageList.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
 #include "saverfile/SaverLayout.h"
 #include "saverfile/StartupValues.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,7 +67,7 @@ void LoadSettings() {
   TheStartupValues.SaverSection = "Screen Saver." + TheStartupValues.OwnDescription;
 
   // The maker run as a saver shows its built-in picture, not its list.
-  if (TheStartupValues.IsMadeSaver || TheStartupValues.RunMode == RUN_CONFIGURE) LoadImageKeys();
+  if (TheStartupValues.IsMadeSaver || TheSession.RunMode == RUN_CONFIGURE) LoadImageKeys();
 
   // A host's locker asks for the password of a host's saver.
   if (TheStartupValues.HostMode ||

@@ -7,7 +7,8 @@
 #include "platform/user/Platform.h"
 #include "saver/SaverState.h"
 #include "movie/MovieState.h"
-#include "saverfile/ProgramRecords.h"
+#include "saverfile/ImageList.h"
+#include "session/Session.h"
 #include "show/ShowRecords.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
@@ -16,11 +17,11 @@
 #include "startup/LoadSettings.h"
 #include "startup/RunMode.h"
 #include "startup/MainWindows.h"
+#include "startup/ProgramReset.h"
 #include "startup/SaverApplication.h"
 #include "resources/ProgramResources.h"
 #include "saver/SlideShowWindow.h"
 #include "maker/SetupDialog.h"
-#include "maker/ChangePasswordDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PasswordPromptDialog.h"
 #include "saver/PasswordPrompt.h"
@@ -41,7 +42,6 @@ void GiveStartValues() {
   // The saver window and the dialogs choose SW_SHOW while they are set
   // up, so whatever the program was started with does not matter.
   CmdShow = SW_HIDE;
-  ResetSaverRecords();
 
   TheStartupValues.WindowsDir = WindowsDirectory();
   if (TheStartupValues.WindowsDir.empty() || TheStartupValues.WindowsDir.back() != '/') TheStartupValues.WindowsDir += '/';
@@ -50,19 +50,15 @@ void GiveStartValues() {
   const std::size_t slash = TheStartupValues.ProgramPath.rfind('/');
   TheStartupValues.ProgramDir = slash == std::string::npos ? std::string()
                                                   : TheStartupValues.ProgramPath.substr(0, slash + 1);
-
-  TheShowSettings = ShowSettings{};
-  TheImageList = ImageList{};
-  TheStartupValues.SingleEntryTest = false;
 }
 
 int RunPasses() {
   for (;;) {
     TheShowRun.ShowEnding = false;
-    if (TheImageList.Count > 0 && !TheStartupValues.SingleEntryTest) ParseCurrentEntry();
+    if (TheImageList.Count > 0 && !TheSession.SingleEntryTest) ParseCurrentEntry();
     TheShowSettings.UseBuiltInImage = TheShowSettings.ImagePath.empty();
 
-    const bool saverPass = TheStartupValues.RunMode != RUN_CONFIGURE;
+    const bool saverPass = TheSession.RunMode != RUN_CONFIGURE;
     bool ran = false;
     {
       SaverApplication application("Glimmer");
@@ -75,15 +71,8 @@ int RunPasses() {
                    saverPass ? "saver" : "configuration");
       return 1;
     }
-    if (!PassFollows(TheStartupValues.RunMode)) return 0;
+    if (!PassFollows(TheSession.RunMode)) return 0;
   }
-}
-
-void ResetProgramRecords() {
-  ResetSaverFileRecords();
-  ResetShowRecords();
-  ResetMovieRecords();
-  ResetSaverRecords();
 }
 
 int ProgramEntry(int argc, const char* const* argv) {
@@ -91,13 +80,13 @@ int ProgramEntry(int argc, const char* const* argv) {
   InstallEndSignals();
   ResetProgramRecords();
   // The run mode comes first: a saver run opens the display full-screen.
-  TheStartupValues.RunMode = RunModeFromCommandLine(argc, argv);
+  TheSession.RunMode = RunModeFromCommandLine(argc, argv);
   // A host that hands over its Wayland connection runs a saver, whatever
   // the arguments say: nothing else could be shown on it.
   const char* waylandSocket = std::getenv("WAYLAND_SOCKET");
-  if (waylandSocket != nullptr && *waylandSocket != 0) TheStartupValues.RunMode = RUN_SAVER;
+  if (waylandSocket != nullptr && *waylandSocket != 0) TheSession.RunMode = RUN_SAVER;
   PlatformOptions options;
-  options.SaverRun = TheStartupValues.RunMode == RUN_SAVER;
+  options.SaverRun = TheSession.RunMode == RUN_SAVER;
   std::string error;
   if (options.SaverRun) {
     HostArguments host;
@@ -122,12 +111,8 @@ int ProgramEntry(int argc, const char* const* argv) {
                        [](bool madeSaver) -> TWindow* {
                          return new SetupDialog(nullptr, madeSaver ? "SaverSetupDialog" : "ConfigDialog");
                        }});
-  // The saver asks for its password, and a made saver's setup changes it,
-  // through dialogs of the maker's.
+  // The saver asks for its password through a dialog of the maker's.
   SetPasswordPrompt(RunPasswordPromptDialog);
-  MakerDialogHooks hooks;
-  hooks.RunNewPassword = RunChangePasswordDialog;
-  SetMakerDialogHooks(hooks);
   LoadSettings();
   return RunPasses();
 }

@@ -1,10 +1,11 @@
 // The program's entry: start values, settings, then the passes.
 #pragma once
 
-// Gives every program-wide value its start value before the settings are
-// read: the show command, the saver's flags, the Windows directory, the
-// program's own path and directory, the show settings and an empty list.
-// The run mode is the caller's (RunModeFromCommandLine).
+// Gives the values that come from the platform their start value before
+// the settings are read: the show command, the Windows directory, the
+// program's own path and directory. The records were reset before
+// (ResetProgramRecords), and the run mode is the caller's
+// (RunModeFromCommandLine).
 void GiveStartValues();
 
 // Runs the application in passes while the run mode asks for another.
@@ -13,9 +14,6 @@ void GiveStartValues();
 // it. Returns the program's exit status: 0, or 1 when a pass could not
 // make its main window.
 int RunPasses();
-
-// Gives every program-wide record its start value (each group's reset).
-void ResetProgramRecords();
 
 // The whole program: what main() calls.
 int ProgramEntry(int argc, const char* const* argv);

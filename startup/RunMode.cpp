@@ -2,6 +2,7 @@
 
 #include "saverfile/EntryText.h"
 #include "saverfile/StartupValues.h"
+#include "session/Session.h"
 
 #include <string>
 

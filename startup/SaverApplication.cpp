@@ -1,20 +1,18 @@
 #include "startup/SaverApplication.h"
 
 #include "saverfile/StartupValues.h"
-#include "saver/IdleStep.h"
-#include "saver/SaverState.h"
+#include "session/Session.h"
 #include "startup/MainWindows.h"
 
 SaverApplication::SaverApplication(const char* name) : TApplication(name) {}
 
 void SaverApplication::InitMainWindow() {
-  TheSaverState.IdleStepInterval = 0;
   const MainWindowMakers& makers = GetMainWindowMakers();
-  const std::int16_t mode = TheStartupValues.RunMode;
+  const std::int16_t mode = TheSession.RunMode;
   if (mode == RUN_SAVER || mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) {
     MainWindow = makers.MakeSaverWindow ? makers.MakeSaverWindow() : nullptr;
     // The pass after a test shows the configuration dialog again.
-    if (mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) TheStartupValues.RunMode = RUN_CONFIGURE;
+    if (mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST) TheSession.RunMode = RUN_CONFIGURE;
   } else {
     MainWindow = makers.MakeSetupDialog ? makers.MakeSetupDialog(TheStartupValues.IsMadeSaver) : nullptr;
   }
@@ -23,26 +21,14 @@ void SaverApplication::InitMainWindow() {
 void SaverApplication::MessageLoop() {
   MSG msg;
   for (;;) {
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) break;
-      if (!ProcessAppMsg(msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-    } else {
-      IdleTick();
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+    if (msg.message == WM_QUIT) break;
+    if (!ProcessAppMsg(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
     }
   }
   Status = static_cast<int>(msg.wParam);
 }
 
 void SaverApplication::Done() { TApplication::Done(); }
-
-void SaverApplication::IdleTick() {
-  if (TheSaverState.IdleStepInterval == 0 || MainWindow == nullptr) return;
-  ++IdleCounter;
-  if (IdleCounter > TheSaverState.IdleStepInterval) {
-    IdleCounter = 0;
-    if (auto* target = dynamic_cast<IdleStepTarget*>(MainWindow)) target->StepShow();
-  }
-}

@@ -1,11 +1,10 @@
 // The application object of every pass. Its main window is the saver
 // window for a saver or test run and the configuration dialog otherwise;
-// its message loop polls, calling IdleTick whenever no message waits.
+// its message loop polls (PeekMessage waits in the backend while nothing
+// is due).
 #pragma once
 
 #include "platform/owl/TApplication.h"
-
-#include <cstdint>
 
 class SaverApplication : public TApplication {
  public:
@@ -14,7 +13,4 @@ class SaverApplication : public TApplication {
   void InitMainWindow() override;
   void MessageLoop() override;
   void Done() override;
-  virtual void IdleTick();
-
-  std::int16_t IdleCounter = 0;
 };

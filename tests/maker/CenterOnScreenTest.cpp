@@ -1,7 +1,6 @@
 // Where the maker's dialogs go.
 #include "maker/CenterOnScreen.h"
 
-#include "show/ShowRecords.h"
 #include "platform/backend/Framebuffer.h"
 #include "platform/user/Dialog.h"
 #include "tests/support/PlatformFixture.h"
@@ -15,8 +14,6 @@ class CenterOnScreenTest : public testsupport::PlatformFixture {
   void SetUp() override {
     PlatformFixture::SetUp();
     ScreenFramebuffer().Resize(640, 480);
-    TheScreenSize.ScreenWidth = 640;
-    TheScreenSize.ScreenHeight = 480;
   }
 };
 
@@ -45,9 +42,8 @@ TEST_F(CenterOnScreenTest, AWindowIsMovedFromItsClientRectangle) {
   EXPECT_EQ(r.left, 220);
   EXPECT_EQ(r.top, 159);
   EXPECT_EQ(r.right - r.left, 200 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
-  // The screen measured last counts.
-  TheScreenSize.ScreenWidth = 1024;
-  TheScreenSize.ScreenHeight = 768;
+  // The display's size as the window is placed counts.
+  ScreenFramebuffer().Resize(1024, 768);
   RECT client;
   GetClientRect(window, &client);
   CenterOnScreenWithoutCaption(window);

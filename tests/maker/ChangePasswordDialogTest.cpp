@@ -8,7 +8,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/WindowList.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
+#include "session/PasswordState.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>

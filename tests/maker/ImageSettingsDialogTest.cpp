@@ -32,8 +32,6 @@ class ImageSettingsDialogTest : public testsupport::MakerFixture {
   void SetUp() override {
     MakerFixture::SetUp();
     SetTimerQuantum(1);
-    TheScreenSize.ScreenWidth = 640;
-    TheScreenSize.ScreenHeight = 480;
     TheStartupValues.ProgramDir = pictures.Path().string() + "/";
     testsupport::WriteBytes(pictures.File("lake.bmp"), testsupport::MakeBmp8(8, 8));
   }
@@ -392,8 +390,8 @@ TEST_F(ImageSettingsDialogTest, TestStoresNothingAndLeavesTheEditedSettingsForTh
     Press(settings, 402);
   });
   EXPECT_EQ(Run(1), IDOK);
-  EXPECT_TRUE(TheStartupValues.SingleEntryTest);
-  EXPECT_EQ(TheStartupValues.RunMode, RUN_TEST_ENTRY);
+  EXPECT_TRUE(TheSession.SingleEntryTest);
+  EXPECT_EQ(TheSession.RunMode, RUN_TEST_ENTRY);
   EXPECT_EQ(TheMakerState.ReturnIndex, 1);
   EXPECT_EQ(TheShowSettings.ImagePath, pictures.File("lake.bmp"));
   EXPECT_EQ(TheShowSettings.Seconds, 9);
@@ -409,7 +407,7 @@ TEST_F(ImageSettingsDialogTest, TestStoresNothingAndLeavesTheEditedSettingsForTh
   });
   EXPECT_EQ(Run(1), IDOK);
   EXPECT_EQ(seconds, "9");
-  EXPECT_FALSE(TheStartupValues.SingleEntryTest);
+  EXPECT_FALSE(TheSession.SingleEntryTest);
   EXPECT_EQ(Key(1).rfind(pictures.File("lake.bmp") + ",0,0,0,9,", 0), 0u) << Key(1);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/user/MessagePump.h"
 #include "resources/ProgramResources.h"
 #include "saverfile/ProgramRecords.h"
+#include "session/Session.h"
+#include "startup/ProgramReset.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,9 +38,8 @@ class MakerFixture : public PlatformFixture {
     windir_.emplace("GLIMMER_WINDIR", dir_.Path().string());
     ResetWindowsDirectory();
     RegisterProgramResources();
-    ResetMakerState();
-    ResetSaverFileRecords();
-    TheStartupValues.RunMode = RUN_CONFIGURE;
+    ResetProgramRecords();
+    TheSession.RunMode = RUN_CONFIGURE;
     TheStartupValues.OwnDescription = "Glimmer";
     TheStartupValues.SaverSection = "Screen Saver.Glimmer";
     TheStartupValues.StoreBitmaps = true;
@@ -46,7 +47,6 @@ class MakerFixture : public PlatformFixture {
   }
   void TearDown() override {
     Steps().clear();
-    SetMakerDialogHooks({});
     windir_.reset();
     ResetWindowsDirectory();
     ResetDialogTemplates();

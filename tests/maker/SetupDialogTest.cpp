@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/WindowDC.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "session/Session.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ class SetupDialogTest : public testsupport::MakerFixture {
 TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsOfItsEntryAndTheListFollowsWhatTheyDid) {
   app.emplace();
   ASSERT_TRUE(app->Start());
-  EXPECT_EQ(TheStartupValues.RunMode, RUN_SAVER);  // making the dialog set it
+  EXPECT_EQ(TheSession.RunMode, RUN_SAVER);  // making the dialog set it
   EXPECT_EQ(Lines(), (std::vector<std::string>{"<Click here to add an image to the list>", "/p/a.bmp", "/p/b.bmp",
                                                "/p/c.bmp"}));
   HWND dialog = app->MainWindow->HWindow;
@@ -94,8 +95,8 @@ TEST_F(SetupDialogTest, SelectingALineOpensTheImageSettingsOfItsEntryAndTheListF
   // can run the single-entry test.
   Step(PlatformClock().Now() + 100, [&](HWND settings) { Press(settings, 402); });
   Select(2);
-  EXPECT_EQ(TheStartupValues.RunMode, RUN_TEST_ENTRY);
-  EXPECT_TRUE(TheStartupValues.SingleEntryTest);
+  EXPECT_EQ(TheSession.RunMode, RUN_TEST_ENTRY);
+  EXPECT_TRUE(TheSession.SingleEntryTest);
   EXPECT_EQ(TheMakerState.ReturnIndex, 2);
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_TRUE(PumpUntil(PlatformClock().Now() + 1000));
@@ -131,7 +132,7 @@ TEST_F(SetupDialogTest, TheFocusGoesBackToTheImageListWhenTheImageSettingsEnd) {
 }
 
 TEST_F(SetupDialogTest, AfterASingleEntryTestTheEntryIsReopened300MsAfterTheDialogIsSetUpWithTheTestedSettings) {
-  TheStartupValues.SingleEntryTest = true;
+  TheSession.SingleEntryTest = true;
   TheMakerState.ReturnIndex = 2;
   TheImageList.Current = 2;
   TheShowSettings.ImagePath = "/p/edited.bmp";  // what the test showed, not stored
@@ -154,7 +155,7 @@ TEST_F(SetupDialogTest, AfterASingleEntryTestTheEntryIsReopened300MsAfterTheDial
   EXPECT_FALSE(PumpUntil(start + 2000));
   EXPECT_EQ(seen, (std::vector<std::string>{"Glimmer Configuration", "Image Options", "42", "Glimmer Configuration"}));
   EXPECT_EQ(selected, 2);
-  EXPECT_FALSE(TheStartupValues.SingleEntryTest);
+  EXPECT_FALSE(TheSession.SingleEntryTest);
   EXPECT_EQ(TheShowSettings.ImagePath, "/p/edited.bmp");
   EXPECT_EQ(TheImageList.Entries[2], "/p/b.bmp,0,0,0,2,1");  // Cancel stored nothing
   app->Done();
@@ -171,7 +172,7 @@ TEST_F(SetupDialogTest, TestAsksForTheWholeListAndTheDialogLeavesItsOptionsAndNo
   HWND dialog = app->MainWindow->HWindow;
   TheStartupValues.MakeSetup = true;
   SendMessage(dialog, WM_COMMAND, 104, CommandLParam(GetDlgItem(dialog, 104), BN_CLICKED));
-  EXPECT_EQ(TheStartupValues.RunMode, RUN_TEST_LIST);
+  EXPECT_EQ(TheSession.RunMode, RUN_TEST_LIST);
   EXPECT_EQ(TheImageList.Current, 1);
   EXPECT_TRUE(PumpUntil(1000));
   app->Done();

@@ -5,7 +5,6 @@
 #include "platform/commdlg/CommDlg.h"
 #include "maker/SaverSavedDialog.h"
 
-#include "show/ShowRecords.h"
 #include "platform/kernel/Profile.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowPlacement.h"
@@ -21,8 +20,6 @@ class SmallDialogsTest : public testsupport::MakerFixture {
  protected:
   void SetUp() override {
     MakerFixture::SetUp();
-    TheScreenSize.ScreenWidth = 640;
-    TheScreenSize.ScreenHeight = 480;
   }
 };
 

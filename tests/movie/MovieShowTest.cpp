@@ -50,7 +50,6 @@ class MovieShowTest : public testsupport::SaverRunFixture {
   void SetUp() override {
     SaverRunFixture::SetUp();
     ResetMci();
-    ResetMovieRecords();
     std::filesystem::create_directory(TempPath());
     tmpdir_.emplace("TMPDIR", TempPath());
   }

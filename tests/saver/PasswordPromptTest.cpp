@@ -10,7 +10,8 @@
 #include "platform/user/WindowPlacement.h"
 #include "saver/PasswordPrompt.h"
 #include "saverfile/Password.h"
-#include "saverfile/PasswordState.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 #include "startup/ProgramEntry.h"
 #include "tests/support/SaverRunFixture.h"
 
@@ -70,7 +71,7 @@ class PasswordPromptTest : public testsupport::SaverRunFixture {
     saverWindow = nullptr;
     testsupport::WriteBytes(Dir.File("one.bmp"), testsupport::MakeBmp8(30, 20));
     AddEntry(Dir.File("one.bmp") + ",255,0,0,0,10,,Floating");
-    TheStartupValues.RunMode = RUN_SAVER;
+    TheSession.RunMode = RUN_SAVER;
     TheStartupValues.OwnDescription = "Lakes at Night";
     TheStartupValues.SaverSection = "Screen Saver.Lakes at Night";
     WritePrivateProfileString("Screen Saver.Lakes at Night", "PWProtected", "1", "CONTROL.INI");
@@ -93,21 +94,11 @@ class PasswordPromptTest : public testsupport::SaverRunFixture {
     lookTimes[id] = at;
   }
   void Press(std::uint64_t at, int vk, bool alt = false) {
-    InputEvent down;
-    down.VirtualKey = vk;
-    down.AltDown = alt;
-    Fake->Add(at, down);
-    InputEvent up = down;
-    up.Type = InputEvent::Kind::KeyUp;
-    Fake->Add(at, up);
+    Fake->Add(at, testsupport::KeyDownEvent(vk, {.Alt = alt}));
+    Fake->Add(at, testsupport::KeyUpEvent(vk, {.Alt = alt}));
   }
   void Type(std::uint64_t at, const std::string& text) {
-    for (char c : text) {
-      InputEvent ch;
-      ch.Type = InputEvent::Kind::Char;
-      ch.Character = c;
-      Fake->Add(at, ch);
-    }
+    for (const InputEvent& e : testsupport::TextEvents(text)) Fake->Add(at, e);
   }
   const Look& LookFrom(std::uint64_t at) {
     for (const Look& l : looks) {

@@ -8,6 +8,8 @@
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowPlacement.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 #include "show/ShowMessages.h"
 #include "startup/MainWindows.h"
 #include "startup/ProgramEntry.h"
@@ -104,7 +106,7 @@ TEST_F(SlideShowWindowTest, AKeyEndsTheRunAndEveryObjectOfTheEntryIsReleasedOnce
   InputEvent key;
   key.VirtualKey = 'Q';
   Fake->Add(2000, key);
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_GE(PlatformClock().Now(), 2000u);
   EXPECT_EQ(GdiLiveObjectCount(), objects);

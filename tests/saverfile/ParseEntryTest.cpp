@@ -97,6 +97,28 @@ TEST_F(ParseEntryTest, MovieAfterImageKeepsDelayAndOptions) {
   EXPECT_EQ(FlagBits(s), WIPE);
 }
 
+// The value form reads any entry without touching the show's records: the
+// photo prefetch reads the next entry while the current one shows.
+TEST_F(ParseEntryTest, ValueFormLeavesTheShowsRecordsAlone) {
+  SetEntries({"/p/a.bmp,0,0,0,1,500,Flip,Centered", "/p/Clip.Avi,9,8,7,30,3,Twirl"});
+  TheImageList.Current = 2;
+  TheShowSettings.ImagePath = "/p/shown.bmp";
+  ShowSettings before;
+  before.DelayMs = 77;
+  before.Wipe = true;
+  before.UseBuiltInImage = true;
+  const ShowSettings movie = ParseEntry(TheImageList, 2, before);
+  EXPECT_EQ(TheImageList.Current, 2);
+  EXPECT_EQ(TheShowSettings.ImagePath, "/p/shown.bmp");
+  EXPECT_TRUE(movie.IsMovie);
+  EXPECT_EQ(movie.ImagePath, "/p/Clip.Avi");
+  EXPECT_EQ(movie.DelayMs, 77);
+  EXPECT_TRUE(movie.Wipe);
+  EXPECT_TRUE(movie.UseBuiltInImage);
+  EXPECT_EQ(NextEntryIndex(TheImageList, 2), 1);
+  EXPECT_EQ(NextEntryIndex(TheImageList, 1), 2);
+}
+
 TEST_F(ParseEntryTest, AviAnywhereOrTodaysContainersAtTheEndMakeAMovie) {
   const struct {
     const char* Path;

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/RunTimeError.h"
 #include "saverfile/ProgramRecords.h"
+#include "startup/ProgramReset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct RunTimeErrorThrown {
 class RecordsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSaverFileRecords();
+    ResetProgramRecords();
     SetRunTimeErrorHandler([](int errorNumber, const std::string& text) {
       throw RunTimeErrorThrown{errorNumber, text};
     });

@@ -1,5 +1,6 @@
 #include "startup/HostArguments.h"
 
+#include "session/Session.h"
 #include "startup/RunMode.h"
 #include "saverfile/StartupValues.h"
 

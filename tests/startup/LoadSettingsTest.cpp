@@ -8,6 +8,8 @@
 #include "saverfile/Password.h"
 #include "saverfile/SaverWriter.h"
 #include "saverfile/StartupValues.h"
+#include "session/PasswordState.h"
+#include "session/Session.h"
 #include "tests/saverfile/RecordsFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,7 +25,6 @@ class LoadSettingsTest : public testsupport::RecordsFixture {
  protected:
   void SetUp() override {
     RecordsFixture::SetUp();
-    ResetSaverRecords();
     windir_.emplace("GLIMMER_WINDIR", dir_.Path().string());
     ResetWindowsDirectory();
   }
@@ -60,7 +61,7 @@ TEST_F(LoadSettingsTest, TheMakerConfiguringReadsItsKeysOptionsAndPassword) {
   Ini("Screen Saver.Glimmer", "PWProtected", "1");
   Ini("ScreenSaver", "Password", "SECRET");
   TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
-  TheStartupValues.RunMode = RUN_CONFIGURE;
+  TheSession.RunMode = RUN_CONFIGURE;
   LoadSettings();
   EXPECT_FALSE(TheStartupValues.IsMadeSaver);
   EXPECT_EQ(TheStartupValues.OwnDescription, "Glimmer");
@@ -91,7 +92,7 @@ TEST_F(LoadSettingsTest, AStoredPasswordNoneCanMatchIsIgnoredAndSaidOnce) {
     Ini("ScreenSaver", "Password", c.Value.c_str());
     Ini("Screen Saver.Glimmer", "PWProtected", "1");
     TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
-    TheStartupValues.RunMode = RUN_SAVER;
+    TheSession.RunMode = RUN_SAVER;
     testing::internal::CaptureStderr();
     LoadSettings();
     const std::string said = testing::internal::GetCapturedStderr();
@@ -111,7 +112,7 @@ TEST_F(LoadSettingsTest, TheMakerRunAsSaverLoadsNoListAndUnprotectedMeansNoPassw
   Ini("Screen Saver.Glimmer", "StoreBitmaps", "0");
   Ini("ScreenSaver", "Password", "SECRET");
   TheStartupValues.ProgramPath = GLIMMER_EXECUTABLE;
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   LoadSettings();
   EXPECT_EQ(TheImageList.Count, 0);
   EXPECT_FALSE(TheStartupValues.StoreBitmaps);
@@ -124,7 +125,7 @@ TEST_F(LoadSettingsTest, AMadeSaverReadsItsTrailerDescriptionAndNoMakerOptions) 
   Ini("Screen Saver.Holiday Pictures", "MakeSetup", "1");
   Ini("Screen Saver.Holiday Pictures", "image1", "ignored.bmp,0,0,0,1,1,Flip");
   TheStartupValues.ProgramPath = saver;
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   LoadSettings();
   EXPECT_TRUE(TheStartupValues.IsMadeSaver);
   EXPECT_EQ(TheStartupValues.SaverSection, "Screen Saver.Holiday Pictures");
@@ -141,7 +142,7 @@ TEST_F(LoadSettingsTest, AMadeSaverReadsItsTrailerDescriptionAndNoMakerOptions) 
 
 TEST_F(LoadSettingsTest, ASaverWithoutStoredFilesHasItsTrailerRightAfterTheImage) {
   TheStartupValues.ProgramPath = MakeSaver("", false);
-  TheStartupValues.RunMode = RUN_CONFIGURE;
+  TheSession.RunMode = RUN_CONFIGURE;
   LoadSettings();
   EXPECT_TRUE(TheStartupValues.IsMadeSaver);
   EXPECT_EQ(TheStartupValues.SaverSection, "Screen Saver.");

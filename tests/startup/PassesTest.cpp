@@ -1,10 +1,12 @@
 // The pass loop with window types of the test's own standing in for the
 // saver window and the configuration dialog.
 #include "startup/ProgramEntry.h"
+#include "startup/ProgramReset.h"
 
 #include "platform/owl/TApplication.h"
 #include "platform/user/MessageQueue.h"
 #include "saver/SaverState.h"
+#include "session/Session.h"
 #include "show/ShowRecords.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
@@ -31,7 +33,7 @@ class ScriptedWindow : public TWindow {
   }
   const char* GetClassName() override { return "ScriptedWindow"; }
   void SetupWindow() override {
-    log.push_back(name_ + " mode " + std::to_string(TheStartupValues.RunMode) + " path " +
+    log.push_back(name_ + " mode " + std::to_string(TheSession.RunMode) + " path " +
                   TheShowSettings.ImagePath + (TheShowSettings.UseBuiltInImage ? " builtin" : ""));
     if (onRun_) onRun_();
     PostMessage(HWindow, WM_CLOSE, 0, 0);
@@ -63,7 +65,7 @@ TEST_F(PassesTest, ASaverRunIsOnePassWithTheSaverWindow) {
   int dialogs = 0;
   SetMainWindowMakers({[] { return new ScriptedWindow("saver", nullptr); },
                        [&](bool) { ++dialogs; return new ScriptedWindow("dialog", nullptr); }});
-  TheStartupValues.RunMode = RUN_SAVER;
+  TheSession.RunMode = RUN_SAVER;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_EQ(log, std::vector<std::string>{"saver mode 0 path  builtin"});
   EXPECT_EQ(dialogs, 0);
@@ -80,16 +82,16 @@ TEST_F(PassesTest, ATestFromTheDialogRunsTheSaverAndThenTheDialogAgain) {
         ++dialogs;
         // The configuration dialog sets the run mode to 0 when it is made;
         // the first one's "Test" asks for the whole list.
-        TheStartupValues.RunMode = RUN_SAVER;
+        TheSession.RunMode = RUN_SAVER;
         const bool test = dialogs == 1;
         return new ScriptedWindow("dialog", [test] {
           if (test) {
-            TheStartupValues.RunMode = RUN_TEST_LIST;
+            TheSession.RunMode = RUN_TEST_LIST;
             TheImageList.Current = 1;
           }
         });
       }});
-  TheStartupValues.RunMode = RUN_CONFIGURE;
+  TheSession.RunMode = RUN_CONFIGURE;
   EXPECT_EQ(RunPasses(), 0);
   // Each pass parses one entry; the test pass's window sees mode 1 already.
   EXPECT_EQ(log, (std::vector<std::string>{"dialog mode 0 path a.bmp", "saver mode 1 path a.bmp",
@@ -101,19 +103,19 @@ TEST_F(PassesTest, ATestFromTheDialogRunsTheSaverAndThenTheDialogAgain) {
 TEST_F(PassesTest, ASingleEntryTestParsesNothingAndMadeSaversGetTheirOwnDialog) {
   AddEntries({"a.bmp,0,0,0,1,1,,Floating"});
   TheStartupValues.IsMadeSaver = true;
-  TheStartupValues.SingleEntryTest = true;
+  TheSession.SingleEntryTest = true;
   TheShowSettings.ImagePath = "edited.bmp";
   bool madeSaverAsked = false;
   SetMainWindowMakers({[] {
-                         TheStartupValues.SingleEntryTest = false;
+                         TheSession.SingleEntryTest = false;
                          return new ScriptedWindow("saver", nullptr);
                        },
                        [&](bool madeSaver) {
                          madeSaverAsked = madeSaver;
-                         TheStartupValues.RunMode = RUN_SAVER;
+                         TheSession.RunMode = RUN_SAVER;
                          return new ScriptedWindow("dialog", nullptr);
                        }});
-  TheStartupValues.RunMode = RUN_TEST_ENTRY;
+  TheSession.RunMode = RUN_TEST_ENTRY;
   EXPECT_EQ(RunPasses(), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"saver mode 1 path edited.bmp", "dialog mode 0 path a.bmp"}));
   EXPECT_TRUE(madeSaverAsked);
@@ -121,7 +123,7 @@ TEST_F(PassesTest, ASingleEntryTestParsesNothingAndMadeSaversGetTheirOwnDialog) 
 
 TEST_F(PassesTest, APassWithoutAMainWindowEndsTheProgramInsteadOfLooping) {
   SetMainWindowMakers({});
-  TheStartupValues.RunMode = RUN_CONFIGURE;
+  TheSession.RunMode = RUN_CONFIGURE;
   EXPECT_EQ(RunPasses(), 1);
 }
 

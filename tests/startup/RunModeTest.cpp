@@ -1,3 +1,4 @@
+#include "session/Session.h"
 #include "startup/RunMode.h"
 
 #include "saverfile/StartupValues.h"

@@ -17,7 +17,6 @@ class SaverRunFixture : public ShowFixture {
  protected:
   void SetUp() override {
     ShowFixture::SetUp();
-    ResetSaverRecords();
     SetMainWindowMakers({[] { return new SlideShowWindow(nullptr, "Glimmer"); }, nullptr});
   }
   void TearDown() override {

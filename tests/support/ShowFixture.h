@@ -13,6 +13,8 @@
 #include "platform/user/MessagePump.h"
 #include "resources/ProgramResources.h"
 #include "saverfile/ProgramRecords.h"
+#include "session/Session.h"
+#include "startup/ProgramReset.h"
 #include "show/PhotoPrefetch.h"
 #include "show/ShowRecords.h"
 #include "show/SlideShowStep.h"
@@ -47,9 +49,8 @@ class ShowFixture : public PlatformFixture {
     runtime_.emplace("XDG_RUNTIME_DIR", Dir.Path().string());
     ResetWindowsDirectory();
     RegisterProgramResources();
-    ResetSaverFileRecords();
-    ResetShowRecords();
-    TheStartupValues.RunMode = RUN_SAVER;
+    ResetProgramRecords();
+    TheSession.RunMode = RUN_SAVER;
     TheStartupValues.SaverSection = "Screen Saver.Glimmer";
   }
   void TearDown() override {

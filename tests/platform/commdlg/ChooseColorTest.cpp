@@ -12,7 +12,7 @@
 namespace commdlgtest {
 namespace {
 
-class ChooseColorTest : public DialogFixture {
+class ChooseColorTest : public ScriptedDialogFixture {
  protected:
   BOOL Run(COLORREF initial, DWORD flags = CC_RGBINIT) {
     for (int i = 0; i < CUSTOM_COLOR_COUNT; ++i) Custom[static_cast<std::size_t>(i)] = RGB(i, 2 * i, 3 * i + 1);

@@ -13,11 +13,11 @@
 namespace commdlgtest {
 namespace {
 
-DialogFixture* current = nullptr;
+ScriptedDialogFixture* current = nullptr;
 
 }  // namespace
 
-void DialogFixture::SetUp() {
+void ScriptedDialogFixture::SetUp() {
   PlatformFixture::SetUp();
   ResetDialogTemplates();
   ScreenFramebuffer().Resize(640, 480);
@@ -29,20 +29,20 @@ void DialogFixture::SetUp() {
   Owner = CreateWindow("DialogOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, 0, nullptr, nullptr);
 }
 
-void DialogFixture::TearDown() {
+void ScriptedDialogFixture::TearDown() {
   current = nullptr;
   PlatformFixture::TearDown();
 }
 
-void DialogFixture::StartSteps() {
+void ScriptedDialogFixture::StartSteps() {
   running_ = std::move(steps_);
   steps_.clear();
   next_ = 0;
-  SetTimer(Owner, 1, 100, &DialogFixture::Tick);
+  SetTimer(Owner, 1, 100, &ScriptedDialogFixture::Tick);
 }
 
-void DialogFixture::Tick(HWND, UINT, UINT, DWORD) {
-  DialogFixture* self = current;
+void ScriptedDialogFixture::Tick(HWND, UINT, UINT, DWORD) {
+  ScriptedDialogFixture* self = current;
   if (self == nullptr) return;
   if (self->next_ >= self->running_.size()) {
     KillTimer(self->Owner, 1);
@@ -52,41 +52,41 @@ void DialogFixture::Tick(HWND, UINT, UINT, DWORD) {
   step(GetActiveWindow());
 }
 
-void DialogFixture::Add(InputEvent event) { Fake->Add(PlatformClock().Now(), event); }
+void ScriptedDialogFixture::Add(InputEvent event) { Fake->Add(PlatformClock().Now(), event); }
 
-void DialogFixture::Type(const std::string& text) {
+void ScriptedDialogFixture::Type(const std::string& text) {
   for (const InputEvent& e : testsupport::TextEvents(text)) Add(e);
 }
 
-void DialogFixture::Key(int virtualKey) {
+void ScriptedDialogFixture::Key(int virtualKey) {
   Add(testsupport::KeyDownEvent(virtualKey));
   Add(testsupport::KeyUpEvent(virtualKey));
 }
 
-void DialogFixture::AltKey(int virtualKey) {
+void ScriptedDialogFixture::AltKey(int virtualKey) {
   Add(testsupport::KeyDownEvent(virtualKey, {.Alt = true}));
   Add(testsupport::KeyUpEvent(virtualKey, {.Alt = true}));
 }
 
-void DialogFixture::ShiftKey(int virtualKey) {
+void ScriptedDialogFixture::ShiftKey(int virtualKey) {
   Add(testsupport::KeyDownEvent(VK_SHIFT));
   Key(virtualKey);
   Add(testsupport::KeyUpEvent(VK_SHIFT));
 }
 
-void DialogFixture::Click(HWND control, int x, int y) {
+void ScriptedDialogFixture::Click(HWND control, int x, int y) {
   POINT p{x, y};
   ClientToScreen(control, &p);
   Add(testsupport::MouseEvent(InputEvent::Kind::ButtonDown, p.x, p.y));
   Add(testsupport::MouseEvent(InputEvent::Kind::ButtonUp, p.x, p.y));
 }
 
-void DialogFixture::DoubleClick(HWND control, int x, int y) {
+void ScriptedDialogFixture::DoubleClick(HWND control, int x, int y) {
   Click(control, x, y);
   Click(control, x, y);
 }
 
-std::vector<std::string> DialogFixture::Lines(HWND list) const {
+std::vector<std::string> ScriptedDialogFixture::Lines(HWND list) const {
   std::vector<std::string> lines;
   const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {

@@ -12,7 +12,7 @@
 
 namespace commdlgtest {
 
-class DialogFixture : public testsupport::PlatformFixture {
+class ScriptedDialogFixture : public testsupport::PlatformFixture {
  protected:
   void SetUp() override;
   void TearDown() override;

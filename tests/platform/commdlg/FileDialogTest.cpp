@@ -14,10 +14,10 @@
 namespace commdlgtest {
 namespace {
 
-class FileDialogTest : public DialogFixture {
+class FileDialogTest : public ScriptedDialogFixture {
  protected:
   void SetUp() override {
-    DialogFixture::SetUp();
+    ScriptedDialogFixture::SetUp();
     Dir = Temp.Path().string();
     for (const char* name : {"LAKE.BMP", "tree.bmp", "notes.txt", ".hidden.bmp", "Sub/inner.bmp", ".cache/x.bmp"}) {
       std::filesystem::create_directories((Temp.Path() / name).parent_path());

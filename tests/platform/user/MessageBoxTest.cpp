@@ -167,9 +167,7 @@ TEST_F(MessageBoxTest, KeysChooseButtonsAsInADialog) {
     for (const InputEvent& key : c.Keys) {
       at += 100;
       Fake->Add(at, key);
-      InputEvent up = key;
-      up.Type = InputEvent::Kind::KeyUp;
-      Fake->Add(at, up);
+      Fake->Add(at, testsupport::KeyUpEvent(key.VirtualKey, {.Alt = key.AltDown}));
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(owner, "Text", "Caption", c.Flags), c.Expected) << c.Flags;

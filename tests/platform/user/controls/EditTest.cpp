@@ -391,12 +391,12 @@ TEST_F(EditTest, TabbingInFromTheDialogManagerSelectsAll) {
     PumpMessagesUntil(PlatformClock().Now(),
                       {.Handle = [&](MSG& m) { return IsDialogMessage(dialog, &m) != FALSE; }, .ThroughEnd = true});
   };
-  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::KeyDown, VK_TAB, false, '\t'});
-  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::KeyUp, VK_TAB});
+  Fake->Add(PlatformClock().Now(), testsupport::KeyDownEvent(VK_TAB));
+  Fake->Add(PlatformClock().Now(), testsupport::KeyUpEvent(VK_TAB));
   run();
   EXPECT_EQ(GetFocus(), second);
   EXPECT_EQ(Selection(second), std::make_pair(0, 6));
-  Fake->Add(PlatformClock().Now(), InputEvent{InputEvent::Kind::Char, 0, false, 'x'});
+  for (const InputEvent& e : testsupport::TextEvents("x")) Fake->Add(PlatformClock().Now(), e);
   run();
   EXPECT_EQ(Text(second), "x");
   DestroyWindow(dialog);
