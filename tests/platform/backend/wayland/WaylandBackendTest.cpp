@@ -135,8 +135,10 @@ TEST_F(WaylandBackendTest, ALaterConfigureOfAnotherSizeMakesANewScreen) {
   EXPECT_EQ(events_.front().Type, InputEvent::Kind::DisplayChange);
   EXPECT_EQ(backend->Screen().Width(), 640);
   EXPECT_EQ(backend->Screen().Height(), 480);
-  EXPECT_EQ(compositor.Layer().Acked, (std::vector<std::uint32_t>{1, 2}));
+  // The compositor reads the ack in its own thread: by the next commit,
+  // which follows it on the connection, it has.
   ASSERT_TRUE(RunUntil(*backend, [&] { return compositor.Commits().size() == 2; }));
+  EXPECT_EQ(compositor.Layer().Acked, (std::vector<std::uint32_t>{1, 2}));
   const FakeCompositor::Commit commit = compositor.Commits().back();
   EXPECT_EQ(commit.Width, 640);
   EXPECT_EQ(commit.Height, 480);
@@ -145,6 +147,7 @@ TEST_F(WaylandBackendTest, ALaterConfigureOfAnotherSizeMakesANewScreen) {
   // The same size again changes nothing.
   events_.clear();
   compositor.Configure(640, 480);
+  EXPECT_TRUE(RunUntil(*backend, [&] { return compositor.Layer().Acked.size() == 3; }));
   RunFor(*backend, milliseconds(100));
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(compositor.Layer().Acked, (std::vector<std::uint32_t>{1, 2, 3}));
