@@ -11,7 +11,7 @@
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
 #include "show/BitmapLoader.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "platform/user/Platform.h"
 #include "platform/user/WindowDC.h"
 #include "show/EffectFrames.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 
@@ -69,16 +69,17 @@ void BM_StepShowMovingImage(benchmark::State& state) {
   TheShowSettings = ShowSettings{};
   TheShowSettings.ImagePath = WriteImage(640, 480);
   TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
-  StartImageEntry(window.HWindow);
-  StartEffect(window.HWindow, TheShowState.EffectToStart);
-  StepShow(window.HWindow);
+  ShowSession show;
+  StartImageEntry(show, window.HWindow);
+  StartEffect(show, window.HWindow, show.State.EffectToStart);
+  StepShow(show, window.HWindow);
   for (auto _ : state) {
-    TheShowState.StepX = 2;
-    TheShowState.StepY = 1;
-    StepShow(window.HWindow);
+    show.State.StepX = 2;
+    show.State.StepY = 1;
+    StepShow(show, window.HWindow);
     benchmark::DoNotOptimize(ScreenFramebuffer().Pixel(960, 540));
   }
-  EndShownEntry(window.HWindow, false);
+  EndShownEntry(show, window.HWindow, false);
   std::remove(TheShowSettings.ImagePath.c_str());
 }
 BENCHMARK(BM_StepShowMovingImage)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@
 #include "show/BitmapLoader.h"
 #include "render/EffectPass.h"
 #include "render/EffectPixels.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "saverfile/ProgramRecords.h"
 #include "saverfile/StartupValues.h"
 
@@ -28,24 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetSaverFileRecords();
   ResetSessionRecords();
   TheShowSettings.ImagePath = path;
-  ResetShowRecords();
-  TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  LoadedImage image;
+  image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
   HDC dc = GetWindowDC(nullptr);
-  HBITMAP bitmap = LoadImageBitmap(dc);
+  HBITMAP bitmap = LoadImageBitmap(image, dc);
   if (bitmap != nullptr) {
-    const bool tooLarge = ExceedsPixelLimit();
-    CreateBackgroundBrush();
+    const bool tooLarge = ExceedsPixelLimit(image);
+    CreateBackgroundBrush(image);
     DeleteObject(bitmap);
     if (!tooLarge && size > 0) {
-      const PixelLayout layout = MakePixelLayout(TheLoadedImage);
+      const PixelLayout layout = MakePixelLayout(image);
       std::vector<std::uint8_t> frame(layout.PixelBytes);
       const int effect = 1 + data[size - 1] % 6;
       const int f = 2 + (data[size - 1] / 6) % 8;
-      ComputeWholeFrame(layout, TheLoadedImage.ImageBits(), effect, f, frame.data());
+      ComputeWholeFrame(layout, image.ImageBits(), effect, f, frame.data());
     }
   }
   ReleaseDC(nullptr, dc);
-  if (TheLoadedImage.ImagePalette != nullptr) DeleteObject(TheLoadedImage.ImagePalette);
-  if (TheLoadedImage.BackgroundBrush != nullptr) DeleteObject(TheLoadedImage.BackgroundBrush);
+  if (image.ImagePalette != nullptr) DeleteObject(image.ImagePalette);
+  if (image.BackgroundBrush != nullptr) DeleteObject(image.BackgroundBrush);
   return 0;
 }

@@ -12,7 +12,7 @@
 #include "saverfile/StartupValues.h"
 #include "session/SessionRecords.h"
 #include "show/BitmapLoader.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,22 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetSessionRecords();
   TheShowSettings.ImagePath = path;
   TheShowSettings.BackColor = {static_cast<std::int16_t>(data[0]), 40, 200};
-  ResetShowRecords();
-  TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  LoadedImage image;
+  image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
   HDC dc = GetWindowDC(nullptr);
-  HBITMAP bitmap = LoadImageBitmap(dc);
+  HBITMAP bitmap = LoadImageBitmap(image, dc);
   if (bitmap != nullptr) {
     // The fit keeps every photo within the screen and the show's limit.
-    if (ExceedsPixelLimit() || TheLoadedImage.BitCount != 24) __builtin_trap();
-    CreateBackgroundBrush();
+    if (ExceedsPixelLimit(image) || image.BitCount != 24) __builtin_trap();
+    CreateBackgroundBrush(image);
     DeleteObject(bitmap);
-    const PixelLayout layout = MakePixelLayout(TheLoadedImage);
+    const PixelLayout layout = MakePixelLayout(image);
     std::vector<std::uint8_t> frame(layout.PixelBytes);
-    ComputeWholeFrame(layout, TheLoadedImage.ImageBits(), 1 + data[size - 1] % 6, 2 + (data[size - 1] / 6) % 8,
+    ComputeWholeFrame(layout, image.ImageBits(), 1 + data[size - 1] % 6, 2 + (data[size - 1] / 6) % 8,
                       frame.data());
   }
   ReleaseDC(nullptr, dc);
-  if (TheLoadedImage.ImagePalette != nullptr) DeleteObject(TheLoadedImage.ImagePalette);
-  if (TheLoadedImage.BackgroundBrush != nullptr) DeleteObject(TheLoadedImage.BackgroundBrush);
+  if (image.ImagePalette != nullptr) DeleteObject(image.ImagePalette);
+  if (image.BackgroundBrush != nullptr) DeleteObject(image.BackgroundBrush);
   return 0;
 }

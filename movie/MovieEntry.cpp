@@ -12,7 +12,7 @@
 #include "platform/user/WindowDC.h"
 #include "session/Session.h"
 #include "show/BitmapLoader.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -40,25 +40,25 @@ RECT PlaybackWindowSize() {
 
 }  // namespace
 
-void StartMovieEntry(TWindow& saver) {
+void StartMovieEntry(ShowSession& session, TWindow& saver) {
   MovieState& state = TheMovieState;
-  EntryObjects& objects = TheEntryObjects;
+  EntryObjects& objects = session.Objects;
   const ShowSettings& show = TheShowSettings;
 
-  CreateBackgroundBrush();
+  CreateBackgroundBrush(session.Image);
   CmdShow = SW_SHOW;
   objects.WindowDC = GetWindowDC(saver.HWindow);
-  GetClientRect(saver.HWindow, &TheShowState.ScreenRect);
+  GetClientRect(saver.HWindow, &session.State.ScreenRect);
   // The movie plays on its entry's colour: without this, what the entry
   // before it left (a picture's background) would stay round the frame.
-  FillRect(objects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);
+  ClearScreen(session);
   ApplyMciAviSettings();
   CloseMovie();
 
   // A frame left by a movie that never opened goes first: there is one
   // frame at most.
   if (state.Frame != nullptr) StopMovie();
-  state.Frame = new MovieFrame(&saver);
+  state.Frame = new MovieFrame(&saver, session);
   state.Frame->Create();
   state.FrameWindow = state.Frame->HWindow;
 
@@ -84,14 +84,14 @@ void StartMovieEntry(TWindow& saver) {
   // Unlike an image's, a movie's count starts in a list of one entry too:
   // once its seconds have passed, the entry ends at the end of a play and
   // the same movie is opened afresh.
-  if (show.Seconds > 0 && !TheSession.SingleEntryTest) StartSecondsTimer(saver.HWindow);
+  if (show.Seconds > 0 && !TheSession.SingleEntryTest) StartSecondsTimer(session, saver.HWindow);
   PlayMovie(saver.HWindow);
 }
 
-bool MoviePlayEnded(HWND saver) {
-  if (TheShowRun.ShowEnding) return false;
+bool MoviePlayEnded(const ShowSession& session, HWND saver) {
+  if (session.Run.ShowEnding) return false;
   const ShowSettings& show = TheShowSettings;
-  if (TheSession.SingleEntryTest || (show.Seconds > 0 && TheShowRun.ElapsedSeconds < show.Seconds)) {
+  if (TheSession.SingleEntryTest || (show.Seconds > 0 && session.Run.ElapsedSeconds < show.Seconds)) {
     RewindMovie();
     PlayMovie(saver);
     return false;

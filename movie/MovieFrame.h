@@ -4,12 +4,17 @@
 #pragma once
 
 #include "platform/owl/TWindow.h"
+#include "show/ShowSession.h"
 
 class MovieFrame : public TWindow {
  public:
-  explicit MovieFrame(TWindow* parent);
+  // session is the show the frame's movie entry belongs to.
+  MovieFrame(TWindow* parent, const ShowSession& session);
 
   // Fills the frame with the entry's background, unless the saver is
   // ending.
   void Paint(HDC dc, PAINTSTRUCT& paint) override;
+
+ private:
+  const ShowSession& session_;
 };

@@ -21,7 +21,7 @@
 #include "show/EffectFrames.h"
 #include "show/PhotoPrefetch.h"
 #include "show/ShowMessages.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/ShowTimers.h"
 #include "show/SlideShowStep.h"
 #include "saver/PasswordPrompt.h"
@@ -38,14 +38,20 @@ constexpr UINT GRACE_MS = 100;
 
 }  // namespace
 
-SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title) : ScreenSaverWindow(parent, title) {
+ShowSession& ProgramShowSession() {
+  static ShowSession session;
+  return session;
+}
+
+SlideShowWindow::SlideShowWindow(TWindow* parent, const char* title)
+    : ScreenSaverWindow(parent, title), show_(ProgramShowSession()) {
   // A second saver never shows: the first one is still on the screen. A
   // host runs a saver for each monitor and one for its preview, each in a
   // window of its own, so there a saver always shows.
   if (!TheStartupValues.HostMode && GetPrevInstance() != nullptr) EndProgram(0);
   InputEnds = !TheStartupValues.HostMode;
   BackgroundStockObject = NULL_BRUSH;
-  TheLoadedImage.ImagePalette = nullptr;
+  show_.Image.ImagePalette = nullptr;
   OnMessage(WM_REQUESTEND, &SlideShowWindow::WMRequestEnd);
   OnMessage(WM_ACTIVATEAPP, &SlideShowWindow::WMActivateApp);
   OnMessage(WM_TIMER, &SlideShowWindow::WMTimer);
@@ -74,7 +80,7 @@ const char* SlideShowWindow::GetClassName() { return "WindowScreenSaverClass"; }
 
 void SlideShowWindow::GetWindowClass(WNDCLASS& windowClass) {
   ScreenSaverWindow::GetWindowClass(windowClass);
-  windowClass.hbrBackground = TheLoadedImage.BackgroundBrush;
+  windowClass.hbrBackground = show_.Image.BackgroundBrush;
   windowClass.hCursor = LoadCursor(nullptr, "cursor_1");
 }
 
@@ -97,32 +103,32 @@ bool SlideShowWindow::CanClose() {
 }
 
 void SlideShowWindow::Paint(HDC dc, PAINTSTRUCT& paint) {
-  if (!TheShowRun.ShowEnding && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  if (!show_.Run.ShowEnding && show_.Objects.WindowDC && show_.Image.BackgroundBrush) ClearScreen(show_);
   ScreenSaverWindow::Paint(dc, paint);
 }
 
-void SlideShowWindow::StepShow() { ::StepShow(HWindow); }
-void SlideShowWindow::ComputeEffectFrame() { ::ComputeEffectFrame(HWindow); }
-void SlideShowWindow::StartEffect(int effect) { ::StartEffect(HWindow, effect); }
-void SlideShowWindow::DrawMessages() { ::DrawMessages(TheEntryObjects.WindowDC); }
+void SlideShowWindow::StepShow() { ::StepShow(show_, HWindow); }
+void SlideShowWindow::ComputeEffectFrame() { ::ComputeEffectFrame(show_, HWindow); }
+void SlideShowWindow::StartEffect(int effect) { ::StartEffect(show_, HWindow, effect); }
+void SlideShowWindow::DrawMessages() { ::DrawMessages(show_.Image, show_.Objects.WindowDC); }
 
 void SlideShowWindow::StartEntry() {
   if (TheShowSettings.IsMovie) {
-    StartMovieEntry(*this);
+    StartMovieEntry(show_, *this);
   } else {
-    StartImageEntry(HWindow);
+    StartImageEntry(show_, HWindow);
   }
   // The next entry's photo decodes while this one shows.
   PrefetchNextEntryPhoto();
 }
 
-void SlideShowWindow::EndEntry() { EndShownEntry(HWindow, TheShowSettings.IsMovie); }
+void SlideShowWindow::EndEntry() { EndShownEntry(show_, HWindow, TheShowSettings.IsMovie); }
 
 void SlideShowWindow::EndSaver() {
-  TheShowRun.ShowEnding = true;
+  show_.Run.ShowEnding = true;
   if (TheShowSettings.IsMovie) {
     StopMovie();
-    if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+    if (show_.Objects.WindowDC && show_.Image.BackgroundBrush) ClearScreen(show_);
   }
   PostMessage(HWindow, WM_CLOSE, 0, 0);
 }
@@ -146,7 +152,7 @@ void SlideShowWindow::WMRequestEnd(TMessage&) {
 
 void SlideShowWindow::WMActivateApp(TMessage& msg) {
   DefWndProc(msg);
-  if (msg.WParam == 0 && TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  if (msg.WParam == 0 && show_.Objects.WindowDC && show_.Image.BackgroundBrush) ClearScreen(show_);
 }
 
 // A host's window changed its size: the window covers the new screen,
@@ -154,7 +160,7 @@ void SlideShowWindow::WMActivateApp(TMessage& msg) {
 // made for the old one.
 void SlideShowWindow::WMDisplayChange(TMessage&) {
   CoverScreen();
-  if (TheShowRun.ShowEnding) return;
+  if (show_.Run.ShowEnding) return;
   if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
   EndEntry();
   StartEntry();
@@ -164,9 +170,9 @@ void SlideShowWindow::WMDisplayChange(TMessage&) {
 // The show starts again from the list's first entry, as when the saver
 // started: the shown entry ends as its seconds would end it.
 void SlideShowWindow::WMRestartShow(TMessage&) {
-  if (TheShowRun.ShowEnding) return;
+  if (show_.Run.ShowEnding) return;
   if (TheShowSettings.IsMovie && TheMovieState.Frame != nullptr) StopMovie();
-  if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+  if (show_.Objects.WindowDC && show_.Image.BackgroundBrush) ClearScreen(show_);
   EndEntry();
   if (TheImageList.Count > 0 && !TheSession.SingleEntryTest) {
     TheImageList.Current = 1;
@@ -176,7 +182,7 @@ void SlideShowWindow::WMRestartShow(TMessage&) {
 }
 
 void SlideShowWindow::WMTimer(TMessage& msg) {
-  ShowState& show = TheShowState;
+  ShowState& show = show_.State;
   switch (msg.WParam) {
     case SHOW_TIMER:
       if (show.EffectToStart > 0) {
@@ -190,7 +196,7 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       }
       if (ThePasswordState.PasswordPromptActive && GetActiveWindow() != ThePasswordState.PromptWindow) {
         BringWindowToTop(HWindow);
-        if (TheEntryObjects.WindowDC && TheLoadedImage.BackgroundBrush) ClearScreen();
+        if (show_.Objects.WindowDC && show_.Image.BackgroundBrush) ClearScreen(show_);
         BringWindowToTop(ThePasswordState.PromptWindow);
       }
       StepShow();
@@ -200,8 +206,8 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
       KillTimer(HWindow, GRACE_TIMER);
       break;
     case SECONDS_TIMER:
-      ++TheShowRun.ElapsedSeconds;
-      if (TheShowRun.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) NextEntry();
+      ++show_.Run.ElapsedSeconds;
+      if (show_.Run.ElapsedSeconds > TheShowSettings.Seconds && !TheShowSettings.IsMovie) NextEntry();
       break;
     default:
       break;
@@ -209,26 +215,26 @@ void SlideShowWindow::WMTimer(TMessage& msg) {
 }
 
 void SlideShowWindow::MMMciNotify(TMessage&) {
-  if (MoviePlayEnded(HWindow)) NextEntry();
+  if (MoviePlayEnded(show_, HWindow)) NextEntry();
 }
 
 void SlideShowWindow::NextEntry() {
-  ClearScreen();
+  ClearScreen(show_);
   EndEntry();
   ParseCurrentEntry();
   StartEntry();
 }
 
 void SlideShowWindow::WMPaletteChanged(TMessage& msg) {
-  if (reinterpret_cast<HWND>(msg.WParam) != HWindow && TheEntryObjects.WindowDC) {
-    RealizeImagePalette(TheEntryObjects.WindowDC);
+  if (reinterpret_cast<HWND>(msg.WParam) != HWindow && show_.Objects.WindowDC) {
+    RealizeImagePalette(show_.Image, show_.Objects.WindowDC);
   }
   DefWndProc(msg);
 }
 
 void SlideShowWindow::WMQueryNewPalette(TMessage& msg) {
-  if (TheEntryObjects.WindowDC) {
-    RealizeImagePalette(TheEntryObjects.WindowDC);
+  if (show_.Objects.WindowDC) {
+    RealizeImagePalette(show_.Image, show_.Objects.WindowDC);
     InvalidateRect(HWindow, nullptr, TRUE);
     UpdateWindow(HWindow);
   }

@@ -8,10 +8,14 @@
 #pragma once
 
 #include "saver/ScreenSaverWindow.h"
+#include "show/ShowSession.h"
 
 // Posted to the saver window in a host's window when the host asks for the
 // show afresh (xsecurelock's SIGUSR1 as its password dialog closes).
 constexpr UINT WM_RESTARTSHOW = WM_REQUESTEND + 1;
+
+// The program's one show session, the one every saver window shows.
+ShowSession& ProgramShowSession();
 
 class SlideShowWindow : public ScreenSaverWindow {
  public:
@@ -44,6 +48,7 @@ class SlideShowWindow : public ScreenSaverWindow {
   // The shown entry ends and the list's next one starts.
   void NextEntry();
 
+  ShowSession& show_;
   bool inputGrabbed_ = false;
   // Counts the restarts of a host's resizes, which can come while an
   // effect frame's computation yields.

@@ -11,7 +11,7 @@
 #include "photo/PhotoFormat.h"
 #include "show/PhotoPrefetch.h"
 #include "render/EffectPixels.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "saverfile/ImageTrailer.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -74,8 +74,7 @@ PhotoError DecodeSource(HFILE file, const ImageSource& source, const PhotoTarget
   return DecodePhoto(bytes.data(), bytes.size(), target, block);
 }
 
-bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
-  LoadedImage& image = TheLoadedImage;
+bool ReadPhotoBlock(LoadedImage& image, HFILE file, const ImageSource& source) {
   if (source.Size > static_cast<std::int64_t>(UINT32_MAX)) return false;
   const PhotoTarget target = PhotoTargetOfShow();
   std::vector<std::uint8_t> block;
@@ -92,8 +91,7 @@ bool ReadPhotoBlock(HFILE file, const ImageSource& source) {
 
 // Reads the source into the entry's block; false when it is neither a
 // bitmap that can be read whole nor a photo that can be decoded.
-bool ReadImageBlock(const ImageSource& source) {
-  LoadedImage& image = TheLoadedImage;
+bool ReadImageBlock(LoadedImage& image, const ImageSource& source) {
   const HFILE file = OpenFile(source.Path, OF_READ | OF_SHARE_DENY_NONE);
   if (file == HFILE_ERROR) return false;
   const long long length = FileSize(file);
@@ -111,7 +109,7 @@ bool ReadImageBlock(const ImageSource& source) {
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') {
     // Not a bitmap: a photo by its first bytes, or nothing the show reads.
     const bool photo = SniffPhoto(fileHeader, FILE_HEADER_SIZE) != PhotoFormat::None &&
-                       ReadPhotoBlock(file, source);
+                       ReadPhotoBlock(image, file, source);
     _lclose(file);
     return photo;
   }
@@ -182,8 +180,7 @@ bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count) {
   return true;
 }
 
-void BuildPalette() {
-  LoadedImage& image = TheLoadedImage;
+void BuildPalette(LoadedImage& image) {
   const std::uint8_t* header = image.ImageBlock.data();
   const DibTable table = ReadDibTable(header, image.DibSize);
   image.BitsOffset = table.BitsOffset;
@@ -207,32 +204,31 @@ void BuildPalette() {
   }
 }
 
-void RealizeImagePalette(HDC dc) {
-  SelectPalette(dc, TheLoadedImage.ImagePalette, FALSE);
-  UnrealizeObject(TheLoadedImage.ImagePalette);
+void RealizeImagePalette(const LoadedImage& image, HDC dc) {
+  SelectPalette(dc, image.ImagePalette, FALSE);
+  UnrealizeObject(image.ImagePalette);
   RealizePalette(dc);
 }
 
-bool ReadImage(const ImageSource& source) {
-  if (!ReadImageBlock(source)) return false;
-  BuildPalette();
+bool ReadImage(LoadedImage& image, const ImageSource& source) {
+  if (!ReadImageBlock(image, source)) return false;
+  BuildPalette(image);
   // The palette keeps the real count; 3 marks a compressed bitmap.
-  if (ReadDibTable(TheLoadedImage.ImageBlock.data(), TheLoadedImage.DibSize).Compressed) {
-    TheLoadedImage.ColourCount = 3;
-  }
+  if (ReadDibTable(image.ImageBlock.data(), image.DibSize).Compressed) image.ColourCount = 3;
   return true;
 }
 
-bool ReadImageFile(const std::string& path) { return ReadImage({path, 0, FileLength(path)}); }
+bool ReadImageFile(LoadedImage& image, const std::string& path) {
+  return ReadImage(image, {path, 0, FileLength(path)});
+}
 
-HBITMAP LoadImageBitmap(HDC windowDC) {
-  LoadedImage& image = TheLoadedImage;
-  if (!ReadImage(ChooseImageSource())) {
+HBITMAP LoadImageBitmap(LoadedImage& image, HDC windowDC) {
+  if (!ReadImage(image, ChooseImageSource())) {
     image.NotFound = true;
     return nullptr;
   }
   image.ImagePalette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(image.PaletteBuffer.data()));
-  RealizeImagePalette(windowDC);
+  RealizeImagePalette(image, windowDC);
   const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
   HBITMAP bitmap = CreateDIBitmap(windowDC, header, CBM_INIT, image.ImageBits(),
                                   reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS,
@@ -240,19 +236,18 @@ HBITMAP LoadImageBitmap(HDC windowDC) {
   return bitmap;
 }
 
-bool ExceedsPixelLimit() {
+bool ExceedsPixelLimit(const LoadedImage& image) {
   // A photo was fitted to the screen as it was decoded; the limit is that
   // of bitmaps, which are shown at their own size.
-  if (TheLoadedImage.FromPhoto) return false;
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data());
+  if (image.FromPhoto) return false;
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
   // A top-down bitmap has a negative height; its size is what counts.
   const std::int64_t pixels = std::abs(static_cast<std::int64_t>(header->biWidth)) *
                               std::abs(static_cast<std::int64_t>(header->biHeight));
   return pixels > MAX_IMAGE_PIXELS;
 }
 
-void CreateBackgroundBrush() {
-  LoadedImage& image = TheLoadedImage;
+void CreateBackgroundBrush(LoadedImage& image) {
   const BackColorValue& c = TheShowSettings.BackColor;
   const auto red = static_cast<BYTE>(c.Red);
   const auto green = static_cast<BYTE>(c.Green);

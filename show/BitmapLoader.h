@@ -9,7 +9,7 @@
 #include "photo/PhotoDecoder.h"
 #include "render/EffectPixels.h"
 #include "saverfile/ShowSettings.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 
 #include <cstdint>
 #include <string>
@@ -42,32 +42,32 @@ PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target);
 // false when a chunk fails or comes short.
 bool ReadHuge(HFILE file, std::uint8_t* destination, std::uint32_t count);
 
-// Fills TheLoadedImage's BitCount, ColourCount, BitsOffset and palette
-// buffer from the information header in its block.
-void BuildPalette();
+// Fills image's BitCount, ColourCount, BitsOffset and palette buffer from
+// the information header in its block.
+void BuildPalette(LoadedImage& image);
 
-// Selects the image palette into dc as a foreground palette, unrealizes
-// it and realizes it again.
-void RealizeImagePalette(HDC dc);
+// Selects image's palette into dc as a foreground palette, unrealizes it
+// and realizes it again.
+void RealizeImagePalette(const LoadedImage& image, HDC dc);
 
 // The part of loading that needs no device: reads the bitmap at source
-// into TheLoadedImage's block, builds its palette buffer and counts its
+// into image's block, builds its palette buffer and counts its
 // colours (ColourCount 3 for a compressed bitmap). False when the bytes
 // are not a bitmap that can be read whole.
-bool ReadImage(const ImageSource& source);
+bool ReadImage(LoadedImage& image, const ImageSource& source);
 // The same for a whole file.
-bool ReadImageFile(const std::string& path);
+bool ReadImageFile(LoadedImage& image, const std::string& path);
 
-// Reads the entry's bitmap into TheLoadedImage and returns it as a
-// device-dependent bitmap for windowDC, or null (then NotFound is set).
-HBITMAP LoadImageBitmap(HDC windowDC);
+// Reads the entry's bitmap into image and returns it as a device-dependent
+// bitmap for windowDC, or null (then NotFound is set).
+HBITMAP LoadImageBitmap(LoadedImage& image, HDC windowDC);
 
 // True when the loaded bitmap has more pixels than the show may animate
 // (never for a photo, which was fitted to the screen).
-bool ExceedsPixelLimit();
+bool ExceedsPixelLimit(const LoadedImage& image);
 
 // BackTriple, BackIndex and BackgroundBrush from the entry's colour.
-void CreateBackgroundBrush();
+void CreateBackgroundBrush(LoadedImage& image);
 
 // The loaded bitmap as the effect code takes it, with the background of
 // its entry (CreateBackgroundBrush has filled BackIndex and BackTriple).

@@ -9,7 +9,7 @@
 #include "render/EffectPass.h"
 #include "render/FrameBuffers.h"
 #include "show/ShowMessages.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "saverfile/ShowSettings.h"
 
@@ -17,25 +17,22 @@ namespace {
 
 constexpr int LAST_COMPUTED_FRAME = 9;
 
-const BITMAPINFOHEADER* ImageHeader() {
-  return reinterpret_cast<const BITMAPINFOHEADER*>(TheLoadedImage.ImageBlock.data());
-}
-
 // A device-dependent bitmap of the loaded bitmap's headers with pixels.
-HBITMAP MakeFrameBitmap(const std::uint8_t* pixels) {
-  const LoadedImage& image = TheLoadedImage;
-  return CreateDIBitmap(TheEntryObjects.WindowDC, ImageHeader(), CBM_INIT, pixels,
-                        reinterpret_cast<const BITMAPINFO*>(ImageHeader()), DIB_RGB_COLORS, image.BitsOffset,
+HBITMAP MakeFrameBitmap(const ShowSession& session, const std::uint8_t* pixels) {
+  const LoadedImage& image = session.Image;
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.ImageBlock.data());
+  return CreateDIBitmap(session.Objects.WindowDC, header, CBM_INIT, pixels,
+                        reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, image.BitsOffset,
                         image.PixelBytes());
 }
 
-void CopyRow(int from, int to) {
-  TheFrameTable.Frames[static_cast<std::size_t>(to)] = TheFrameTable.Frames[static_cast<std::size_t>(from)];
+void CopyRow(FrameTable& table, int from, int to) {
+  table.Frames[static_cast<std::size_t>(to)] = table.Frames[static_cast<std::size_t>(from)];
 }
 
 // The show's reset for the animation, once the cycles are complete.
-void ResetForAnimation(HWND window) {
-  ShowState& show = TheShowState;
+void ResetForAnimation(ShowSession& session, HWND window) {
+  ShowState& show = session.State;
   const ShowSettings& settings = TheShowSettings;
   show.FrameCounter = 0;
   show.StepX = 1;
@@ -45,19 +42,19 @@ void ResetForAnimation(HWND window) {
     show.StepX = 2;
     show.StepY = 0;
   } else {
-    CentreCell();
+    CentreCell(show);
   }
-  if (!show.NoEffects) ClearScreen();
-  DrawMessages(TheEntryObjects.WindowDC);
+  if (!show.NoEffects) ClearScreen(session);
+  DrawMessages(session.Image, session.Objects.WindowDC);
   const auto delay = static_cast<std::uint16_t>(settings.DelayMs);
   if (delay != 0) RestartShowTimer(window, delay);
 }
 
 }  // namespace
 
-bool EffectEnabled(int n) {
+bool EffectEnabled(const ShowState& show, int n) {
   const ShowSettings& s = TheShowSettings;
-  if (TheShowState.NoEffects) return false;
+  if (show.NoEffects) return false;
   switch (n) {
     case Twirl: return s.Twirl;
     case Flip: return s.Flip;
@@ -69,64 +66,66 @@ bool EffectEnabled(int n) {
   }
 }
 
-void StartEffect(HWND window, int n) {
-  LoadedImage& image = TheLoadedImage;
-  ShowState& show = TheShowState;
+void StartEffect(ShowSession& session, HWND window, int n) {
+  const LoadedImage& image = session.Image;
+  ShowState& show = session.State;
+  FrameTable& table = session.Frames;
   if (image.NotFound || image.TooLarge) return;
   show.EffectToStart = 0;
-  if (n >= 1 && n <= EFFECT_ROWS && TheFrameTable.At(n, 2) != nullptr) {
-    if (!show.NoEffects) CopyRow(n, ACTIVE_ROW);
+  if (n >= 1 && n <= EFFECT_ROWS && table.At(n, 2) != nullptr) {
+    if (!show.NoEffects) CopyRow(table, n, ACTIVE_ROW);
     show.ComputingEffect = 0;
     return;
   }
   show.ComputingEffect = static_cast<std::int16_t>(n);
   show.FramesReady = false;
-  PrepareEffectBuffers();
+  PrepareEffectBuffers(session);
   show.NextFrame = 2;
-  for (int row = 2; row <= ACTIVE_ROW; ++row) TheFrameTable.At(row, 1) = TheFrameTable.At(1, 1);
-  if (show.NoEffects) StartSecondsTimerIfDue(window);
+  for (int row = 2; row <= ACTIVE_ROW; ++row) table.At(row, 1) = table.At(1, 1);
+  if (show.NoEffects) StartSecondsTimerIfDue(session, window);
 }
 
-void PrepareEffectBuffers() {
-  LoadedImage& image = TheLoadedImage;
-  FrameBuffers& buffers = TheFrameBuffers;
+void PrepareEffectBuffers(ShowSession& session) {
+  const LoadedImage& image = session.Image;
+  FrameBuffers& buffers = session.Buffers;
   buffers.Free();
   for (int n = 1; n <= EFFECT_ROWS; ++n) {
-    if (EffectEnabled(n) && !buffers.Allocate(n, image.ImageBlock.size())) {
+    if (EffectEnabled(session.State, n) && !buffers.Allocate(n, image.ImageBlock.size())) {
       // Without all its buffers the entry shows its image without effects.
       buffers.Free();
-      TheShowState.NoEffects = true;
+      session.State.NoEffects = true;
       return;
     }
   }
   for (int n = 1; n <= EFFECT_ROWS; ++n) {
-    if (EffectEnabled(n)) LockFrameBuffer(n);
+    if (EffectEnabled(session.State, n)) LockFrameBuffer(session, n);
   }
-  EntryObjects& objects = TheEntryObjects;
-  RealizeImagePalette(objects.WindowDC);
-  const HBITMAP old = TheFrameTable.At(1, 1);
-  const HBITMAP renewed = MakeFrameBitmap(image.ImageBits());
+  EntryObjects& objects = session.Objects;
+  RealizeImagePalette(image, objects.WindowDC);
+  const HBITMAP old = session.Frames.At(1, 1);
+  const HBITMAP renewed = MakeFrameBitmap(session, image.ImageBits());
   if (renewed == nullptr) return;  // the old one stays
-  for (auto& row : TheFrameTable.Frames) {
+  for (auto& row : session.Frames.Frames) {
     for (HBITMAP& cell : row) {
       if (cell == old) cell = renewed;
     }
   }
   // The step may have left the old bitmap selected; a selected bitmap
   // cannot be deleted.
-  FillCellInside(old);
+  FillCellInside(session, old);
   if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   if (old) DeleteObject(old);
 }
 
-void LockFrameBuffer(int effect) {
-  TheFrameBuffers.Lock(effect, TheLoadedImage.ImageBlock, TheLoadedImage.BitsOffset);
+void LockFrameBuffer(ShowSession& session, int effect) {
+  session.Buffers.Lock(effect, session.Image.ImageBlock, session.Image.BitsOffset);
 }
 
-void ComputeEffectFrame(HWND window) {
-  ShowState& show = TheShowState;
+void ComputeEffectFrame(ShowSession& session, HWND window) {
+  ShowState& show = session.State;
   if (show.ComputingEffect == 0) return;
-  const LoadedImage& image = TheLoadedImage;
+  const LoadedImage& image = session.Image;
+  FrameBuffers& buffers = session.Buffers;
   if (image.NotFound || image.TooLarge || !image.HasBlock) {
     show.ComputingEffect = 0;
     return;
@@ -135,8 +134,8 @@ void ComputeEffectFrame(HWND window) {
   for (std::int32_t y = 1; y <= pass.Rows(); ++y) {
     for (int n = 1; n <= EFFECT_ROWS; ++n) {
       // Only a buffer that was allocated is ever written.
-      if (EffectEnabled(n) && TheFrameBuffers.Present(n)) {
-        pass.ComputeRow(n, y, TheFrameBuffers.Pixels(n, image.BitsOffset));
+      if (EffectEnabled(show, n) && buffers.Present(n)) {
+        pass.ComputeRow(n, y, buffers.Pixels(n, image.BitsOffset));
       }
     }
     WaitMessage();
@@ -145,20 +144,21 @@ void ComputeEffectFrame(HWND window) {
     // to no entry any more.
     if (show.ComputingEffect == 0) return;
   }
-  FinishEffectFrame(window);
+  FinishEffectFrame(session, window);
 }
 
-void FinishEffectFrame(HWND window) {
-  ShowState& show = TheShowState;
-  FrameTable& table = TheFrameTable;
+void FinishEffectFrame(ShowSession& session, HWND window) {
+  ShowState& show = session.State;
+  FrameTable& table = session.Frames;
+  FrameBuffers& buffers = session.Buffers;
   const HBITMAP first = table.At(1, 1);
   const int f = show.NextFrame;
   if (f >= 2 && f <= LAST_COMPUTED_FRAME) {
     for (int n = 1; n <= EFFECT_ROWS; ++n) {
       HBITMAP frame = nullptr;
-      if (EffectEnabled(n) && TheFrameBuffers.Present(n)) {
-        RealizeImagePalette(TheEntryObjects.WindowDC);
-        frame = MakeFrameBitmap(TheFrameBuffers.Pixels(n, TheLoadedImage.BitsOffset));
+      if (EffectEnabled(show, n) && buffers.Present(n)) {
+        RealizeImagePalette(session.Image, session.Objects.WindowDC);
+        frame = MakeFrameBitmap(session, buffers.Pixels(n, session.Image.BitsOffset));
       }
       // A frame that could not be made shows the image itself.
       table.At(n, f) = frame ? frame : first;
@@ -172,22 +172,22 @@ void FinishEffectFrame(HWND window) {
     for (int frame = 10; frame <= 15; ++frame) table.At(row, frame) = table.At(row, 18 - frame);
     table.At(row, 16) = table.At(row, 2);
   }
-  TheFrameBuffers.Free();
-  CopyRow(1, ACTIVE_ROW);
+  buffers.Free();
+  CopyRow(table, 1, ACTIVE_ROW);
   show.FrameCount = FRAMES_PER_CYCLE;
   show.ComputingEffect = 0;
   show.Holding = false;
   show.CycleStartTick = GetTickCount();
   show.EffectToStart = 0;
   for (int n = EFFECT_ROWS; n >= 1; --n) {
-    if (EffectEnabled(n)) show.EffectToStart = static_cast<std::int16_t>(n);
+    if (EffectEnabled(show, n)) show.EffectToStart = static_cast<std::int16_t>(n);
   }
-  StartEffect(window, show.EffectToStart);
-  ResetForAnimation(window);
-  if (!show.NoEffects) StartSecondsTimerIfDue(window);
+  StartEffect(session, window, show.EffectToStart);
+  ResetForAnimation(session, window);
+  if (!show.NoEffects) StartSecondsTimerIfDue(session, window);
 }
 
-void ReleaseEffectBuffers() {
-  TheFrameBuffers.Free();
-  TheShowState.ComputingEffect = 0;
+void ReleaseEffectBuffers(ShowSession& session) {
+  session.Buffers.Free();
+  session.State.ComputingEffect = 0;
 }

@@ -6,28 +6,29 @@
 
 #include "platform/kernel/WinTypes.h"
 #include "render/EffectId.h"
+#include "show/ShowSession.h"
 
 // Whether effect n (1 to 6) is on for the current entry: its flag is set
 // and the entry still has effects (an entry whose buffers could not be
 // had is treated as having none).
-bool EffectEnabled(int n);
+bool EffectEnabled(const ShowState& show, int n);
 
 // Shows effect n when its cycle is complete; otherwise begins preparing
 // the cycles of every enabled effect.
-void StartEffect(HWND window, int n);
+void StartEffect(ShowSession& session, HWND window, int n);
 // Allocates and prepares the buffers of the enabled effects and renews
 // the first-frame bitmap. When a buffer cannot be allocated the entry
 // gets no effects: every buffer is freed and nothing is ever computed.
-void PrepareEffectBuffers();
+void PrepareEffectBuffers(ShowSession& session);
 // Copies the loaded bitmap's headers into effect's buffer.
-void LockFrameBuffer(int effect);
+void LockFrameBuffer(ShowSession& session, int effect);
 // Computes frame NextFrame of every enabled effect, yielding to other
 // programs after each row of the pass (WaitMessage), then finishes it.
 // An entry ended while it yields ends the computation, unfinished.
-void ComputeEffectFrame(HWND window);
+void ComputeEffectFrame(ShowSession& session, HWND window);
 // Makes the bitmaps of frame NextFrame and moves on; after frame 9
 // completes the cycles and starts the animation.
-void FinishEffectFrame(HWND window);
+void FinishEffectFrame(ShowSession& session, HWND window);
 // Frees the frame buffers of a preparation that did not finish; the
 // computation ends with the entry.
-void ReleaseEffectBuffers();
+void ReleaseEffectBuffers(ShowSession& session);

@@ -3,12 +3,11 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 
-std::vector<ShowMessageLine> ShowMessageLines() {
-  const LoadedImage& image = TheLoadedImage;
+std::vector<ShowMessageLine> ShowMessageLines(const LoadedImage& image) {
   std::vector<ShowMessageLine> lines;
   if (image.TooLarge) {
     lines.push_back({10, " Bitmap is too large.  Height multiplied by width can not exceed 200,000"});
@@ -30,9 +29,9 @@ std::vector<ShowMessageLine> ShowMessageLines() {
   return lines;
 }
 
-void DrawMessages(HDC dc) {
+void DrawMessages(const LoadedImage& image, HDC dc) {
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  for (const ShowMessageLine& line : ShowMessageLines()) {
+  for (const ShowMessageLine& line : ShowMessageLines(image)) {
     TextOut(dc, 0, line.Y, line.Text.c_str(), static_cast<int>(line.Text.size()));
   }
 }

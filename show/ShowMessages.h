@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
+#include "show/ShowSession.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@ struct ShowMessageLine {
   std::string Text;
 };
 
-// The warning and error lines for the loaded entry, in drawing order.
-std::vector<ShowMessageLine> ShowMessageLines();
+// The warning and error lines for the loaded image, in drawing order.
+std::vector<ShowMessageLine> ShowMessageLines(const LoadedImage& image);
 
 // Writes those lines at x = 0 in the System font with dc's text colours.
 // Nothing is erased: the lines stay until the next clearing.
-void DrawMessages(HDC dc);
+void DrawMessages(const LoadedImage& image, HDC dc);

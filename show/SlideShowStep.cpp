@@ -15,7 +15,7 @@
 #include "show/EffectFrames.h"
 #include "render/Random.h"
 #include "show/ShowMessages.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -40,14 +40,13 @@ void Delete(Handle& handle) {
 
 }  // namespace
 
-void CentreCell() {
-  ShowState& show = TheShowState;
+void CentreCell(ShowState& show) {
   show.CellX = static_cast<std::int16_t>(show.ScreenRect.right / 2 - show.CellWidth / 2);
   show.CellY = static_cast<std::int16_t>(show.ScreenRect.bottom / 2 - show.CellHeight / 2);
 }
 
-void ClearScreen() {
-  FillRect(TheEntryObjects.WindowDC, &TheShowState.ScreenRect, TheLoadedImage.BackgroundBrush);
+void ClearScreen(const ShowSession& session) {
+  FillRect(session.Objects.WindowDC, &session.State.ScreenRect, session.Image.BackgroundBrush);
 }
 
 void RestartShowTimer(HWND window, UINT interval) {
@@ -60,29 +59,32 @@ void RestartWithDelay(HWND window) {
   RestartShowTimer(window, delay != 0 ? delay : static_cast<UINT>(Random(50) + 1));
 }
 
-void StartSecondsTimer(HWND window) {
-  TheShowRun.ElapsedSeconds = 0;
+void StartSecondsTimer(ShowSession& session, HWND window) {
+  session.Run.ElapsedSeconds = 0;
   KillTimer(window, SECONDS_TIMER);
   SetTimer(window, SECONDS_TIMER, 1000, nullptr);
 }
 
-void StartSecondsTimerIfDue(HWND window) {
+void StartSecondsTimerIfDue(ShowSession& session, HWND window) {
   // A lone image has nothing to give way to: it stays until the saver ends.
-  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheSession.SingleEntryTest) StartSecondsTimer(window);
+  if (TheShowSettings.Seconds > 0 && TheImageList.Count > 1 && !TheSession.SingleEntryTest) {
+    StartSecondsTimer(session, window);
+  }
 }
 
-void StartImageEntry(HWND window) {
+void StartImageEntry(ShowSession& session, HWND window) {
   ShowSettings& settings = TheShowSettings;
-  LoadedImage& image = TheLoadedImage;
-  ShowState& show = TheShowState;
-  EntryObjects& objects = TheEntryObjects;
+  LoadedImage& image = session.Image;
+  ShowState& show = session.State;
+  EntryObjects& objects = session.Objects;
+  FrameTable& table = session.Frames;
 
   Reseed();
   if (!TheStartupValues.IsMadeSaver && settings.UseBuiltInImage) {
     settings.Flip = settings.Twirl = settings.Invert = settings.Floating = true;
     settings.Centered = settings.LeftRight = false;
   }
-  TheFrameTable = FrameTable{};
+  table = FrameTable{};
   // A fresh record: every per-entry flag starts clear.
   image = LoadedImage{};
   image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
@@ -93,12 +95,12 @@ void StartImageEntry(HWND window) {
   objects.CellDC = CreateCompatibleDC(objects.WindowDC);
   image.TrueColourDisplay = GetDeviceCaps(objects.WindowDC, BITSPIXEL) > 8;
 
-  TheFrameTable.At(1, 1) = LoadImageBitmap(objects.WindowDC);
-  if (TheFrameTable.At(1, 1) == nullptr) image.NotFound = true;
+  table.At(1, 1) = LoadImageBitmap(image, objects.WindowDC);
+  if (table.At(1, 1) == nullptr) image.NotFound = true;
 
   show.FrameCount = 0;
   show.NoEffects = !AnyEffect();
-  if (!image.NotFound && ExceedsPixelLimit()) {
+  if (!image.NotFound && ExceedsPixelLimit(image)) {
     image.TooLarge = true;
   } else {
     image.TooLarge = false;
@@ -131,25 +133,26 @@ void MaybeChangeDrift(ShowState& show, const ShowSettings& settings) {
 
 // The entry's background with its messages, drawn on the first step
 // (CellX is -1 until then).
-void DrawBackgroundOnce(ShowState& show) {
-  show.CellX = 0;
-  CreateBackgroundBrush();
-  ClearScreen();
-  DrawMessages(TheEntryObjects.WindowDC);
+void DrawBackgroundOnce(ShowSession& session) {
+  session.State.CellX = 0;
+  CreateBackgroundBrush(session.Image);
+  ClearScreen(session);
+  DrawMessages(session.Image, session.Objects.WindowDC);
 }
 
 // The first step of an image that loaded: the background, the cell's and
 // the screen's off-screen bitmaps, a copy of the screen as the background
 // the cell moves over, and the image held in the middle.
-void FirstStep(ShowState& show, const RECT& screen) {
-  EntryObjects& objects = TheEntryObjects;
-  DrawBackgroundOnce(show);
+void FirstStep(ShowSession& session, const RECT& screen) {
+  ShowState& show = session.State;
+  EntryObjects& objects = session.Objects;
+  DrawBackgroundOnce(session);
   objects.CellBitmap = CreateCompatibleBitmap(objects.WindowDC, show.CellWidth, show.CellHeight);
   objects.BackgroundBitmap =
       CreateCompatibleBitmap(objects.WindowDC, screen.right - screen.left, screen.bottom - screen.top);
   SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   BitBlt(objects.ImageDC, 0, 0, screen.right, screen.bottom, objects.WindowDC, 0, 0, SRCCOPY);
-  CentreCell();
+  CentreCell(show);
   show.FrameCounter = 0;
   show.Holding = true;
 }
@@ -173,7 +176,7 @@ void DecideAtCycleStart(HWND window, ShowState& show) {
     int effect = 0;
     do {
       effect = Random(6) + 1;
-    } while (!EffectEnabled(effect));
+    } while (!EffectEnabled(show, effect));
     show.EffectToStart = static_cast<std::int16_t>(effect);
     RestartWithDelay(window);
   }
@@ -192,10 +195,11 @@ void AdvanceFrame(ShowState& show) {
 
 // While the cycles are being computed the image jumps to a random place
 // on a cleared screen at each step, as a sign of work going on.
-void JumpWhileComputing(ShowState& show, const RECT& screen) {
+void JumpWhileComputing(ShowSession& session, const RECT& screen) {
+  ShowState& show = session.State;
   show.FrameCounter = 1;
-  ClearScreen();
-  DrawMessages(TheEntryObjects.WindowDC);
+  ClearScreen(session);
+  DrawMessages(session.Image, session.Objects.WindowDC);
   show.CellX = static_cast<std::int16_t>(Random(screen.right / 2));
   show.CellY = static_cast<std::int16_t>(Random(screen.bottom));
 }
@@ -238,7 +242,8 @@ bool NoRoomToMove(int cellSize, int extent) {
 // to right starts a new line below at the right edge (at the top again
 // past the bottom), on a cleared screen. On an axis where the cell has no
 // room to move it stays centred, the picture wholly on the screen.
-void DriftAndBounce(ShowState& show, const ShowSettings& settings, const RECT& screen) {
+void DriftAndBounce(ShowSession& session, const ShowSettings& settings, const RECT& screen) {
+  ShowState& show = session.State;
   show.CellX = static_cast<std::int16_t>(show.CellX + show.StepX);
   show.CellY = static_cast<std::int16_t>(show.CellY + show.StepY);
   const bool pinX = NoRoomToMove(show.CellWidth, screen.right);
@@ -262,7 +267,7 @@ void DriftAndBounce(ShowState& show, const ShowSettings& settings, const RECT& s
       if (show.CellY + show.CellHeight > screen.bottom) show.CellY = 0;
       if (pinY) show.CellY = static_cast<std::int16_t>(screen.bottom / 2 - show.CellHeight / 2);
       show.CellX = 0;
-      ClearScreen();
+      ClearScreen(session);
     }
   }
   if (show.CellY + show.CellHeight > screen.bottom && !pinY) {
@@ -290,8 +295,7 @@ std::array<RECT, 4> CellBorderStrips(const ShowState& show) {
 // The background at the cell's place into the cell: only its border when
 // the frame drawn next covers the rest, which saves copying a whole
 // picture's worth of pixels every step.
-void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
-  const EntryObjects& objects = TheEntryObjects;
+void CopyBackgroundIntoCell(const ShowState& show, const EntryObjects& objects, bool borderOnly) {
   if (!borderOnly) {
     BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
     return;
@@ -304,13 +308,13 @@ void CopyBackgroundIntoCell(const ShowState& show, bool borderOnly) {
 
 }  // namespace
 
-void FillCellInside(HBITMAP going) {
-  EntryObjects& objects = TheEntryObjects;
+void FillCellInside(ShowSession& session, HBITMAP going) {
+  EntryObjects& objects = session.Objects;
   const HBITMAP frame = objects.CellInsideFrame;
   if (frame == nullptr || (going != nullptr && going != frame)) return;
   objects.CellInsideFrame = nullptr;
   if (objects.CellDC == nullptr || objects.ImageDC == nullptr || objects.CellBitmap == nullptr) return;
-  const ShowState& show = TheShowState;
+  const ShowState& show = session.State;
   SelectObject(objects.CellDC, objects.CellBitmap);
   SelectObject(objects.ImageDC, frame);
   BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
@@ -324,18 +328,19 @@ namespace {
 // its own trail. A frame that covers the cell's inside goes straight onto
 // the screen beside the cell's border; any other is drawn into the cell
 // and the cell onto the screen.
-void DrawCell(ShowState& show, int frame) {
-  EntryObjects& objects = TheEntryObjects;
+void DrawCell(ShowSession& session, int frame) {
+  ShowState& show = session.State;
+  EntryObjects& objects = session.Objects;
   // A compressed bitmap has no effect frames.
-  if (TheLoadedImage.ColourCount == 3) frame = 1;
-  HBITMAP drawn = TheFrameTable.At(ACTIVE_ROW, frame >= 1 && frame <= FRAMES_PER_CYCLE ? frame : 1);
+  if (session.Image.ColourCount == 3) frame = 1;
+  HBITMAP drawn = session.Frames.At(ACTIVE_ROW, frame >= 1 && frame <= FRAMES_PER_CYCLE ? frame : 1);
   SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   SelectObject(objects.CellDC, objects.CellBitmap);
-  RealizeImagePalette(objects.WindowDC);
+  RealizeImagePalette(session.Image, objects.WindowDC);
   const bool covers = CoversCellInside(drawn, show);
   // Only a frame that covers the inside leaves the cell's own inside unread.
-  if (!covers) FillCellInside();
-  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, covers);
+  if (!covers) FillCellInside(session);
+  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, objects, covers);
   show.FirstDraw = false;
   const int width = show.CellWidth;
   const int height = show.CellHeight;
@@ -361,11 +366,11 @@ void DrawCell(ShowState& show, int frame) {
 
 }  // namespace
 
-void StepShow(HWND window) {
-  ShowState& show = TheShowState;
-  const LoadedImage& image = TheLoadedImage;
+void StepShow(ShowSession& session, HWND window) {
+  ShowState& show = session.State;
+  const LoadedImage& image = session.Image;
   const ShowSettings& settings = TheShowSettings;
-  if (TheShowRun.ShowEnding) return;
+  if (session.Run.ShowEnding) return;
 
   MaybeChangeDrift(show, settings);
   GetClientRect(window, &show.ScreenRect);
@@ -374,28 +379,28 @@ void StepShow(HWND window) {
   // An image that could not be shown leaves only its background and
   // message, drawn once.
   if (image.NotFound || image.TooLarge) {
-    if (show.CellX == -1) DrawBackgroundOnce(show);
+    if (show.CellX == -1) DrawBackgroundOnce(session);
     return;
   }
 
   BITMAP frameOne{};
-  GetObject(TheFrameTable.At(ACTIVE_ROW, 1), sizeof frameOne, &frameOne);
+  GetObject(session.Frames.At(ACTIVE_ROW, 1), sizeof frameOne, &frameOne);
   show.CellWidth = static_cast<std::int16_t>(frameOne.bmWidth + 4);
   show.CellHeight = static_cast<std::int16_t>(frameOne.bmHeight + 4);
-  if (show.CellX == -1) FirstStep(show, screen);
+  if (show.CellX == -1) FirstStep(session, screen);
 
   if (show.FrameCounter == 1) DecideAtCycleStart(window, show);
   AdvanceFrame(show);
-  if (!show.FramesReady && !show.FirstDraw && !show.NoEffects) JumpWhileComputing(show, screen);
+  if (!show.FramesReady && !show.FirstDraw && !show.NoEffects) JumpWhileComputing(session, screen);
   HoldAndCycle(window, show);
   const int frame = show.FrameCounter & 0xFF;
-  DriftAndBounce(show, settings, screen);
-  DrawCell(show, frame);
+  DriftAndBounce(session, settings, screen);
+  DrawCell(session, frame);
 }
 
-void ReleaseImageEntry() {
-  LoadedImage& image = TheLoadedImage;
-  EntryObjects& objects = TheEntryObjects;
+void ReleaseImageEntry(ShowSession& session) {
+  LoadedImage& image = session.Image;
+  EntryObjects& objects = session.Objects;
   // The memory DCs go first, so nothing they hold is selected when the
   // bitmaps are deleted.
   if (objects.ImageDC) DeleteDC(objects.ImageDC);
@@ -411,26 +416,26 @@ void ReleaseImageEntry() {
   std::set<HBITMAP> distinct;
   for (int row = 1; row <= EFFECT_ROWS; ++row) {
     for (int frame = 1; frame <= 9; ++frame) {
-      if (HBITMAP b = TheFrameTable.At(row, frame)) distinct.insert(b);
+      if (HBITMAP b = session.Frames.At(row, frame)) distinct.insert(b);
     }
   }
   for (HBITMAP b : distinct) DeleteObject(b);
-  TheFrameTable = FrameTable{};
-  ReleaseEffectBuffers();
+  session.Frames = FrameTable{};
+  ReleaseEffectBuffers(session);
 
   Delete(objects.BackgroundBitmap);
   Delete(objects.CellBitmap);
   objects.CellInsideFrame = nullptr;
 }
 
-void EndShownEntry(HWND window, bool isMovie) {
+void EndShownEntry(ShowSession& session, HWND window, bool isMovie) {
   if (window) {
     KillTimer(window, SHOW_TIMER);
     KillTimer(window, SECONDS_TIMER);
   }
-  if (TheEntryObjects.WindowDC) ReleaseDC(window, TheEntryObjects.WindowDC);
-  TheEntryObjects.WindowDC = nullptr;
-  if (TheLoadedImage.BackgroundBrush) DeleteObject(TheLoadedImage.BackgroundBrush);
-  TheLoadedImage.BackgroundBrush = nullptr;
-  if (!isMovie) ReleaseImageEntry();
+  EntryObjects& objects = session.Objects;
+  if (objects.WindowDC) ReleaseDC(window, objects.WindowDC);
+  objects.WindowDC = nullptr;
+  Delete(session.Image.BackgroundBrush);
+  if (!isMovie) ReleaseImageEntry(session);
 }

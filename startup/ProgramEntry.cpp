@@ -9,7 +9,6 @@
 #include "movie/MovieState.h"
 #include "saverfile/ImageList.h"
 #include "session/Session.h"
-#include "show/ShowRecords.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -54,7 +53,7 @@ void GiveStartValues() {
 
 int RunPasses() {
   for (;;) {
-    TheShowRun.ShowEnding = false;
+    ProgramShowSession().Run.ShowEnding = false;
     if (TheImageList.Count > 0 && !TheSession.SingleEntryTest) ParseCurrentEntry();
     TheShowSettings.UseBuiltInImage = TheShowSettings.ImagePath.empty();
 

@@ -4,10 +4,10 @@
 #include "movie/MovieState.h"
 #include "render/Random.h"
 #include "saver/SaverState.h"
+#include "saver/SlideShowWindow.h"
 #include "saverfile/ProgramRecords.h"
 #include "session/SessionRecords.h"
 #include "show/PhotoPrefetch.h"
-#include "show/ShowRecords.h"
 
 void ResetProgramRecords() {
   // A decode still running for the run before is waited for first: it
@@ -16,7 +16,7 @@ void ResetProgramRecords() {
   SetPrefetchDecoder(nullptr);
   ResetSaverFileRecords();
   ResetSessionRecords();
-  ResetShowRecords();
+  ResetShowSession(ProgramShowSession());
   ResetMovieRecords();
   ResetSaverRecords();
   ResetMakerState();

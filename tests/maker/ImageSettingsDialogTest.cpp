@@ -14,7 +14,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Input.h"
 #include "platform/user/WindowDC.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "tests/maker/MakerFixture.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "show/PhotoPrefetch.h"
 #include "saverfile/ParseEntry.h"
 #include "show/ShowMessages.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "tests/support/ShowFixture.h"
 #include "tests/support/WithoutFfmpeg.h"
@@ -58,7 +58,7 @@ class PhotoLoaderTest : public testsupport::ShowFixture {
   }
   std::int32_t HeaderField(std::size_t at) const {
     std::int32_t v = 0;
-    std::memcpy(&v, TheLoadedImage.ImageBlock.data() + at, 4);
+    std::memcpy(&v, Show.Image.ImageBlock.data() + at, 4);
     return v;
   }
 };
@@ -78,13 +78,13 @@ TEST_F(PhotoLoaderTest, TheFirstBytesDecideNotTheName) {
       {"text.jpg", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'p', 'h', 'o', 't', 'o', 's', '!', '!', '!'}, false, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    TheLoadedImage = LoadedImage{};
-    ASSERT_EQ(ReadImageFile(Write(c.Name, c.File)), c.Read) << c.Name;
+    Show.Image = LoadedImage{};
+    ASSERT_EQ(ReadImageFile(Show.Image, Write(c.Name, c.File)), c.Read) << c.Name;
     if (!c.Read) continue;
-    EXPECT_EQ(TheLoadedImage.BitCount, c.BitCount) << c.Name;
+    EXPECT_EQ(Show.Image.BitCount, c.BitCount) << c.Name;
     EXPECT_EQ(HeaderField(4), c.Width) << c.Name;
     EXPECT_EQ(HeaderField(8), c.Height) << c.Name;
-    EXPECT_FALSE(ExceedsPixelLimit()) << c.Name;
+    EXPECT_FALSE(ExceedsPixelLimit(Show.Image)) << c.Name;
   }
 }
 
@@ -96,8 +96,8 @@ TEST_F(PhotoLoaderTest, AStoredPhotoIsReadFromTheSaverWithTheFilesAfterIt) {
   program.insert(program.end(), jpeg.begin(), jpeg.end());
   program.insert(program.end(), bmp.begin(), bmp.end());
   const std::string path = Write("program", program);
-  ASSERT_TRUE(ReadImage({path, 500, static_cast<std::int64_t>(program.size()) - 500}));
-  EXPECT_EQ(TheLoadedImage.BitCount, 24);
+  ASSERT_TRUE(ReadImage(Show.Image, {path, 500, static_cast<std::int64_t>(program.size()) - 500}));
+  EXPECT_EQ(Show.Image.BitCount, 24);
   EXPECT_EQ(HeaderField(4), 64);
 }
 
@@ -135,9 +135,9 @@ TEST_F(PhotoLoaderTest, TheNextEntrysPhotoIsDecodedAheadForItsOwnBackgroundOnly)
   EXPECT_FALSE(TakePrefetchedPhoto(second, target, &ahead, &error));
   // The entry's start takes it when it fits, and reads the same picture.
   PrefetchPhoto(second, target);
-  TheLoadedImage = LoadedImage{};
-  ASSERT_TRUE(ReadImage(second));
-  EXPECT_EQ(TheLoadedImage.ImageBlock, direct);
+  Show.Image = LoadedImage{};
+  ASSERT_TRUE(ReadImage(Show.Image, second));
+  EXPECT_EQ(Show.Image.ImageBlock, direct);
   EXPECT_FALSE(TakePrefetchedPhoto(second, target, &ahead, &error)) << "the start took it";
 
   // A damaged photo ends as damaged; a bitmap is left to the entry's start.
@@ -165,12 +165,12 @@ TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground)
   TheShowSettings.BackColor = {0, 0, 128};
   TheShowSettings.Centered = true;
   TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
-  TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
-  StartImageEntry(window.HWindow);
-  ASSERT_FALSE(TheLoadedImage.NotFound);
-  ASSERT_FALSE(TheLoadedImage.TooLarge);
-  StartEffect(window.HWindow, TheShowState.EffectToStart);
-  StepShow(window.HWindow);
+  Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+  StartImageEntry(Show, window.HWindow);
+  ASSERT_FALSE(Show.Image.NotFound);
+  ASSERT_FALSE(Show.Image.TooLarge);
+  StartEffect(Show, window.HWindow, Show.State.EffectToStart);
+  StepShow(Show, window.HWindow);
   PumpUntil(0);
   EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 80, 120)), {255, 0, 0}));
   EXPECT_TRUE(Near(Rgb(ScreenPixel(160 + 240, 120)), {255, 255, 0}));
@@ -205,16 +205,16 @@ TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsTh
     TheShowSettings.ImagePath = Write(c.Name, c.File);
     TheShowSettings.BackColor = {back[0], back[1], back[2]};
     TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
-    TheLoadedImage = LoadedImage{};
-    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
-    StartImageEntry(window.HWindow);
-    ASSERT_FALSE(TheLoadedImage.NotFound) << c.Name;
-    EXPECT_EQ(TheLoadedImage.TooLarge, c.Width == 0) << c.Name;
-    StartEffect(window.HWindow, TheShowState.EffectToStart);
-    StepShow(window.HWindow);
+    Show.Image = LoadedImage{};
+    Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    StartImageEntry(Show, window.HWindow);
+    ASSERT_FALSE(Show.Image.NotFound) << c.Name;
+    EXPECT_EQ(Show.Image.TooLarge, c.Width == 0) << c.Name;
+    StartEffect(Show, window.HWindow, Show.State.EffectToStart);
+    StepShow(Show, window.HWindow);
     PumpUntil(0);
     if (c.Width == 0) {
-      const auto lines = ShowMessageLines();
+      const auto lines = ShowMessageLines(Show.Image);
       ASSERT_FALSE(lines.empty());
       EXPECT_EQ(lines[0].Text, " Bitmap is too large.  Height multiplied by width can not exceed 200,000");
       EndImageEntry(window.HWindow);
@@ -232,11 +232,11 @@ TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsTh
     }
     // Drifting up and down, the picture as high as the screen keeps its
     // top and bottom rows on it.
-    TheShowState.StepY = 2;
+    Show.State.StepY = 2;
     for (int step = 0; step < 3 && c.Top == 0; ++step) {
-      StepShow(window.HWindow);
+      StepShow(Show, window.HWindow);
       PumpUntil(0);
-      const int x = TheShowState.CellX + 2 + c.Width / 4;
+      const int x = Show.State.CellX + 2 + c.Width / 4;
       EXPECT_TRUE(Near(Rgb(ScreenPixel(x, c.Top)), {255, 255, 0})) << c.Name << " step " << step;
       EXPECT_TRUE(Near(Rgb(ScreenPixel(x, bottom)), {255, 0, 0})) << c.Name << " step " << step;
     }
@@ -260,15 +260,15 @@ TEST_F(PhotoLoaderTest, APhotoWithEffectsIsFittedSoItsFramesStayWithinTheirBudge
     bool* flags[] = {&TheShowSettings.Flip,    &TheShowSettings.Twirl, &TheShowSettings.Invert,
                      &TheShowSettings.FadeOut, &TheShowSettings.Wipe,  &TheShowSettings.DropOut};
     for (int i = 0; i < 6; ++i) *flags[i] = i < effects;
-    TheLoadedImage = LoadedImage{};
-    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
-    StartImageEntry(window.HWindow);
-    ASSERT_FALSE(TheLoadedImage.NotFound) << effects;
+    Show.Image = LoadedImage{};
+    Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    StartImageEntry(Show, window.HWindow);
+    ASSERT_FALSE(Show.Image.NotFound) << effects;
     // The block's information header: its width and height.
     std::int32_t width = 0, height = 0;
-    ASSERT_GE(TheLoadedImage.ImageBlock.size(), 12u);
-    std::memcpy(&width, TheLoadedImage.ImageBlock.data() + 4, 4);
-    std::memcpy(&height, TheLoadedImage.ImageBlock.data() + 8, 4);
+    ASSERT_GE(Show.Image.ImageBlock.size(), 12u);
+    std::memcpy(&width, Show.Image.ImageBlock.data() + 4, 4);
+    std::memcpy(&height, Show.Image.ImageBlock.data() + 8, 4);
     height = std::abs(height);
     if (effects <= 2) {
       EXPECT_EQ(std::make_pair(width, height), std::make_pair(1440, 1080)) << effects;
@@ -300,11 +300,11 @@ TEST_F(PhotoLoaderTest, WithoutFfmpegAPhotoIsNotFoundOnceSaidAndABitmapStillShow
     for (const auto& c : cases) {
       TheShowSettings = ShowSettings{};
       TheShowSettings.ImagePath = Write(c.Name, c.File);
-      TheLoadedImage = LoadedImage{};
-      TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
-      StartImageEntry(window.HWindow);
-      EXPECT_EQ(TheLoadedImage.NotFound, !c.Shown) << c.Name;
-      const auto lines = ShowMessageLines();
+      Show.Image = LoadedImage{};
+      Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+      StartImageEntry(Show, window.HWindow);
+      EXPECT_EQ(Show.Image.NotFound, !c.Shown) << c.Name;
+      const auto lines = ShowMessageLines(Show.Image);
       if (!c.Shown) {
         EXPECT_EQ(lines.empty() ? "" : lines[0].Text, " Can not find: " + Dir.File(c.Name) + "!") << c.Name;
       }
@@ -316,9 +316,9 @@ TEST_F(PhotoLoaderTest, WithoutFfmpegAPhotoIsNotFoundOnceSaidAndABitmapStillShow
   EXPECT_EQ(errors.find("glimmer: FFmpeg is not available: "), 0u) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   // The same photo decodes once FFmpeg is there.
-  TheLoadedImage = LoadedImage{};
-  EXPECT_TRUE(ReadImageFile(Dir.File("quad.jpg")));
-  EXPECT_EQ(TheLoadedImage.BitCount, 24);
+  Show.Image = LoadedImage{};
+  EXPECT_TRUE(ReadImageFile(Show.Image, Dir.File("quad.jpg")));
+  EXPECT_EQ(Show.Image.BitCount, 24);
 }
 
 }  // namespace

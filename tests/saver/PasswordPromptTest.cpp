@@ -48,7 +48,7 @@ void LookNow(HWND, UINT, UINT id, DWORD) {
   look.PromptUp = active != nullptr && active != saverWindow && active == ThePasswordState.PromptWindow;
   look.Caption = GetWindowTitle(active);
   GetCursorPos(&look.Cursor);
-  look.CellX = TheShowState.CellX;
+  look.CellX = ProgramShowSession().State.CellX;
   if (look.PromptUp) {
     RECT r;
     GetWindowRect(active, &r);

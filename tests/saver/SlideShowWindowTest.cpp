@@ -84,7 +84,7 @@ TEST_F(SlideShowWindowTest, AMissingImageShowsWhereItWasLookedForAndStays) {
   StartSaver();
   PumpUntil(5000);
   EXPECT_EQ(TheShowSettings.ImagePath, Dir.File("gone.bmp"));
-  const auto lines = ShowMessageLines();
+  const auto lines = ShowMessageLines(Show.Image);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Y, 10);
   EXPECT_EQ(lines[0].Text, " Can not find: " + Dir.File("gone.bmp") + "!");
@@ -168,11 +168,11 @@ TEST_F(SlideShowWindowTest, APaintAfterTheEndRequestDrawsNothing) {
   PumpUntil(200);
   // Paint a marker, then ask for a repaint after the end was decided.
   ScreenFramebuffer().Row(5)[5] = Screen(1, 2, 3);
-  TheShowRun.ShowEnding = true;
+  Show.Run.ShowEnding = true;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
   EXPECT_EQ(ScreenPixel(5, 5), Screen(1, 2, 3));
-  TheShowRun.ShowEnding = false;
+  Show.Run.ShowEnding = false;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
   EXPECT_NE(ScreenPixel(5, 5), Screen(1, 2, 3));

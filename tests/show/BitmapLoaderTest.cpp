@@ -5,7 +5,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/user/WindowDC.h"
 #include "show/ShowMessages.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "tests/support/ShowFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ class BitmapLoaderTest : public testsupport::ShowFixture {
  protected:
   // Loads the current entry as the show does; true when a bitmap came back.
   bool Load() {
-    TheLoadedImage = LoadedImage{};
-    TheLoadedImage.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
+    Show.Image = LoadedImage{};
+    Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
     HDC dc = GetWindowDC(nullptr);
-    HBITMAP bitmap = LoadImageBitmap(dc);
+    HBITMAP bitmap = LoadImageBitmap(Show.Image, dc);
     ReleaseDC(nullptr, dc);
     return bitmap != nullptr;
   }
@@ -108,7 +108,7 @@ TEST_F(BitmapLoaderTest, BrokenBitmapsAreNotFoundAndNothingIsReadOutsideThem) {
     TheShowSettings.ImagePath = Write("case.bmp", bytes);
     EXPECT_EQ(Load(), c.Loads) << c.Name;
     if (c.Loads) {
-      EXPECT_LE(TheLoadedImage.BitsOffset, TheLoadedImage.DibSize) << c.Name;
+      EXPECT_LE(Show.Image.BitsOffset, Show.Image.DibSize) << c.Name;
     }
   }
 }
@@ -141,8 +141,8 @@ TEST_F(BitmapLoaderTest, AStoredExtentThatCannotHoldABitmapIsNotFound) {
     const bool whole = std::string(c.Name) == "whole";
     EXPECT_EQ(Load(), whole) << c.Name;
     if (!whole) {
-      ASSERT_FALSE(ShowMessageLines().empty()) << c.Name;
-      EXPECT_EQ(ShowMessageLines()[0].Text, " Can not find: stored.bmp!") << c.Name;
+      ASSERT_FALSE(ShowMessageLines(Show.Image).empty()) << c.Name;
+      EXPECT_EQ(ShowMessageLines(Show.Image)[0].Text, " Can not find: stored.bmp!") << c.Name;
     }
   }
 }
@@ -172,9 +172,9 @@ TEST_F(BitmapLoaderTest, PaletteCountsAndTheSizeRule) {
     TheShowSettings = ShowSettings{};
     TheShowSettings.ImagePath = Write("case.bmp", bytes);
     ASSERT_TRUE(Load()) << c.Name;
-    EXPECT_EQ(TheLoadedImage.ColourCount, c.ColourCount) << c.Name;
-    EXPECT_EQ(TheLoadedImage.BitsOffset, 40u + 4u * (c.ClrUsed ? c.ClrUsed : 256u)) << c.Name;
-    EXPECT_EQ(ExceedsPixelLimit(), c.TooLarge) << c.Name;
+    EXPECT_EQ(Show.Image.ColourCount, c.ColourCount) << c.Name;
+    EXPECT_EQ(Show.Image.BitsOffset, 40u + 4u * (c.ClrUsed ? c.ClrUsed : 256u)) << c.Name;
+    EXPECT_EQ(ExceedsPixelLimit(Show.Image), c.TooLarge) << c.Name;
   }
 }
 

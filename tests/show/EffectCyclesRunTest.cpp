@@ -42,27 +42,27 @@ class EffectCyclesRunTest : public testsupport::SaverRunFixture {
   }
   // Runs the show until the cycles are complete; false when they never are.
   bool PumpUntilFramesReady() {
-    PumpUntil(5000, {.Done = [] { return TheShowState.FramesReady; }});
-    return TheShowState.FramesReady;
+    PumpUntil(5000, {.Done = [this] { return Show.State.FramesReady; }});
+    return Show.State.FramesReady;
   }
 };
 
 TEST_F(EffectCyclesRunTest, WithEveryEffectOnTheFirstCycleShownIsTwirl) {
   StartSaverOn(",,Flip,Twirl,Invert,FadeOut,Wipe,DropOut,Floating");
   ASSERT_TRUE(PumpUntilFramesReady());
-  EXPECT_EQ(TheFrameTable.Frames[ACTIVE_ROW], TheFrameTable.Frames[1]);
-  for (int row = 1; row <= EFFECT_ROWS; ++row) EXPECT_NE(TheFrameTable.At(row, 2), TheFrameTable.At(1, 1)) << row;
+  EXPECT_EQ(Show.Frames.Frames[ACTIVE_ROW], Show.Frames.Frames[1]);
+  for (int row = 1; row <= EFFECT_ROWS; ++row) EXPECT_NE(Show.Frames.At(row, 2), Show.Frames.At(1, 1)) << row;
   EndSaver();
 }
 
 TEST_F(EffectCyclesRunTest, WithTwirlAndFadeOutTheOtherRowsHoldTheFirstFrameInEveryFrame) {
   StartSaverOn(",,Twirl,FadeOut,Floating");
   PumpUntil(60);  // the first tick: preparation
-  EXPECT_EQ(TheFrameBuffers.HeldBytes(), 2 * TheLoadedImage.ImageBlock.size());
+  EXPECT_EQ(Show.Buffers.HeldBytes(), 2 * Show.Image.ImageBlock.size());
   ASSERT_TRUE(PumpUntilFramesReady());
   for (int row : {2, 3, 5, 6}) {
     for (int frame = 1; frame <= 16; ++frame) {
-      EXPECT_EQ(TheFrameTable.At(row, frame), TheFrameTable.At(1, 1)) << row << "," << frame;
+      EXPECT_EQ(Show.Frames.At(row, frame), Show.Frames.At(1, 1)) << row << "," << frame;
     }
   }
   EndSaver();
@@ -74,18 +74,18 @@ TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAft
   const int centreY = 240 - 34 / 2;
   PumpUntil(60);
   int away = 0;
-  while (!TheShowState.FramesReady && PlatformClock().Now() < 2000) {
+  while (!Show.State.FramesReady && PlatformClock().Now() < 2000) {
     PumpUntil(PlatformClock().Now() + 5);
-    if (TheShowState.FramesReady || (TheShowState.CellX == centreX && TheShowState.CellY == centreY)) continue;
+    if (Show.State.FramesReady || (Show.State.CellX == centreX && Show.State.CellY == centreY)) continue;
     ++away;
     // Frame 1 where the cell went: its top-left pixel is grey 29.
-    EXPECT_EQ(ScreenPixel(TheShowState.CellX + 2, TheShowState.CellY + 2), Screen(29, 29, 29));
+    EXPECT_EQ(ScreenPixel(Show.State.CellX + 2, Show.State.CellY + 2), Screen(29, 29, 29));
   }
-  ASSERT_TRUE(TheShowState.FramesReady);
+  ASSERT_TRUE(Show.State.FramesReady);
   EXPECT_GT(away, 0);
   // Centred, then moved by the first step of 1 to the right.
-  EXPECT_EQ(TheShowState.CellX, centreX + 1);
-  EXPECT_EQ(TheShowState.CellY, centreY);
+  EXPECT_EQ(Show.State.CellX, centreX + 1);
+  EXPECT_EQ(Show.State.CellY, centreY);
   // Frame 1 in the cell: the top row on the screen is the bitmap's last.
   for (int x : {0, 17, 39}) {
     for (int y : {0, 11, 29}) {
@@ -99,9 +99,9 @@ TEST_F(EffectCyclesRunTest, TheImageHopsWhileItsFramesArePreparedAndIsCentredAft
   bool turned = false;
   for (int step = 0; step < 200 && !turned; ++step) {
     PumpUntil(PlatformClock().Now() + 55);
-    const int frame = TheShowState.FrameCounter & 0xFF;
+    const int frame = Show.State.FrameCounter & 0xFF;
     if (frame >= 2 && frame <= 16) {
-      turned = ScreenPixel(TheShowState.CellX + 2, TheShowState.CellY + 2) == Screen(0, 0, 0);
+      turned = ScreenPixel(Show.State.CellX + 2, Show.State.CellY + 2) == Screen(0, 0, 0);
     }
   }
   EXPECT_TRUE(turned);
@@ -124,11 +124,11 @@ TEST_F(EffectCyclesRunTest, AResizeWhileAFrameIsComputedStartsTheCyclesAfresh) {
   EXPECT_EQ(errors, "");
   ASSERT_TRUE(ready);
   for (int frame = 2; frame <= 9; ++frame) {
-    EXPECT_NE(TheFrameTable.At(Twirl, frame), nullptr) << frame;
-    EXPECT_NE(TheFrameTable.At(Twirl, frame), TheFrameTable.At(Twirl, 1)) << frame;
+    EXPECT_NE(Show.Frames.At(Twirl, frame), nullptr) << frame;
+    EXPECT_NE(Show.Frames.At(Twirl, frame), Show.Frames.At(Twirl, 1)) << frame;
   }
-  EXPECT_EQ(TheShowState.CellWidth, 44);
-  EXPECT_EQ(TheShowState.CellHeight, 34);
+  EXPECT_EQ(Show.State.CellWidth, 44);
+  EXPECT_EQ(Show.State.CellHeight, 34);
   EndSaver();
 }
 
@@ -141,10 +141,10 @@ TEST_F(EffectCyclesRunTest, AnEndDuringPreparationFreesTheBuffersAndEveryObject)
   key.VirtualKey = 'Q';
   Fake->Add(200, key);
   EXPECT_EQ(RunPasses(), 0);
-  EXPECT_FALSE(TheShowState.FramesReady);
-  EXPECT_GT(TheShowState.NextFrame, 2);
-  EXPECT_LE(TheShowState.NextFrame, 9);
-  EXPECT_EQ(TheFrameBuffers.HeldBytes(), 0u);
+  EXPECT_FALSE(Show.State.FramesReady);
+  EXPECT_GT(Show.State.NextFrame, 2);
+  EXPECT_LE(Show.State.NextFrame, 9);
+  EXPECT_EQ(Show.Buffers.HeldBytes(), 0u);
   EXPECT_EQ(GdiLiveObjectCount(), objects);
   EXPECT_EQ(GdiLiveDCCount(), dcs);
 }

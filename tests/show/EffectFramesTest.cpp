@@ -9,7 +9,7 @@
 #include "platform/user/WindowDC.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "tests/support/ShowFixture.h"
 
@@ -51,22 +51,22 @@ class EffectFramesTest : public testsupport::ShowFixture {
     TheShowSettings.Wipe = e.Wipe;
     TheShowSettings.DropOut = e.DropOut;
     TheImageList.Count = 2;
-    StartImageEntry(Window());
+    StartImageEntry(Show, Window());
   }
   // One tick of timer 1 as the saver window handles it.
   void Tick() {
-    if (TheShowState.EffectToStart > 0) {
-      StartEffect(Window(), TheShowState.EffectToStart);
-    } else if (TheShowState.ComputingEffect > 0) {
-      ComputeEffectFrame(Window());
+    if (Show.State.EffectToStart > 0) {
+      StartEffect(Show, Window(), Show.State.EffectToStart);
+    } else if (Show.State.ComputingEffect > 0) {
+      ComputeEffectFrame(Show, Window());
     }
-    StepShow(Window());
+    StepShow(Show, Window());
   }
   HWND Window() const { return window_.HWindow; }
-  static HBITMAP At(int row, int frame) { return TheFrameTable.At(row, frame); }
-  static int PresentBuffers() {
+  HBITMAP At(int row, int frame) { return Show.Frames.At(row, frame); }
+  int PresentBuffers() {
     int present = 0;
-    for (int n = 1; n <= EFFECT_ROWS; ++n) present += TheFrameBuffers.Present(n);
+    for (int n = 1; n <= EFFECT_ROWS; ++n) present += Show.Buffers.Present(n);
     return present;
   }
 
@@ -78,16 +78,16 @@ class EffectFramesTest : public testsupport::ShowFixture {
 TEST_F(EffectFramesTest, CyclesRunOutToFrameNineAndBackAndDisabledRowsHoldTheImage) {
   Start({.Twirl = true, .FadeOut = true});
   Tick();  // prepares the buffers
-  EXPECT_TRUE(TheFrameBuffers.Present(Twirl));
-  EXPECT_TRUE(TheFrameBuffers.Present(FadeOut));
+  EXPECT_TRUE(Show.Buffers.Present(Twirl));
+  EXPECT_TRUE(Show.Buffers.Present(FadeOut));
   EXPECT_EQ(PresentBuffers(), 2);
   for (int frame = 2; frame <= 9; ++frame) {
-    EXPECT_FALSE(TheShowState.FramesReady);
-    EXPECT_EQ(TheShowState.NextFrame, frame);
+    EXPECT_FALSE(Show.State.FramesReady);
+    EXPECT_EQ(Show.State.NextFrame, frame);
     Tick();
   }
-  ASSERT_TRUE(TheShowState.FramesReady);
-  EXPECT_EQ(TheShowState.FrameCount, 16);
+  ASSERT_TRUE(Show.State.FramesReady);
+  EXPECT_EQ(Show.State.FrameCount, 16);
   EXPECT_EQ(PresentBuffers(), 0);
   const HBITMAP first = At(1, 1);
   const int order[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -134,19 +134,19 @@ TEST_F(EffectFramesTest, PreparingRenewsTheFirstFrameBitmapInEveryCellAndDeletes
 TEST_F(EffectFramesTest, ABufferThatCannotBeHadLeavesTheEntryWithoutEffects) {
   Start({.Twirl = true, .Flip = true, .Invert = true});
   // Room for one buffer and a half: the second allocation fails.
-  TheFrameBuffers.ByteLimit = TheLoadedImage.ImageBlock.size() * 3 / 2;
-  TheShowRun.ElapsedSeconds = 3;
+  Show.Buffers.ByteLimit = Show.Image.ImageBlock.size() * 3 / 2;
+  Show.Run.ElapsedSeconds = 3;
   Tick();
-  EXPECT_TRUE(TheShowState.NoEffects);
+  EXPECT_TRUE(Show.State.NoEffects);
   EXPECT_EQ(PresentBuffers(), 0);
-  EXPECT_FALSE(EffectEnabled(Twirl));
-  EXPECT_EQ(TheShowRun.ElapsedSeconds, 0);  // its seconds count from now, as for an entry without effects
+  EXPECT_FALSE(EffectEnabled(Show.State, Twirl));
+  EXPECT_EQ(Show.Run.ElapsedSeconds, 0);  // its seconds count from now, as for an entry without effects
   for (int frame = 2; frame <= 9; ++frame) {
     Tick();
     EXPECT_EQ(PresentBuffers(), 0);
   }
-  EXPECT_EQ(TheShowState.ComputingEffect, 0);
-  EXPECT_FALSE(TheShowState.FramesReady);
+  EXPECT_EQ(Show.State.ComputingEffect, 0);
+  EXPECT_FALSE(Show.State.FramesReady);
   for (int row = 1; row <= ACTIVE_ROW; ++row) {
     for (int frame = 1; frame <= 16; ++frame) EXPECT_EQ(At(row, frame), At(1, 1)) << row << "," << frame;
   }
@@ -155,12 +155,12 @@ TEST_F(EffectFramesTest, ABufferThatCannotBeHadLeavesTheEntryWithoutEffects) {
 TEST_F(EffectFramesTest, EndingTheEntryDuringPreparationFreesItsBuffersAndFrames) {
   Start({.Twirl = true, .Flip = true, .Invert = true, .FadeOut = true, .Wipe = true, .DropOut = true});
   for (int i = 0; i < 4; ++i) Tick();  // frames 2 to 4 are done
-  EXPECT_EQ(TheShowState.NextFrame, 5);
+  EXPECT_EQ(Show.State.NextFrame, 5);
   EXPECT_EQ(PresentBuffers(), 6);
   EndImageEntry(Window());
   EXPECT_EQ(PresentBuffers(), 0);
-  EXPECT_EQ(TheFrameBuffers.HeldBytes(), 0u);
-  EXPECT_EQ(TheShowState.ComputingEffect, 0);
+  EXPECT_EQ(Show.Buffers.HeldBytes(), 0u);
+  EXPECT_EQ(Show.State.ComputingEffect, 0);
   // TearDown checks that every GDI object of the entry is gone.
 }
 

@@ -8,7 +8,7 @@
 #include "platform/user/WindowDC.h"
 #include "show/EffectFrames.h"
 #include "render/Random.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "tests/support/ShowFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ class SlideShowStepTest : public testsupport::ShowFixture {
     TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
     TheShowSettings.LeftRight = options == "Left-Right";
     TheShowSettings.Centered = options == "Centered";
-    StartImageEntry(Window());
-    StartEffect(Window(), TheShowState.EffectToStart);
-    StepShow(Window());
+    StartImageEntry(Show, Window());
+    StartEffect(Show, Window(), Show.State.EffectToStart);
+    StepShow(Show, Window());
   }
   HWND Window() const { return window_.HWindow; }
 
@@ -49,36 +49,36 @@ class SlideShowStepTest : public testsupport::ShowFixture {
 
 TEST_F(SlideShowStepTest, TheFirstStepCentresTheCell) {
   Start(101, 51);
-  EXPECT_EQ(TheShowState.CellWidth, 105);
-  EXPECT_EQ(TheShowState.CellHeight, 55);
-  EXPECT_EQ(TheShowState.CellX, 320 - 52);
-  EXPECT_EQ(TheShowState.CellY, 240 - 27);
+  EXPECT_EQ(Show.State.CellWidth, 105);
+  EXPECT_EQ(Show.State.CellHeight, 55);
+  EXPECT_EQ(Show.State.CellX, 320 - 52);
+  EXPECT_EQ(Show.State.CellY, 240 - 27);
 }
 
 TEST_F(SlideShowStepTest, TheCellGetsTheFrameDrawnStraightOnTheScreenWhenItsOwnInsideIsNeeded) {
   Start(20, 10, "Centered");
-  const EntryObjects& objects = TheEntryObjects;
-  const HBITMAP picture = TheFrameTable.At(ACTIVE_ROW, 1);
+  const EntryObjects& objects = Show.Objects;
+  const HBITMAP picture = Show.Frames.At(ACTIVE_ROW, 1);
   ASSERT_EQ(objects.CellInsideFrame, picture) << "the step drew the picture onto the screen only";
   // What the screen shows of the cell, border and inside.
-  const int x0 = TheShowState.CellX;
-  const int y0 = TheShowState.CellY;
+  const int x0 = Show.State.CellX;
+  const int y0 = Show.State.CellY;
   std::vector<std::uint32_t> shown;
-  for (int y = 0; y < TheShowState.CellHeight; ++y) {
-    for (int x = 0; x < TheShowState.CellWidth; ++x) shown.push_back(ScreenPixel(x0 + x, y0 + y));
+  for (int y = 0; y < Show.State.CellHeight; ++y) {
+    for (int x = 0; x < Show.State.CellWidth; ++x) shown.push_back(ScreenPixel(x0 + x, y0 + y));
   }
 
-  FillCellInside(objects.BackgroundBitmap);
+  FillCellInside(Show, objects.BackgroundBitmap);
   EXPECT_EQ(objects.CellInsideFrame, picture) << "another bitmap going leaves it";
-  FillCellInside(picture);
+  FillCellInside(Show, picture);
   EXPECT_EQ(objects.CellInsideFrame, nullptr);
   // The cell, copied onto a cleared screen, shows what the step showed.
-  ClearScreen();
+  ClearScreen(Show);
   SelectObject(objects.CellDC, objects.CellBitmap);
-  BitBlt(objects.WindowDC, x0, y0, TheShowState.CellWidth, TheShowState.CellHeight, objects.CellDC, 0, 0, SRCCOPY);
+  BitBlt(objects.WindowDC, x0, y0, Show.State.CellWidth, Show.State.CellHeight, objects.CellDC, 0, 0, SRCCOPY);
   std::vector<std::uint32_t> cell;
-  for (int y = 0; y < TheShowState.CellHeight; ++y) {
-    for (int x = 0; x < TheShowState.CellWidth; ++x) cell.push_back(ScreenPixel(x0 + x, y0 + y));
+  for (int y = 0; y < Show.State.CellHeight; ++y) {
+    for (int x = 0; x < Show.State.CellWidth; ++x) cell.push_back(ScreenPixel(x0 + x, y0 + y));
   }
   EXPECT_EQ(cell, shown);
 }
@@ -98,12 +98,12 @@ TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
   };
   for (const Case& c : cases) {
     Start(20, 10);
-    ShowState& show = TheShowState;
+    ShowState& show = Show.State;
     show.CellX = c.X;
     show.CellY = c.Y;
     show.StepX = c.StepX;
     show.StepY = c.StepY;
-    StepShow(Window());
+    StepShow(Show, Window());
     EXPECT_EQ(show.CellX, c.ExpectX) << c.X << "," << c.Y;
     EXPECT_EQ(show.CellY, c.ExpectY) << c.X << "," << c.Y;
     EXPECT_EQ(show.StepX, c.ExpectStepX) << c.X << "," << c.Y;
@@ -114,17 +114,17 @@ TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
 
 TEST_F(SlideShowStepTest, LeftRightDropsARowAtTheRightEdgeAndStartsAgainAtTheTop) {
   Start(100, 200, "Left-Right");
-  ShowState& show = TheShowState;
+  ShowState& show = Show.State;
   show.StepX = 2;
   show.StepY = 0;
   show.CellX = 640 - 104 - 1;
   show.CellY = 10;
-  StepShow(Window());
+  StepShow(Show, Window());
   EXPECT_EQ(show.CellX, 0);
   EXPECT_EQ(show.CellY, 10 + 204);
   EXPECT_EQ(show.StepX, 2);
   show.CellX = 640 - 104 - 1;  // the next row would end below the bottom
-  StepShow(Window());
+  StepShow(Show, Window());
   EXPECT_EQ(show.CellX, 0);
   EXPECT_EQ(show.CellY, 0);
 }
@@ -145,13 +145,13 @@ TEST_F(SlideShowStepTest, ACellWithNoRoomToMoveStaysCentredOnThatAxis) {
   };
   for (const auto& c : cases) {
     Start(c.W, c.H, c.Options);
-    ShowState& show = TheShowState;
+    ShowState& show = Show.State;
     for (int step = 0; step < 3; ++step) {
       show.CellX = 10;
       show.CellY = 10;
       show.StepX = c.StepX;
       show.StepY = c.StepY;
-      StepShow(Window());
+      StepShow(Show, Window());
       EXPECT_EQ(show.CellX, c.ExpectX) << c.W << " x " << c.H << " " << c.Options;
       EXPECT_EQ(show.CellY, c.ExpectY) << c.W << " x " << c.H << " " << c.Options;
     }
@@ -162,10 +162,32 @@ TEST_F(SlideShowStepTest, ACellWithNoRoomToMoveStaysCentredOnThatAxis) {
 TEST_F(SlideShowStepTest, AnImageLargerThanTheScreenEndsEachStepOnItsRightAndBottomEdges) {
   Start(641, 477);  // within the pixel limit, one pixel larger than the screen each way
   for (int i = 0; i < 3; ++i) {
-    StepShow(Window());
-    EXPECT_EQ(TheShowState.CellX, 640 - 645);
-    EXPECT_EQ(TheShowState.CellY, 480 - 481);
+    StepShow(Show, Window());
+    EXPECT_EQ(Show.State.CellX, 640 - 645);
+    EXPECT_EQ(Show.State.CellY, 480 - 481);
   }
+}
+
+// Each session keeps its own entry: a second show started and ended on
+// another window leaves the first one's cell, objects and frames alone.
+TEST_F(SlideShowStepTest, TwoSessionsKeepTheirOwnEntries) {
+  Start(20, 10, "Centered");
+  ScreenWindow otherWindow;
+  ASSERT_TRUE(otherWindow.Create());
+  testsupport::WriteBytes(Dir.File("j.bmp"), testsupport::MakeBmp8(30, 20));
+  TheShowSettings.ImagePath = Dir.File("j.bmp");
+  ShowSession other;
+  StartImageEntry(other, otherWindow.HWindow);
+  StartEffect(other, otherWindow.HWindow, other.State.EffectToStart);
+  StepShow(other, otherWindow.HWindow);
+  EXPECT_EQ(other.State.CellWidth, 34);
+  EndShownEntry(other, otherWindow.HWindow, false);
+
+  EXPECT_NE(Show.Objects.CellDC, nullptr);
+  EXPECT_NE(Show.Frames.At(ACTIVE_ROW, 1), nullptr);
+  StepShow(Show, Window());
+  EXPECT_EQ(Show.State.CellWidth, 24);
+  EXPECT_EQ(Show.State.CellX, 320 - 12);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/user/MessageQueue.h"
 #include "saver/SaverState.h"
 #include "session/Session.h"
-#include "show/ShowRecords.h"
+#include "saver/SlideShowWindow.h"
 #include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
@@ -76,7 +76,7 @@ TEST_F(PassesTest, ATestFromTheDialogRunsTheSaverAndThenTheDialogAgain) {
   int dialogs = 0;
   bool madeSaverAsked = true;
   SetMainWindowMakers({
-      [] { return new ScriptedWindow("saver", [] { TheShowRun.ShowEnding = true; }); },
+      [] { return new ScriptedWindow("saver", [] { ProgramShowSession().Run.ShowEnding = true; }); },
       [&](bool madeSaver) {
         madeSaverAsked = madeSaver;
         ++dialogs;
@@ -97,7 +97,7 @@ TEST_F(PassesTest, ATestFromTheDialogRunsTheSaverAndThenTheDialogAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{"dialog mode 0 path a.bmp", "saver mode 1 path a.bmp",
                                            "dialog mode 0 path b.bmp"}));
   EXPECT_FALSE(madeSaverAsked);
-  EXPECT_FALSE(TheShowRun.ShowEnding);  // every pass starts with it clear
+  EXPECT_FALSE(ProgramShowSession().Run.ShowEnding);  // every pass starts with it clear
 }
 
 TEST_F(PassesTest, ASingleEntryTestParsesNothingAndMadeSaversGetTheirOwnDialog) {

@@ -42,6 +42,8 @@ class SaverRunFixture : public ShowFixture {
   }
 
   std::unique_ptr<TApplication> App;
+  // The saver window shows the program's session, not the fixture's own.
+  ShowSession& Show = ProgramShowSession();
 };
 
 }  // namespace testsupport

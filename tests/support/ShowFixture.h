@@ -1,7 +1,7 @@
 // A show inside the test: the virtual clock, the fake backend, a 640 x 480
-// screen, fresh platform and program records, a Windows directory and a
-// lock directory of the test's own, and a way to pump messages up to a
-// moment of the virtual clock.
+// screen, fresh platform and program records, a show session, a Windows
+// directory and a lock directory of the test's own, and a way to pump
+// messages up to a moment of the virtual clock.
 #pragma once
 
 #include "platform/backend/Framebuffer.h"
@@ -16,7 +16,7 @@
 #include "session/Session.h"
 #include "startup/ProgramReset.h"
 #include "show/PhotoPrefetch.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "show/SlideShowStep.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
@@ -67,7 +67,7 @@ class ShowFixture : public PlatformFixture {
   bool PumpUntil(std::uint64_t end, const PumpOptions& options = {}) { return PumpMessagesUntil(end, options); }
 
   // Ends an image entry that a test started on window directly.
-  void EndImageEntry(HWND window) { EndShownEntry(window, false); }
+  void EndImageEntry(HWND window) { EndShownEntry(Show, window, false); }
 
   // Adds an entry to the list.
   void AddEntry(const std::string& text) {
@@ -76,6 +76,9 @@ class ShowFixture : public PlatformFixture {
   }
 
   std::uint32_t ScreenPixel(int x, int y) const { return ScreenFramebuffer().Pixel(x, y); }
+
+  // The show the test drives, fresh for each test.
+  ShowSession Show;
 
   TempDir Dir;
 

@@ -7,7 +7,7 @@
 #include "render/EffectPass.h"
 #include "render/FrameBuffers.h"
 #include "render/Random.h"
-#include "show/ShowRecords.h"
+#include "show/ShowSession.h"
 #include "saverfile/ShowSettings.h"
 
 #include <algorithm>
@@ -126,14 +126,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
 
 // The entry's background as the show makes it: BackTriple, and for 4-
 // and 8-bit pictures the nearest entry of the image's palette.
-void MakeBackground(const Options& options) {
-  LoadedImage& image = TheLoadedImage;
+void MakeBackground(const Options& options, LoadedImage& image) {
   TheShowSettings = ShowSettings{};
   TheShowSettings.BackColor = {static_cast<std::int16_t>(options.Background[0]),
                                static_cast<std::int16_t>(options.Background[1]),
                                static_cast<std::int16_t>(options.Background[2])};
   image.ImagePalette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(image.PaletteBuffer.data()));
-  CreateBackgroundBrush();
+  CreateBackgroundBrush(image);
   DeleteObject(image.BackgroundBrush);
   DeleteObject(image.ImagePalette);
   image.BackgroundBrush = nullptr;
@@ -169,22 +168,21 @@ int RunGlimmerFrames(const std::vector<std::string>& args, std::ostream& out, st
     err << "glimmer-frames: " << options.Image << " is not a file\n";
     return EXIT_FAILED;
   }
-  TheLoadedImage = LoadedImage{};
+  LoadedImage image;
   // A photo's transparent pixels take the background as it is decoded.
   TheShowSettings.BackColor = {static_cast<std::int16_t>(options.Background[0]),
                                static_cast<std::int16_t>(options.Background[1]),
                                static_cast<std::int16_t>(options.Background[2])};
-  if (!ReadImageFile(options.Image)) {
+  if (!ReadImageFile(image, options.Image)) {
     err << "glimmer-frames: " << options.Image << " is neither a bitmap that can be read nor a photo that can be decoded\n";
     return EXIT_FAILED;
   }
-  LoadedImage& image = TheLoadedImage;
-  if (ExceedsPixelLimit()) {
+  if (ExceedsPixelLimit(image)) {
     err << "glimmer-frames: " << options.Image << " has more than " << MAX_IMAGE_PIXELS
         << " pixels; the show computes no effects for it\n";
     return EXIT_FAILED;
   }
-  MakeBackground(options);
+  MakeBackground(options, image);
   const PixelLayout layout = MakePixelLayout(image);
   if (!layout.Usable()) {
     err << "glimmer-frames: " << options.Image << " has no pixels to turn into frames\n";

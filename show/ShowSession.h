@@ -1,8 +1,8 @@
-// The records of the show: the loaded bitmap of the current entry, the
-// state of the slide-show step, the effect frame table and buffers, the
-// drawing objects one entry holds, what the saver window's lifecycle
-// shares with the show. One instance each,
-// program-wide; ResetShowRecords gives them all their start values.
+// The show's session: the loaded bitmap of the current entry, the state of
+// the slide-show step, the effect frame table and buffers, the drawing
+// objects one entry holds, what the saver window's lifecycle shares with
+// the show. The show's operations are handed the session they work on;
+// the saver window holds the program's one, and a test makes its own.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"
@@ -90,11 +90,15 @@ struct ShowRun {
   std::int16_t ElapsedSeconds = 0;
 };
 
-extern LoadedImage TheLoadedImage;
-extern ShowState TheShowState;
-extern FrameTable TheFrameTable;
-extern FrameBuffers TheFrameBuffers;
-extern EntryObjects TheEntryObjects;
-extern ShowRun TheShowRun;
+struct ShowSession {
+  LoadedImage Image;
+  ShowState State;
+  FrameTable Frames;
+  FrameBuffers Buffers;
+  EntryObjects Objects;
+  ShowRun Run;
+};
 
-void ResetShowRecords();
+// Gives session its start values and drops the photo decoded ahead for
+// the entry after the current one.
+void ResetShowSession(ShowSession& session);
