@@ -31,8 +31,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 export DISPLAY=":${number:?the X server did not start}"
-setxkbmap -layout de
-setxkbmap -query | grep -q '^layout: *de$' || { echo "the layout did not change" >&2; exit 1; }
+# A busy server may not take the layout at the first try.
+for _ in $(seq 20); do
+  setxkbmap -layout de 2>/dev/null && setxkbmap -query 2>/dev/null | grep -q '^layout: *de$' && break
+  sleep 0.2
+done
+setxkbmap -query | grep -q '^layout: *de$' || { echo "the layout did not change: $(setxkbmap -query 2>&1)" >&2; exit 1; }
 
 folder="$dir/Küste"
 mkdir -p "$folder" "$dir/windows"
