@@ -1,6 +1,7 @@
 // The built programs themselves: glimmer-make makes a saver from the
 // glimmer beside it, and glimmer carries its built-in picture.
 #include "saverfile/SaverLayout.h"
+#include "tests/e2e/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,9 @@ std::uint32_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
          (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-int RunCommand(const std::string& command) {
-  const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::RunCommand;
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using e2e::Quoted;
 
 TEST(MakeSaverTest, GlimmerMakeWritesTheRecordTheStoredFilesAndTheTrailer) {
   TempDir dir;

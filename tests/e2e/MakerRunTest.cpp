@@ -3,6 +3,7 @@
 // they show, is read from the script's 'windows' lists; a few pixels of
 // snapshots show what was drawn.
 #include "tests/support/Png.h"
+#include "tests/e2e/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using e2e::Quoted;
 
 // One line of a 'windows' list.
 struct WindowLine {
@@ -91,27 +92,11 @@ class MakerRunTest : public ::testing::Test {
   // Runs program with argument under the script; returns the exit status.
   // What the program says on standard error is kept in Errors.
   int Run(const std::string& program, const std::string& argument, const std::string& script) {
-    WriteText(dir_.File("script.txt"), script);
-    const std::string env = Settings + "GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
-                            "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
-                            " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
-                            " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
-    const std::string command = "cd " + Quoted(dir_.Path().string()) + " && " + env + " timeout 60 " +
-                                Quoted(program) + " " + argument + " >/dev/null 2>" +
-                                Quoted(dir_.File("errors.txt"));
-    const int status = std::system(command.c_str());
-    Errors = ReadText(dir_.File("errors.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return e2e::RunHeadless(dir_, program, argument, script, Settings, &Errors);
   }
   std::vector<WindowLine> Windows(const std::string& name) { return ReadWindows(dir_.File(name)); }
   std::string ControlIni() { return ReadText(dir_.File("windows/CONTROL.INI")); }
-  std::uint32_t Pixel(const std::string& png, int x, int y) {
-    int w = 0;
-    int h = 0;
-    const auto pixels = testsupport::ReadPng(dir_.File(png), &w, &h);
-    if (pixels.empty() || x >= w || y >= h) return 0xFFFFFFFF;
-    return pixels[static_cast<std::size_t>(y * w + x)];
-  }
+  std::uint32_t Pixel(const std::string& png, int x, int y) { return e2e::SnapshotPixel(dir_, png, x, y); }
   // Two pictures of grey ramps in the list: entry 1 on white, entry 2 on
   // black (colours the pictures' palettes hold exactly).
   void ListTwoImages() {

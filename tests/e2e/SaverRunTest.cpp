@@ -2,6 +2,7 @@
 // script, as a user's automation would run it.
 #include "saverfile/Password.h"
 #include "tests/support/Png.h"
+#include "tests/e2e/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,9 @@ namespace {
 
 using testsupport::TempDir;
 
-int RunCommand(const std::string& command) {
-  const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::RunCommand;
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using e2e::Quoted;
 
 class SaverRunTest : public ::testing::Test {
  protected:
@@ -37,15 +35,7 @@ class SaverRunTest : public ::testing::Test {
   // exit status.
   int Run(const std::string& program, const std::string& argument, const std::string& script,
           const std::string& moreEnv = "") {
-    testsupport::WriteText(dir_.File("script.txt"), script);
-    std::filesystem::create_directories(dir_.File("tmp"));
-    const std::string env = moreEnv + " GLIMMER_BACKEND=headless GLIMMER_CLOCK=virtual GLIMMER_SCREEN=640x480 "
-                            "GLIMMER_WINDIR=" + Quoted(dir_.File("windows")) +
-                            " XDG_RUNTIME_DIR=" + Quoted(dir_.Path().string()) +
-                            " TMPDIR=" + Quoted(dir_.File("tmp")) +
-                            " GLIMMER_SCRIPT=" + Quoted(dir_.File("script.txt"));
-    return RunCommand("cd " + Quoted(dir_.Path().string()) + " && (" + env + " timeout 60 " + Quoted(program) +
-                      " " + argument + " 2>stderr.txt)");
+    return e2e::RunHeadless(dir_, program, argument, script, moreEnv);
   }
   // TWO.SCR, described "Two": a picture of a second on black, then one on
   // white. Empty when glimmer-make failed.
@@ -58,13 +48,7 @@ class SaverRunTest : public ::testing::Test {
                                 Quoted(dir_.File("two.bmp") + ",255,255,255,1,10,,Floating"));
     return made == 0 ? saver : std::string();
   }
-  std::uint32_t Pixel(const std::string& png, int x, int y) {
-    int w = 0;
-    int h = 0;
-    const auto pixels = testsupport::ReadPng(dir_.File(png), &w, &h);
-    if (pixels.empty() || x >= w || y >= h) return 0xFFFFFFFF;
-    return pixels[static_cast<std::size_t>(y * w + x)];
-  }
+  std::uint32_t Pixel(const std::string& png, int x, int y) { return e2e::SnapshotPixel(dir_, png, x, y); }
   TempDir dir_;
 };
 

@@ -4,6 +4,7 @@
 // its runtime folder in GLIMMER_TEST_SWAY; without it the tests skip.
 // What the output shows is read back with grim, its windows with swaymsg.
 #include "tests/support/Png.h"
+#include "tests/e2e/HeadlessRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ bool WaitFor(const std::function<bool()>& done, milliseconds limit) {
   return true;
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using e2e::Quoted;
 
 struct Box {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
