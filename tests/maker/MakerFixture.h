@@ -17,6 +17,7 @@
 #include "saverfile/ProgramRecords.h"
 #include "session/Session.h"
 #include "startup/ProgramReset.h"
+#include "tests/support/ModalSteps.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -46,7 +47,7 @@ class MakerFixture : public PlatformFixture {
     CmdShow = SW_HIDE;
   }
   void TearDown() override {
-    Steps().clear();
+    testsupport::DropModalSteps();
     windir_.reset();
     ResetWindowsDirectory();
     ResetDialogTemplates();
@@ -68,28 +69,11 @@ class MakerFixture : public PlatformFixture {
     for (const InputEvent& c : testsupport::TextEvents(text)) Fake->Add(at, c);
   }
   std::string ControlIni() { return ReadText(WindowsDirectory() + "CONTROL.INI"); }
-  // Runs step (given the active window) when the clock reaches at, from a
-  // timer of its own, so it runs inside whatever modal loop is running
-  // then. At the timer quantum, a step runs up to a quantum late.
-  void Step(std::uint64_t at, std::function<void(HWND active)> step) {
-    const std::uint64_t now = PlatformClock().Now();
-    const UINT id = SetTimer(nullptr, 0, static_cast<UINT>(at > now ? at - now : 1), &RunStep);
-    Steps()[id] = std::move(step);
-  }
+  // Runs step (given the active window) when the clock reaches at, inside
+  // whatever modal loop is running then.
+  void Step(std::uint64_t at, testsupport::ModalStep step) { testsupport::StepAt(at, std::move(step)); }
 
  private:
-  static std::map<UINT, std::function<void(HWND)>>& Steps() {
-    static std::map<UINT, std::function<void(HWND)>> steps;
-    return steps;
-  }
-  static void RunStep(HWND, UINT, UINT id, DWORD) {
-    KillTimer(nullptr, id);
-    auto it = Steps().find(id);
-    if (it == Steps().end()) return;
-    const std::function<void(HWND)> step = std::move(it->second);
-    Steps().erase(it);
-    step(GetActiveWindow());
-  }
   TempDir dir_;
   std::optional<ScopedEnv> windir_;
 };

@@ -11,17 +11,11 @@
 #include "platform/user/Window.h"
 
 namespace commdlgtest {
-namespace {
-
-ScriptedDialogFixture* current = nullptr;
-
-}  // namespace
 
 void ScriptedDialogFixture::SetUp() {
   PlatformFixture::SetUp();
   ResetDialogTemplates();
   ScreenFramebuffer().Resize(640, 480);
-  current = this;
   WNDCLASS wc;
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "DialogOwner";
@@ -30,26 +24,24 @@ void ScriptedDialogFixture::SetUp() {
 }
 
 void ScriptedDialogFixture::TearDown() {
-  current = nullptr;
+  testsupport::DropModalSteps();
   PlatformFixture::TearDown();
 }
 
 void ScriptedDialogFixture::StartSteps() {
-  running_ = std::move(steps_);
-  steps_.clear();
+  // The steps of an earlier dialog that ended before they were due go.
+  testsupport::DropModalSteps();
   next_ = 0;
-  SetTimer(Owner, 1, 100, &ScriptedDialogFixture::Tick);
-}
-
-void ScriptedDialogFixture::Tick(HWND, UINT, UINT, DWORD) {
-  ScriptedDialogFixture* self = current;
-  if (self == nullptr) return;
-  if (self->next_ >= self->running_.size()) {
-    KillTimer(self->Owner, 1);
-    return;
+  const std::uint64_t start = PlatformClock().Now();
+  std::uint64_t at = start;
+  for (Step& step : steps_) {
+    at += STEP_INTERVAL_MS;
+    testsupport::StepAt(at, [this, step = std::move(step)](HWND active) {
+      ++next_;
+      step(active);
+    });
   }
-  Step step = self->running_[self->next_++];
-  step(GetActiveWindow());
+  steps_.clear();
 }
 
 void ScriptedDialogFixture::Add(InputEvent event) { Fake->Add(PlatformClock().Now(), event); }

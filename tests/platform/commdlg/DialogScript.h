@@ -4,6 +4,7 @@
 // through the fake backend's input, or look at the controls.
 #pragma once
 
+#include "tests/support/ModalSteps.h"
 #include "tests/support/PlatformFixture.h"
 
 #include <functional>
@@ -17,9 +18,8 @@ class ScriptedDialogFixture : public testsupport::PlatformFixture {
   void SetUp() override;
   void TearDown() override;
 
-  using Step = std::function<void(HWND active)>;
-  // Steps run one after another, 100 ms apart, from a timer of an owner
-  // window that the dialogs are given.
+  using Step = testsupport::ModalStep;
+  // Steps run one after another, 100 ms apart, inside the dialog's loop.
   void Then(Step step) { steps_.push_back(std::move(step)); }
   // Call just before the dialog is opened: the steps given so far run.
   void StartSteps();
@@ -37,11 +37,10 @@ class ScriptedDialogFixture : public testsupport::PlatformFixture {
   int StepsRun() const { return next_; }
 
  private:
-  static void Tick(HWND, UINT, UINT, DWORD);
+  static constexpr std::uint64_t STEP_INTERVAL_MS = 100;
   void Add(InputEvent event);
-  std::vector<Step> steps_;    // given, not yet started
-  std::vector<Step> running_;
-  std::size_t next_ = 0;
+  std::vector<Step> steps_;  // given, not yet started
+  std::size_t next_ = 0;     // the steps run so far
 };
 
 }  // namespace commdlgtest
