@@ -146,6 +146,39 @@ TEST_F(ImageSettingsDialogTest, ANewEntryGetsItsFile300MsAfterTheDialogOpensThen
   EXPECT_NE(ini.find("FileOpen=" + pictures.Path().string() + "/\n"), std::string::npos) << ini;
 }
 
+// A Linux file name may hold bytes that are not UTF-8: the file list shows
+// the name (U+FFFD drawn for the bad byte) and the entry keeps its bytes
+// through the file dialog into CONTROL.INI.
+TEST_F(ImageSettingsDialogTest, ANameThatIsNotUtf8KeepsItsBytesIntoTheEntry) {
+  const std::string name = "Caf\xE9 K\xC3\xBCste.bmp";
+  testsupport::WriteBytes(pictures.File(name), testsupport::MakeBmp8(8, 8));
+  List({});
+  std::string listed;
+  After(320, [&](HWND fileDialog) {
+    SetDlgItemText(fileDialog, FILE_NAME_EDIT, (pictures.Path().string() + "/*.bmp").c_str());
+    Press(fileDialog, IDOK);  // the mask: the folder's bitmaps are listed
+  });
+  After(400, [&](HWND fileDialog) {
+    HWND files = GetDlgItem(fileDialog, FILE_LIST);
+    const LRESULT line = SendMessage(files, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(name.c_str()));
+    ASSERT_GE(line, 0);
+    char text[256] = {};
+    SendMessage(files, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
+    listed = text;
+    SendMessage(files, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    SendMessage(fileDialog, WM_COMMAND, FILE_LIST,
+                MAKELPARAM(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(files)), LBN_DBLCLK));
+  });
+  After(600, [&](HWND colour) { Press(colour, IDOK); });
+  After(800, [&](HWND settings) { Press(settings, IDOK); });
+  EXPECT_EQ(Run(0), IDOK);
+  EXPECT_EQ(listed, name);
+  const std::string stored = pictures.File(name) + ",0,0,0,10,10,,Floating";
+  EXPECT_EQ(Key(1), stored);
+  EXPECT_NE(ControlIni().find("image1=" + stored + "\n"), std::string::npos);
+}
+
 TEST_F(ImageSettingsDialogTest, CancellingTheFileDialogOfANewEntryDropsItAndAFullListOpensNone) {
   After(400, [&](HWND fileDialog) {
     EXPECT_EQ(GetWindowString(fileDialog), FILE_DIALOG_TITLE);

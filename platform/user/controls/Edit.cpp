@@ -41,6 +41,7 @@ struct EditState {
   bool Tracking = false;
   bool Modified = false;
   HFONT Font = nullptr;
+  HFONT MaskFont = nullptr;  // the larger font a password's mask is drawn in
   int SelMin() const { return std::min(Anchor, Caret); }
   int SelMax() const { return std::max(Anchor, Caret); }
 };
@@ -74,11 +75,31 @@ int Boundary(const std::string& text, int offset) {
   return static_cast<int>(at);
 }
 
+// The font the field's text is drawn in: the control's, or for a
+// password twice as large, so that its mask characters (small, high and
+// close together in a small font) stand apart and can be counted.
+HFONT DrawingFont(EditState& s) {
+  if (!s.PasswordChar) return ControlFont(s.Font);
+  if (s.MaskFont == nullptr) {
+    LOGFONT log{};
+    GetObject(ControlFont(s.Font), sizeof log, &log);
+    log.lfHeight = log.lfHeight * 2;
+    log.lfWeight = FW_NORMAL;
+    s.MaskFont = CreateFontIndirect(&log);
+  }
+  return s.MaskFont;
+}
+
+void DropMaskFont(EditState& s) {
+  if (s.MaskFont) DeleteObject(s.MaskFont);
+  s.MaskFont = nullptr;
+}
+
 // A DC of the control with its font selected, released when it goes.
 class FontDC {
  public:
-  FontDC(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
-    old_ = SelectObject(dc_, ControlFont(font));
+  FontDC(HWND window, EditState& s) : window_(window), dc_(GetDC(window)) {
+    old_ = SelectObject(dc_, DrawingFont(s));
   }
   ~FontDC() {
     SelectObject(dc_, old_);
@@ -115,7 +136,7 @@ void KeepCaretVisible(HWND window, EditState& s) {
     s.Scroll = 0;
     return;
   }
-  FontDC dc(window, s.Font);
+  FontDC dc(window, s);
   const std::string shown = Shown(s);
   const RECT area = TextArea(window);
   const int width = std::max(1, static_cast<int>(area.right - area.left));
@@ -141,7 +162,7 @@ void Redraw(HWND window) {
 void Paint(HWND window, EditState& s) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.Font));
+  HGDIOBJ oldFont = SelectObject(dc, DrawingFont(s));
   RECT client;
   GetClientRect(window, &client);
   HBRUSH back = ControlBrush(window, dc, CTLCOLOR_EDIT, COLOR_WINDOW);
@@ -192,9 +213,9 @@ void MoveCaret(HWND window, EditState& s, int to, bool extend) {
 }
 
 // Without automatic scrolling the text may not grow past the control.
-bool Fits(HWND window, const EditState& s, const std::string& text) {
+bool Fits(HWND window, EditState& s, const std::string& text) {
   if (GetWindowStyle(window) & ES_AUTOHSCROLL) return true;
-  FontDC dc(window, s.Font);
+  FontDC dc(window, s);
   const RECT area = TextArea(window);
   const std::string shown = s.PasswordChar ? std::string(utf8::Count(text), s.PasswordChar) : text;
   return Width(dc.Get(), shown, static_cast<int>(shown.size())) <= area.right - area.left - 1;
@@ -324,8 +345,8 @@ void Char(HWND window, EditState& s, char32_t c) {
 
 // The character boundary nearest to x (client coordinates), as a byte
 // offset of the text.
-int IndexAt(HWND window, const EditState& s, int x) {
-  FontDC dc(window, s.Font);
+int IndexAt(HWND window, EditState& s, int x) {
+  FontDC dc(window, s);
   const std::string shown = Shown(s);
   const int textX = x - TextArea(window).left + s.Scroll;
   int previous = 0;
@@ -367,6 +388,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState& s = *state;
   switch (message) {
     case WM_NCDESTROY:
+      DropMaskFont(s);
       States().Drop(window);
       return 0;
     case WM_PAINT:
@@ -385,6 +407,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(s.Text.size());
     case WM_SETFONT:
       s.Font = reinterpret_cast<HFONT>(wParam);
+      DropMaskFont(s);
       KeepCaretVisible(window, s);
       if (lParam) Redraw(window);
       return 0;

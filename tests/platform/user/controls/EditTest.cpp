@@ -1,5 +1,6 @@
 #include "tests/platform/user/controls/ControlFixture.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/MessagePump.h"
 #include "platform/user/Dialog.h"
@@ -13,6 +14,23 @@ namespace {
 
 class EditTest : public ControlFixture {
  protected:
+  void TearDown() override {
+    if (maskFont_) DeleteObject(maskFont_);
+    ControlFixture::TearDown();
+  }
+  // A plain edit that shows what a password edit of the system font
+  // shows: its stars, in the font twice the size that the mask is drawn in.
+  HWND MaskLookalike(const char* stars) {
+    LOGFONT log{};
+    GetObject(GetStockObject(SYSTEM_FONT), sizeof log, &log);
+    log.lfHeight *= 2;
+    log.lfWeight = FW_NORMAL;
+    maskFont_ = CreateFontIndirect(&log);
+    HWND plain = Make("EDIT", stars, WS_BORDER | ES_AUTOHSCROLL, 10, 50, 150, 22, 101);
+    SendMessage(plain, WM_SETFONT, reinterpret_cast<WPARAM>(maskFont_), TRUE);
+    return plain;
+  }
+  HFONT maskFont_ = nullptr;
   HWND MakeEdit(const char* text, DWORD style = ES_AUTOHSCROLL, int width = 150) {
     HWND edit = Make("EDIT", text, WS_BORDER | style, 10, 10, width, 22, 100);
     SetFocus(edit);
@@ -174,7 +192,7 @@ TEST_F(EditTest, PasswordStarsCountCharactersAndSelectionStaysBetweenThem) {
   HWND secret = MakeEdit("", ES_PASSWORD | ES_AUTOHSCROLL);
   Type("Gr\xC3\xBC\xC3\x9F" "e");
   EXPECT_EQ(Text(secret), "Gr\xC3\xBC\xC3\x9F" "e");
-  HWND plain = Make("EDIT", "*****", WS_BORDER | ES_AUTOHSCROLL, 10, 50, 150, 22, 101);
+  HWND plain = MaskLookalike("*****");
   SetFocus(plain);
   SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(5, 5));
   Pump();
@@ -274,8 +292,9 @@ TEST_F(EditTest, PasswordShowsOneAsteriskACharacter) {
   Type("abc");
   EXPECT_EQ(Text(secret), "abc");
   EXPECT_EQ(SendMessage(secret, EM_GETPASSWORDCHAR, 0, 0), '*');
-  // Drawn like a plain edit that holds "***" with the same caret.
-  HWND plain = Make("EDIT", "***", WS_BORDER | ES_AUTOHSCROLL, 10, 50, 150, 22, 101);
+  // Drawn like a plain edit that holds "***" in the mask's font, with the
+  // same caret.
+  HWND plain = MaskLookalike("***");
   SetFocus(plain);
   SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(3, 3));
   Pump();
