@@ -30,6 +30,24 @@ class EditTest : public ControlFixture {
     SendMessage(plain, WM_SETFONT, reinterpret_cast<WPARAM>(maskFont_), TRUE);
     return plain;
   }
+  // The focused password edit secret looks like a plain one holding stars
+  // (as many as its characters) with the caret at their end.
+  void ExpectDrawnLikeStars(HWND secret, const char* stars) {
+    HWND plain = MaskLookalike(stars);
+    SetFocus(plain);
+    const WORD end = static_cast<WORD>(std::string(stars).size());
+    SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(end, end));
+    Pump();
+    RECT plainRect, secretRect;
+    GetWindowRect(plain, &plainRect);
+    GetWindowRect(secret, &secretRect);
+    SetFocus(secret);
+    Pump();
+    const std::vector<std::uint32_t> secretPixels = Pixels(secretRect);
+    SetFocus(plain);
+    Pump();
+    EXPECT_EQ(Pixels(plainRect), secretPixels) << stars;
+  }
   HFONT maskFont_ = nullptr;
   HWND MakeEdit(const char* text, DWORD style = ES_AUTOHSCROLL, int width = 150) {
     HWND edit = Make("EDIT", text, WS_BORDER | style, 10, 10, width, 22, 100);
@@ -192,19 +210,7 @@ TEST_F(EditTest, PasswordStarsCountCharactersAndSelectionStaysBetweenThem) {
   HWND secret = MakeEdit("", ES_PASSWORD | ES_AUTOHSCROLL);
   Type("Gr\xC3\xBC\xC3\x9F" "e");
   EXPECT_EQ(Text(secret), "Gr\xC3\xBC\xC3\x9F" "e");
-  HWND plain = MaskLookalike("*****");
-  SetFocus(plain);
-  SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(5, 5));
-  Pump();
-  RECT plainRect, secretRect;
-  GetWindowRect(plain, &plainRect);
-  GetWindowRect(secret, &secretRect);
-  SetFocus(secret);
-  Pump();
-  const std::vector<std::uint32_t> secretPixels = Pixels(secretRect);
-  SetFocus(plain);
-  Pump();
-  EXPECT_EQ(Pixels(plainRect), secretPixels);
+  ExpectDrawnLikeStars(secret, "*****");
 
   HWND edit = MakeEdit("K\xC3\xBCste");
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(2, 2));  // inside the ü
@@ -294,19 +300,7 @@ TEST_F(EditTest, PasswordShowsOneAsteriskACharacter) {
   EXPECT_EQ(SendMessage(secret, EM_GETPASSWORDCHAR, 0, 0), '*');
   // Drawn like a plain edit that holds "***" in the mask's font, with the
   // same caret.
-  HWND plain = MaskLookalike("***");
-  SetFocus(plain);
-  SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(3, 3));
-  Pump();
-  RECT plainRect, secretRect;
-  GetWindowRect(plain, &plainRect);
-  GetWindowRect(secret, &secretRect);
-  SetFocus(secret);
-  Pump();
-  const std::vector<std::uint32_t> secretPixels = Pixels(secretRect);
-  SetFocus(plain);
-  Pump();
-  EXPECT_EQ(Pixels(plainRect), secretPixels);
+  ExpectDrawnLikeStars(secret, "***");
 }
 
 // Typing past the right edge scrolls the text so the caret stays in view;
