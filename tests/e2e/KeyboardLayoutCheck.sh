@@ -11,26 +11,17 @@ for tool in Xvfb xdotool setxkbmap iconv; do
 done
 
 dir="$(mktemp -d)"
-xvfb=""
 program=""
+source "$(dirname "$0")/OwnXServer.sh"
 cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  # The program goes before its X server: it must not see the server go.
+  stop_program "$program"
+  stop_own_x_server
   rm -rf "$dir"
 }
 trap cleanup EXIT
 
-# The server keeps the layout only while it does not reset (-noreset):
-# otherwise it resets when setxkbmap, its only client, goes.
-exec 3<> "$dir/displayfd"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  number="$(cat "$dir/displayfd")"
-  [ -n "$number" ] && break
-  sleep 0.1
-done
-export DISPLAY=":${number:?the X server did not start}"
+start_own_x_server 1280x1024
 # A busy server may not take the layout at the first try.
 for _ in $(seq 20); do
   setxkbmap -layout de 2>/dev/null && setxkbmap -query 2>/dev/null | grep -q '^layout: *de$' && break
@@ -53,7 +44,7 @@ list="$dir/list.txt"
 for t in $(seq 200 200 60000); do echo "at $t windows $list"; done > "$dir/script"
 echo "at 60000 stop" >> "$dir/script"
 GLIMMER_BACKEND=sdl GLIMMER_WINDIR="$dir/windows" GLIMMER_SCRIPT="$dir/script" \
-  XDG_RUNTIME_DIR="$dir" ASAN_OPTIONS=detect_leaks=0 "$glimmer" 2> "$dir/stderr" &
+  XDG_RUNTIME_DIR="$dir" ASAN_OPTIONS=detect_leaks=0 "$glimmer" > "$dir/stdout" 2> "$dir/stderr" &
 program=$!
 
 # Waits until the window list holds a line matching the pattern.

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/HostWindowWatch.h"
 #include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/X11DisplayLoss.h"
 #include "platform/backend/sdl/X11WindowHold.h"
 #include "platform/backend/UiScale.h"
 #include "platform/kernel/Clock.h"
@@ -60,6 +61,12 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override {
     CloseAudio();
+    // With the X server gone, SDL's teardown would wait for it forever;
+    // the window went with the server, and the process is ending.
+    if (X11DisplayGone()) {
+      (void)host_.release();
+      return;
+    }
     // The screen's content goes with the backend: it is not copied out of
     // the window's surface first.
     if (Screen().UsesLentMemory()) Screen().Resize(1, 1);
@@ -82,6 +89,7 @@ class SdlBackend final : public Backend {
     // The name and reason the desktop's saver is shown while SDL holds it off.
     SDL_SetHint(SDL_HINT_APP_NAME, "Glimmer");
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Glimmer is showing its screen saver");
+    EndProgramWhenXDisplayGoes();
     if (options.Host) return OpenHost(options, error);
 
     inhibited_ = options.SaverRun;
@@ -150,6 +158,7 @@ class SdlBackend final : public Backend {
   const char* Name() const override { return "sdl"; }
 
   void PumpInput(std::vector<InputEvent>& out) override {
+    if (X11DisplayGone()) return;
     DrainEvents(SDL_GetTicks64() - lastDrain_ >= DRAIN_INTERVAL_MS);
     PresentIfDue();
     out.insert(out.end(), pending_.begin(), pending_.end());
@@ -160,6 +169,7 @@ class SdlBackend final : public Backend {
   std::optional<std::uint64_t> NextInputTime() const override { return script_.NextTime(); }
 
   void Wait(std::optional<std::uint64_t> deadline) override {
+    if (X11DisplayGone()) return;
     Clock& clock = PlatformClock();
     const std::optional<std::uint64_t> next = script_.NextTime();
     if (next && (!deadline || *next < *deadline)) deadline = next;
@@ -202,7 +212,7 @@ class SdlBackend final : public Backend {
   bool StopRequested() const override { return script_.Stopped() || (host_ && host_->Gone()); }
 
   void SetPointerVisible(bool visible) override {
-    if (host_) return;
+    if (host_ || X11DisplayGone()) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   }
 
@@ -211,7 +221,7 @@ class SdlBackend final : public Backend {
   // grabbed again whenever another client unmaps it or it loses the
   // focus, since the X server lets a grab go with the window.
   void SetInputGrab(bool grab) override {
-    if (host_ || window_ == nullptr) return;
+    if (host_ || window_ == nullptr || X11DisplayGone()) return;
     const SDL_bool on = grab ? SDL_TRUE : SDL_FALSE;
     SDL_SetWindowKeyboardGrab(window_, on);
     SDL_SetWindowMouseGrab(window_, on);
