@@ -80,6 +80,11 @@ struct EntryObjects {
   // the screen and not yet copied into the cell (null: the cell holds its
   // own pixels).
   HBITMAP CellInsideFrame = nullptr;
+  // The frame the screen shows straight from its bitmap, and the cell's
+  // place then: a step that would draw the same frame at the same place
+  // draws nothing (null: the screen may show anything there).
+  HBITMAP ShownFrame = nullptr;
+  POINT ShownAt{};
 };
 
 // What the saver window's lifecycle shares with the show: the saver is

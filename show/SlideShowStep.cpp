@@ -45,8 +45,9 @@ void CentreCell(ShowState& show) {
   show.CellY = static_cast<std::int16_t>(show.ScreenRect.bottom / 2 - show.CellHeight / 2);
 }
 
-void ClearScreen(const ShowSession& session) {
+void ClearScreen(ShowSession& session) {
   FillRect(session.Objects.WindowDC, &session.State.ScreenRect, session.Image.BackgroundBrush);
+  session.Objects.ShownFrame = nullptr;
 }
 
 void RestartShowTimer(HWND window, UINT interval) {
@@ -310,6 +311,9 @@ void CopyBackgroundIntoCell(const ShowState& show, const EntryObjects& objects, 
 
 void FillCellInside(ShowSession& session, HBITMAP going) {
   EntryObjects& objects = session.Objects;
+  // A bitmap that goes may leave its handle to a new one: the screen is
+  // no longer known to show it.
+  if (going == nullptr || objects.ShownFrame == going) objects.ShownFrame = nullptr;
   const HBITMAP frame = objects.CellInsideFrame;
   if (frame == nullptr || (going != nullptr && going != frame)) return;
   objects.CellInsideFrame = nullptr;
@@ -345,6 +349,14 @@ void DrawCell(ShowSession& session, int frame) {
   const int width = show.CellWidth;
   const int height = show.CellHeight;
   if (covers) {
+    // The screen shows this already: a picture that stands still (centred,
+    // or drifting by no pixels) costs nothing to show again.
+    const POINT at{show.CellX, show.CellY};
+    if (objects.ShownFrame == drawn && objects.ShownAt.x == at.x && objects.ShownAt.y == at.y) {
+      SelectObject(objects.ImageDC, drawn);
+      objects.CellInsideFrame = drawn;
+      return;
+    }
     // The cell's border and, inside it, the frame, each straight onto the
     // screen: the pixels the cell would show, without copying the frame
     // into it first.
@@ -355,8 +367,11 @@ void DrawCell(ShowSession& session, int frame) {
     SelectObject(objects.ImageDC, drawn);
     BitBlt(objects.WindowDC, show.CellX + 2, show.CellY + 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
     objects.CellInsideFrame = drawn;
+    objects.ShownFrame = drawn;
+    objects.ShownAt = at;
     return;
   }
+  objects.ShownFrame = nullptr;
   if (drawn != nullptr) {
     SelectObject(objects.ImageDC, drawn);
     BitBlt(objects.CellDC, 2, 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
@@ -426,6 +441,7 @@ void ReleaseImageEntry(ShowSession& session) {
   Delete(objects.BackgroundBitmap);
   Delete(objects.CellBitmap);
   objects.CellInsideFrame = nullptr;
+  objects.ShownFrame = nullptr;
 }
 
 void EndShownEntry(ShowSession& session, HWND window, bool isMovie) {

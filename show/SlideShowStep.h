@@ -13,8 +13,9 @@ void StartImageEntry(ShowSession& session, HWND window);
 // One step of the show (timer 1).
 void StepShow(ShowSession& session, HWND window);
 
-// Fills the screen rectangle with the entry's background brush.
-void ClearScreen(const ShowSession& session);
+// Fills the screen rectangle with the entry's background brush; the next
+// step draws its cell whole.
+void ClearScreen(ShowSession& session);
 
 // Places the cell in the middle of the screen rectangle.
 void CentreCell(ShowState& show);

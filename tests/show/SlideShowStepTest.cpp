@@ -1,6 +1,7 @@
 // The step's placing and movement rules, driven step by step.
 #include "show/SlideShowStep.h"
 
+#include "platform/backend/Framebuffer.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Objects.h"
@@ -81,6 +82,40 @@ TEST_F(SlideShowStepTest, TheCellGetsTheFrameDrawnStraightOnTheScreenWhenItsOwnI
     for (int x = 0; x < Show.State.CellWidth; ++x) cell.push_back(ScreenPixel(x0 + x, y0 + y));
   }
   EXPECT_EQ(cell, shown);
+}
+
+// A picture that stands still is not drawn again at every step (a photo
+// the size of the screen would cost a whole screen's upload each time);
+// whatever may have changed the screen under it, or a move, draws it.
+TEST_F(SlideShowStepTest, AStillPictureIsDrawnOnlyWhenTheScreenMayNotShowItAlready) {
+  Start(20, 10, "Centered");
+  Framebuffer& screen = ScreenFramebuffer();
+  const int x0 = Show.State.CellX;
+  const int y0 = Show.State.CellY;
+  const std::uint32_t inside = ScreenPixel(x0 + 2, y0 + 2);
+  const std::uint32_t background = ScreenPixel(0, 0);
+  ASSERT_NE(inside, background);
+  const auto drawnByAStep = [&] {
+    screen.TakeDirty();
+    StepShow(Show, Window());
+    return screen.HasDirty();
+  };
+  EXPECT_FALSE(drawnByAStep()) << "standing still";
+  EXPECT_FALSE(drawnByAStep()) << "still standing";
+
+  ClearScreen(Show);
+  ASSERT_EQ(ScreenPixel(x0 + 2, y0 + 2), background);
+  EXPECT_TRUE(drawnByAStep()) << "after the screen was cleared";
+  EXPECT_EQ(ScreenPixel(x0 + 2, y0 + 2), inside);
+
+  FillCellInside(Show, Show.Frames.At(ACTIVE_ROW, 1));
+  EXPECT_TRUE(drawnByAStep()) << "after its bitmap was let go";
+
+  TheShowSettings.Centered = false;
+  Show.State.StepX = 1;
+  EXPECT_TRUE(drawnByAStep()) << "moving";
+  EXPECT_EQ(ScreenPixel(x0 + 3, y0 + 2), inside);
+  EXPECT_EQ(ScreenPixel(x0 + 1, y0 + 2), background) << "the border wiped the trail";
 }
 
 TEST_F(SlideShowStepTest, CellsBounceOffTheEdges) {
