@@ -15,13 +15,21 @@ constexpr int EFFECT_ROWS = 6;
 constexpr int ACTIVE_ROW = 7;
 
 // A photo's effect frames are kept for the whole entry: eight a cycle for
-// each effect the entry has, three bytes a pixel. So that they stay within
-// EFFECT_FRAMES_BUDGET, a photo with effects is fitted to at most
-// MaxPhotoPixelsForEffects(effects) pixels (a 1440x1080 picture keeps up
-// to two effects at full size; with all six it is fitted to about
-// 950x710); one without effects fills the screen.
-constexpr std::int64_t EFFECT_FRAMES_BUDGET = std::int64_t{96} << 20;
-constexpr int KEPT_FRAMES_PER_EFFECT = 8;
-constexpr std::int64_t MaxPhotoPixelsForEffects(int effects) {
-  return effects <= 0 ? 0 : EFFECT_FRAMES_BUDGET / (std::int64_t{effects} * KEPT_FRAMES_PER_EFFECT * 3);
+// each effect the entry has, three bytes a pixel, and while they are
+// computed each effect also has a buffer of the picture's size. So that
+// all of it stays within EffectFramesBudget (24 bytes a pixel of the
+// screen, at least 60 MB: the frames of a larger screen may take more),
+// a photo with effects is fitted to at most MaxPhotoPixelsForEffects
+// pixels. On a 1920x1080 screen a 1440x1080 picture keeps one effect at
+// full size, and with all six it is fitted to about 720x540; on a
+// 3840x2160 screen one effect keeps 2880x2160. One without effects fills
+// the screen.
+constexpr int FRAME_COPIES_PER_EFFECT = 8 + 1;
+constexpr std::int64_t EffectFramesBudget(std::int64_t screenPixels) {
+  const std::int64_t least = std::int64_t{60} << 20;
+  return screenPixels * 24 > least ? screenPixels * 24 : least;
+}
+constexpr std::int64_t MaxPhotoPixelsForEffects(int effects, std::int64_t screenPixels) {
+  return effects <= 0 ? 0
+                      : EffectFramesBudget(screenPixels) / (std::int64_t{effects} * FRAME_COPIES_PER_EFFECT * 3);
 }

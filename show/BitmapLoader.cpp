@@ -48,7 +48,8 @@ PhotoTarget PhotoTargetOf(const ShowSettings& show) {
     target.ScreenHeight = height;
   }
   const int effects = show.Flip + show.Twirl + show.Invert + show.FadeOut + show.Wipe + show.DropOut;
-  target.MaxPixels = MaxPhotoPixelsForEffects(effects);
+  target.MaxPixels =
+      MaxPhotoPixelsForEffects(effects, std::int64_t{target.ScreenWidth} * target.ScreenHeight);
   const BackColorValue& c = show.BackColor;
   target.BackRed = static_cast<std::uint8_t>(c.Red);
   target.BackGreen = static_cast<std::uint8_t>(c.Green);

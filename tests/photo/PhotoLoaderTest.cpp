@@ -270,11 +270,14 @@ TEST_F(PhotoLoaderTest, APhotoWithEffectsIsFittedSoItsFramesStayWithinTheirBudge
     std::memcpy(&width, Show.Image.ImageBlock.data() + 4, 4);
     std::memcpy(&height, Show.Image.ImageBlock.data() + 8, 4);
     height = std::abs(height);
-    if (effects <= 2) {
+    const std::int64_t most = MaxPhotoPixelsForEffects(effects, 1920 * 1080);
+    if (effects <= 1) {
       EXPECT_EQ(std::make_pair(width, height), std::make_pair(1440, 1080)) << effects;
     } else {
-      EXPECT_LE(std::int64_t{width} * height, MaxPhotoPixelsForEffects(effects)) << effects;
-      EXPECT_GE(std::int64_t{width + 2} * (height + 2), MaxPhotoPixelsForEffects(effects)) << effects;
+      EXPECT_LE(std::int64_t{width} * height, most) << effects;
+      EXPECT_GE(std::int64_t{width + 2} * (height + 2), most) << effects;
+      // The frames and the buffers they are computed in, within 60 MB.
+      EXPECT_LE(std::int64_t{width} * height * 3 * 9 * effects, std::int64_t{60} << 20) << effects;
       EXPECT_NEAR(width * 3.0 / 4.0, height, 1.5) << effects;
     }
     EndImageEntry(window.HWindow);
