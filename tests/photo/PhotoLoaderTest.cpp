@@ -203,7 +203,8 @@ TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsTh
   for (const auto& c : cases) {
     TheShowSettings = ShowSettings{};
     TheShowSettings.ImagePath = Write(c.Name, c.File);
-    TheShowSettings.BackColor = {back[0], back[1], back[2]};
+    TheShowSettings.BackColor = {static_cast<std::int16_t>(back[0]), static_cast<std::int16_t>(back[1]),
+                                 static_cast<std::int16_t>(back[2])};
     TheShowSettings.Flip = TheShowSettings.Twirl = TheShowSettings.Invert = false;
     Show.Image = LoadedImage{};
     Show.Image.PaletteBuffer.assign(PALETTE_BUFFER_SIZE, 0);
