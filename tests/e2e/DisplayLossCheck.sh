@@ -11,15 +11,7 @@ make="$2"
 movie="$3"
 command -v Xvfb >/dev/null || { echo "needs Xvfb (scripts/setup.sh installs it)" >&2; exit 1; }
 
-dir="$(mktemp -d)"
-program=""
 source "$(dirname "$0")/OwnXServer.sh"
-cleanup() {
-  stop_program "$program"
-  stop_own_x_server
-  rm -rf "$dir"
-}
-trap cleanup EXIT
 
 mkdir -p "$dir/windows" "$dir/tmp"
 cp "$movie" "$dir/clip.avi"
@@ -39,7 +31,13 @@ check() {
     "$until" && break
     sleep 0.1
   done
-  "$until" || { echo "$name: never started"; cat "$dir/stderr"; exit 1; } >&2
+  if ! "$until"; then
+    local state="still running"
+    kill -0 "$program" 2>/dev/null || { state="ended with status 0"; wait "$program" || state="ended with status $?"; }
+    program=""
+    { echo "$name: never came up on $DISPLAY ($state); its output:"; cat "$dir/stdout" "$dir/stderr"; } >&2
+    exit 1
+  fi
   sleep 0.5
   stop_own_x_server
   local status=""

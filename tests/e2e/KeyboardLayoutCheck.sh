@@ -10,16 +10,7 @@ for tool in Xvfb xdotool setxkbmap iconv; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
-dir="$(mktemp -d)"
-program=""
 source "$(dirname "$0")/OwnXServer.sh"
-cleanup() {
-  # The program goes before its X server: it must not see the server go.
-  stop_program "$program"
-  stop_own_x_server
-  rm -rf "$dir"
-}
-trap cleanup EXIT
 
 start_own_x_server 1280x1024
 # A busy server may not take the layout at the first try.

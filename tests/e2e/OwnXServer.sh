@@ -1,9 +1,13 @@
 # Sourced by the checks that need an X server of their own (one they
-# change or stop): start_own_x_server starts Xvfb on a free display and
-# exports DISPLAY; stop_program and stop_own_x_server end what they
-# started. The caller sets dir (a temporary folder) first.
+# change or stop): it makes the check's temporary folder (dir) and ends,
+# when the check ends however it ends, the program the check started
+# (program) and then the X server, and removes the folder.
+# start_own_x_server starts Xvfb on a free display and exports DISPLAY;
+# stop_own_x_server and stop_program end them earlier.
 # -noreset: the server keeps its state (a keyboard layout) when its last
 # client goes.
+dir="$(mktemp -d)"
+program=""
 own_xvfb=""
 
 start_own_x_server() {  # SIZE
@@ -37,3 +41,11 @@ stop_program() {  # PID
   kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
+
+# The program goes before its X server: it must not see the server go.
+cleanup_own_x_check() {
+  stop_program "$program"
+  stop_own_x_server
+  rm -rf "$dir"
+}
+trap cleanup_own_x_check EXIT
