@@ -11,8 +11,9 @@
 namespace gdi_internal {
 namespace {
 
-// Only pictures of up to this many pixels are kept expanded.
-constexpr long long MAX_REPEATED_PIXELS = 1LL << 20;
+// Only pictures of up to this many pixels (a photo fitted to a 3840x2160
+// screen) are kept expanded.
+constexpr long long MAX_REPEATED_PIXELS = 1LL << 23;
 
 // A surface is kept expanded at its third copy in a row: effect frames
 // shown twice over at the turn of a cycle do not fill the slot.
