@@ -120,6 +120,37 @@ void PutU32(std::uint8_t* at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// Where the scaled picture's pixel (x, y) lands among the block's rows,
+// turned upright and counted from the bottom row.
+std::ptrdiff_t BlockOffset(int orientation, int storedWidth, int storedHeight, int x, int y, int height,
+                           std::size_t stride) {
+  int ux = 0;
+  int uy = 0;
+  OrientPoint(orientation, storedWidth, storedHeight, x, y, &ux, &uy);
+  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - uy) * stride) + 3 * ux;
+}
+
+// One row of the scaled BGRA picture into the block: turned upright, a row
+// runs along a row or a column of the block, so its pixels lie a fixed
+// step apart. An opaque pixel is copied as it is (laying it on the
+// background would give the same bytes); only the others are mixed.
+void CopyRow(const std::uint8_t* source, int count, std::uint8_t* rows, std::ptrdiff_t start, std::ptrdiff_t step,
+             const PhotoTarget& target) {
+  for (int x = 0; x < count; ++x, source += 4) {
+    std::uint8_t* to = rows + start + x * step;
+    const std::uint32_t alpha = source[3];
+    if (alpha == 255) {
+      to[0] = source[0];
+      to[1] = source[1];
+      to[2] = source[2];
+    } else {
+      to[0] = Over(source[0], target.BackBlue, alpha);
+      to[1] = Over(source[1], target.BackGreen, alpha);
+      to[2] = Over(source[2], target.BackRed, alpha);
+    }
+  }
+}
+
 }  // namespace
 
 PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTarget& target,
@@ -209,18 +240,13 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   header[14] = 24;                                          // bits per pixel, no compression
   PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
   std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
+  const std::ptrdiff_t step =
+      storedWidth > 1 ? BlockOffset(orientation, storedWidth, storedHeight, 1, 0, height, stride) -
+                            BlockOffset(orientation, storedWidth, storedHeight, 0, 0, height, stride)
+                      : 0;
   for (int y = 0; y < storedHeight; ++y) {
-    const std::uint8_t* source = scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0];
-    for (int x = 0; x < storedWidth; ++x, source += 4) {
-      int ux = 0;
-      int uy = 0;
-      OrientPoint(orientation, storedWidth, storedHeight, x, y, &ux, &uy);
-      std::uint8_t* pixel = rowsStart + static_cast<std::size_t>(height - 1 - uy) * stride + 3 * ux;
-      const std::uint32_t alpha = source[3];
-      pixel[0] = Over(source[0], target.BackBlue, alpha);
-      pixel[1] = Over(source[1], target.BackGreen, alpha);
-      pixel[2] = Over(source[2], target.BackRed, alpha);
-    }
+    CopyRow(scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0], storedWidth,
+            rowsStart, BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride), step, target);
   }
   return PhotoError::None;
 }
