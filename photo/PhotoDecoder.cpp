@@ -159,7 +159,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   const PhotoFormat format = SniffPhoto(data, size);
   if (format == PhotoFormat::None) return PhotoError::NotAPhoto;
   // Without FFmpeg no photo can be decoded: refused as a damaged one.
-  if (!FfmpegAvailable()) return PhotoError::Damaged;
+  if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
   QuietFfmpeg();
   const int orientation = ReadOrientation(format, data, size);
   const bool swaps = OrientationSwapsSides(orientation);

@@ -6,15 +6,16 @@
 // functions of FFmpeg's headers (av_inv_q, AVERROR) need no row. Include
 // after the FFmpeg headers.
 
-// FFMPEG_LIBRARY(library, soname): the libraries, each opened by the
-// soname of the headers compiled against; the order is the order of
-// opening, each after those it depends on.
-#define FFMPEG_LIBRARIES                                                            \
-  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR))       \
-  FFMPEG_LIBRARY(swresample, "libswresample.so." FFMPEG_TEXT(LIBSWRESAMPLE_VERSION_MAJOR)) \
-  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR))    \
-  FFMPEG_LIBRARY(avcodec, "libavcodec.so." FFMPEG_TEXT(LIBAVCODEC_VERSION_MAJOR))    \
-  FFMPEG_LIBRARY(avformat, "libavformat.so." FFMPEG_TEXT(LIBAVFORMAT_VERSION_MAJOR))
+// FFMPEG_LIBRARY(library, soname, use): the libraries, each opened by the
+// soname of the headers compiled against when the first thing it is
+// used for (an FfmpegUse: Pictures or Movies) is; the order is the order
+// of opening, each after those it depends on. Movies need them all.
+#define FFMPEG_LIBRARIES                                                                           \
+  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR), Pictures)          \
+  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR), Pictures)       \
+  FFMPEG_LIBRARY(avcodec, "libavcodec.so." FFMPEG_TEXT(LIBAVCODEC_VERSION_MAJOR), Pictures)       \
+  FFMPEG_LIBRARY(swresample, "libswresample.so." FFMPEG_TEXT(LIBSWRESAMPLE_VERSION_MAJOR), Movies) \
+  FFMPEG_LIBRARY(avformat, "libavformat.so." FFMPEG_TEXT(LIBAVFORMAT_VERSION_MAJOR), Movies)
 
 #define FFMPEG_TEXT(x) FFMPEG_TEXT_OF(x)
 #define FFMPEG_TEXT_OF(x) #x
