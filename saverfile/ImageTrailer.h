@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ using LocationTable = std::array<std::int32_t, MAX_IMAGES + 1>;
 // file ends the read quietly; an offset beyond the file leaves the list
 // empty. Failing to open, position in or read the file is a run-time error.
 void ReadImageTrailer();
+
+// The same list read from the trailer at trailerOffset of the program file
+// at programPath, quietly: empty when the file cannot be opened, positioned
+// in or read.
+std::optional<ImageList> PeekImageTrailer(const std::string& programPath, std::int64_t trailerOffset);
 
 // Where the stored file of the entry just parsed ends. ParseCurrentEntry has
 // already moved Current on, so: the trailer's offset when Current is 1 (the

@@ -3,11 +3,13 @@
 #include "platform/kernel/EndSignals.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Platform.h"
 #include "saver/SaverState.h"
 #include "movie/MovieState.h"
 #include "saverfile/ImageList.h"
+#include "saverfile/ListMedia.h"
 #include "session/Session.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
@@ -33,6 +35,19 @@ namespace {
 
 bool PassFollows(std::int16_t mode) {
   return mode == RUN_CONFIGURE || mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST;
+}
+
+// A made saver whose list holds photos or movies has FFmpeg opened on a
+// thread of its own while the display is set up, so that its first photo
+// does not wait for the libraries as well. A saver of bitmaps, or one
+// whose file looks odd, opens nothing ahead.
+void OpenFfmpegAheadForList() {
+  const ListMedia media = PeekListMedia(ModuleFileName());
+  if (media.Movies) {
+    OpenFfmpegAhead(FfmpegUse::Movies);
+  } else if (media.Photos) {
+    OpenFfmpegAhead(FfmpegUse::Pictures);
+  }
 }
 
 }  // namespace
@@ -100,6 +115,7 @@ int ProgramEntry(int argc, const char* const* argv) {
       options.Host = HostWindow{host.Window};
     }
   }
+  if (options.SaverRun) OpenFfmpegAheadForList();
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());
     return 2;
