@@ -129,7 +129,11 @@ std::optional<ImageList> PeekImageTrailer(const std::string& programPath, std::i
 std::int32_t StoredDataEnd() { return StoredDataEnd(TheImageList, TheImageList.Current); }
 
 std::int32_t StoredDataEnd(const ImageList& list, int next) {
-  if (next == 1) return TheStartupValues.TrailerOffset;
+  return StoredDataEnd(list, next, TheStartupValues.TrailerOffset);
+}
+
+std::int32_t StoredDataEnd(const ImageList& list, int next, std::int32_t trailerOffset) {
+  if (next == 1) return trailerOffset;
   if (next < 1 || next > MAX_IMAGES) return 0;
   return EntryLocation(list.Entries[static_cast<std::size_t>(next)]);
 }

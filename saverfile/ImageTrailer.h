@@ -47,6 +47,8 @@ std::optional<ImageList> PeekImageTrailer(const std::string& programPath, std::i
 std::int32_t StoredDataEnd();
 // The same for the entry parsed from list when next is the entry after it.
 std::int32_t StoredDataEnd(const ImageList& list, int next);
+// The same in a saver whose trailer begins at trailerOffset.
+std::int32_t StoredDataEnd(const ImageList& list, int next, std::int32_t trailerOffset);
 
 // One trailer line without its CR LF: the entry text, "Location=" and the
 // offset. An entry that already carries a "Location=" (copied from another

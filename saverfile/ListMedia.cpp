@@ -68,6 +68,11 @@ ListMedia PeekListMedia(const std::string& programPath) {
   if (!stamp.IsMadeSaver()) return media;
   const std::optional<ImageList> list = PeekImageTrailer(programPath, stamp.TrailerOffset());
   if (!list) return media;
+  media.List = *list;
+  media.Program.ProgramPath = programPath;
+  media.Program.IsMadeSaver = true;
+  media.Program.TrailerOffset = stamp.TrailerOffset();
+  media.Program.ProgramImageSize = layout->ImageSize;
   for (int k = 1; k <= list->Count && k <= MAX_IMAGES; ++k) {
     const std::string& entry = list->Entries[static_cast<std::size_t>(k)];
     if (IsMoviePath(EntryPath(entry))) {

@@ -7,11 +7,19 @@
 // anywhere holds neither: the start then goes on as without a look.
 #pragma once
 
+#include "saverfile/ImageList.h"
+#include "saverfile/StartupValues.h"
+
 #include <string>
 
 struct ListMedia {
   bool Photos = false;  // an image entry whose file begins as a photo
   bool Movies = false;  // an entry the show plays as a movie
+  // What was read of a made saver: the list, and the start values the
+  // show chooses an entry's stored file by (the program's path, its image
+  // size, the trailer's offset; IsMadeSaver set).
+  ImageList List;
+  StartupValues Program;
 };
 
 ListMedia PeekListMedia(const std::string& programPath);
