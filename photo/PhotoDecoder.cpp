@@ -14,6 +14,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -130,12 +131,29 @@ std::ptrdiff_t BlockOffset(int orientation, int storedWidth, int storedHeight, i
   return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - uy) * stride) + 3 * ux;
 }
 
-// One row of the scaled BGRA picture into the block: turned upright, a row
+// Whether pixels of the decoded format can be transparent: an alpha
+// channel, or a palette (whose entries may carry alpha, as a GIF's do).
+bool MayBeTransparent(int format) {
+  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+  return descriptor == nullptr || (descriptor->flags & (AV_PIX_FMT_FLAG_ALPHA | AV_PIX_FMT_FLAG_PAL)) != 0;
+}
+
+// One row of the scaled picture into the block: turned upright, a row
 // runs along a row or a column of the block, so its pixels lie a fixed
-// step apart. An opaque pixel is copied as it is (laying it on the
-// background would give the same bytes); only the others are mixed.
-void CopyRow(const std::uint8_t* source, int count, std::uint8_t* rows, std::ptrdiff_t start, std::ptrdiff_t step,
-             const PhotoTarget& target) {
+// step apart. A picture that cannot be transparent is scaled to BGR, whose
+// rows are copied as they are (a row of an upright picture at once); one
+// that can is scaled to BGRA, an opaque pixel copied as it is (laying it
+// on the background would give the same bytes) and only the others mixed.
+void CopyRow(const std::uint8_t* source, int count, bool withAlpha, std::uint8_t* rows, std::ptrdiff_t start,
+             std::ptrdiff_t step, const PhotoTarget& target) {
+  if (!withAlpha) {
+    if (step == 3) {
+      std::memcpy(rows + start, source, static_cast<std::size_t>(count) * 3);
+      return;
+    }
+    for (int x = 0; x < count; ++x, source += 3) std::memcpy(rows + start + x * step, source, 3);
+    return;
+  }
   for (int x = 0; x < count; ++x, source += 4) {
     std::uint8_t* to = rows + start + x * step;
     const std::uint32_t alpha = source[3];
@@ -209,13 +227,15 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame->height);
   if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
 
+  const bool withAlpha = MayBeTransparent(frame->format);
+  const AVPixelFormat scaledFormat = withAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
   SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                      storedWidth, storedHeight, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr,
+                                      storedWidth, storedHeight, scaledFormat, SWS_AREA, nullptr, nullptr,
                                       nullptr);
   if (scaler == nullptr) return PhotoError::Damaged;
   // Scaled into a frame of FFmpeg's layout, which its converters may
   // overrun as they do; the decoded picture goes as soon as it is scaled.
-  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, AV_PIX_FMT_BGRA));
+  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, scaledFormat));
   const int rows = scaled ? sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data,
                                       scaled->linesize)
                           : 0;
@@ -245,8 +265,8 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
                             BlockOffset(orientation, storedWidth, storedHeight, 0, 0, height, stride)
                       : 0;
   for (int y = 0; y < storedHeight; ++y) {
-    CopyRow(scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0], storedWidth,
-            rowsStart, BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride), step, target);
+    CopyRow(scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0], storedWidth, withAlpha, rowsStart,
+            BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride), step, target);
   }
   return PhotoError::None;
 }

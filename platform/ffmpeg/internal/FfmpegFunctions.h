@@ -31,6 +31,7 @@
   FFMPEG_FUNCTION(avutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))             \
   FFMPEG_FUNCTION(avutil, void, av_frame_unref, (AVFrame * frame), (frame))                                   \
   FFMPEG_FUNCTION(avutil, void, av_log_set_level, (int level), (level))                                       \
+  FFMPEG_FUNCTION(avutil, const AVPixFmtDescriptor*, av_pix_fmt_desc_get, (AVPixelFormat format), (format))   \
   FFMPEG_FUNCTION(avutil, int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))      \
   FFMPEG_FUNCTION(swresample, int, swr_alloc_set_opts2,                                                       \
                   (SwrContext * *context, AVChannelLayout * outLayout, AVSampleFormat outFormat, int outRate, \
