@@ -5,6 +5,7 @@
 #include "saverfile/ByteSource.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/InputFile.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/SaverLayout.h"
 
@@ -15,21 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A file opened for reading that closes itself.
-class ReadFile {
- public:
-  explicit ReadFile(const std::string& path) : file_(OpenFile(path, OF_READ | OF_SHARE_DENY_NONE)) {}
-  ~ReadFile() {
-    if (file_ != HFILE_ERROR) _lclose(file_);
-  }
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
-  HFILE Handle() const { return file_; }
-
- private:
-  HFILE file_;
-};
 
 bool BeginsAsPhoto(const ByteSource& source, std::uint64_t offset) {
   std::array<std::uint8_t, PHOTO_SNIFF_BYTES> head{};
@@ -45,8 +31,8 @@ bool IsPhotoEntry(const std::string& entry, const ByteSource& program) {
   // Only a regular file: opening a pipe or a device could wait forever.
   struct stat facts {};
   if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return false;
-  const ReadFile file(path);
-  if (file.Handle() == HFILE_ERROR) return false;
+  const InputFile file(path);
+  if (!file.IsOpen()) return false;
   const FileSource source(file.Handle());
   return source.Valid() && BeginsAsPhoto(source, 0);
 }
@@ -55,8 +41,8 @@ bool IsPhotoEntry(const std::string& entry, const ByteSource& program) {
 
 ListMedia PeekListMedia(const std::string& programPath) {
   ListMedia media;
-  const ReadFile file(programPath);
-  if (file.Handle() == HFILE_ERROR) return media;
+  const InputFile file(programPath);
+  if (!file.IsOpen()) return media;
   const std::optional<ProgramLayout> layout = ReadProgramLayout(file.Handle());
   const FileSource program(file.Handle());
   if (!layout || !program.Valid()) return media;
