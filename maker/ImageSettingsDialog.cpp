@@ -136,7 +136,7 @@ std::optional<std::int16_t> SixteenBitNumber(const std::string& text) {
 // here, but a saver made of it may yet run where FFmpeg is.
 bool PhotoCannotShow(const std::string& path) {
   const PhotoError error = DecodePhotoFile(path, PhotoTargetOfShow());
-  return error != PhotoError::None && error != PhotoError::NotAPhoto && FfmpegAvailable();
+  return error != PhotoError::None && error != PhotoError::NotAPhoto && FfmpegAvailable(FfmpegUse::Pictures);
 }
 
 }  // namespace

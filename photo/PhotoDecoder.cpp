@@ -14,6 +14,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -120,6 +121,54 @@ void PutU32(std::uint8_t* at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// Where the scaled picture's pixel (x, y) lands among the block's rows,
+// turned upright and counted from the bottom row.
+std::ptrdiff_t BlockOffset(int orientation, int storedWidth, int storedHeight, int x, int y, int height,
+                           std::size_t stride) {
+  int ux = 0;
+  int uy = 0;
+  OrientPoint(orientation, storedWidth, storedHeight, x, y, &ux, &uy);
+  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - uy) * stride) + 3 * ux;
+}
+
+// Whether pixels of the decoded format can be transparent: an alpha
+// channel, or a palette (whose entries may carry alpha, as a GIF's do).
+bool MayBeTransparent(int format) {
+  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+  return descriptor == nullptr || (descriptor->flags & (AV_PIX_FMT_FLAG_ALPHA | AV_PIX_FMT_FLAG_PAL)) != 0;
+}
+
+// One row of the scaled picture into the block: turned upright, a row
+// runs along a row or a column of the block, so its pixels lie a fixed
+// step apart. A picture that cannot be transparent is scaled to BGR, whose
+// rows are copied as they are (a row of an upright picture at once); one
+// that can is scaled to BGRA, an opaque pixel copied as it is (laying it
+// on the background would give the same bytes) and only the others mixed.
+void CopyRow(const std::uint8_t* source, int count, bool withAlpha, std::uint8_t* rows, std::ptrdiff_t start,
+             std::ptrdiff_t step, const PhotoTarget& target) {
+  if (!withAlpha) {
+    if (step == 3) {
+      std::memcpy(rows + start, source, static_cast<std::size_t>(count) * 3);
+      return;
+    }
+    for (int x = 0; x < count; ++x, source += 3) std::memcpy(rows + start + x * step, source, 3);
+    return;
+  }
+  for (int x = 0; x < count; ++x, source += 4) {
+    std::uint8_t* to = rows + start + x * step;
+    const std::uint32_t alpha = source[3];
+    if (alpha == 255) {
+      to[0] = source[0];
+      to[1] = source[1];
+      to[2] = source[2];
+    } else {
+      to[0] = Over(source[0], target.BackBlue, alpha);
+      to[1] = Over(source[1], target.BackGreen, alpha);
+      to[2] = Over(source[2], target.BackRed, alpha);
+    }
+  }
+}
+
 }  // namespace
 
 PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTarget& target,
@@ -128,7 +177,7 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   const PhotoFormat format = SniffPhoto(data, size);
   if (format == PhotoFormat::None) return PhotoError::NotAPhoto;
   // Without FFmpeg no photo can be decoded: refused as a damaged one.
-  if (!FfmpegAvailable()) return PhotoError::Damaged;
+  if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
   QuietFfmpeg();
   const int orientation = ReadOrientation(format, data, size);
   const bool swaps = OrientationSwapsSides(orientation);
@@ -178,13 +227,15 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame->height);
   if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
 
+  const bool withAlpha = MayBeTransparent(frame->format);
+  const AVPixelFormat scaledFormat = withAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
   SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                      storedWidth, storedHeight, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr,
+                                      storedWidth, storedHeight, scaledFormat, SWS_AREA, nullptr, nullptr,
                                       nullptr);
   if (scaler == nullptr) return PhotoError::Damaged;
   // Scaled into a frame of FFmpeg's layout, which its converters may
   // overrun as they do; the decoded picture goes as soon as it is scaled.
-  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, AV_PIX_FMT_BGRA));
+  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, scaledFormat));
   const int rows = scaled ? sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data,
                                       scaled->linesize)
                           : 0;
@@ -209,18 +260,13 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   header[14] = 24;                                          // bits per pixel, no compression
   PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
   std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
+  const std::ptrdiff_t step =
+      storedWidth > 1 ? BlockOffset(orientation, storedWidth, storedHeight, 1, 0, height, stride) -
+                            BlockOffset(orientation, storedWidth, storedHeight, 0, 0, height, stride)
+                      : 0;
   for (int y = 0; y < storedHeight; ++y) {
-    const std::uint8_t* source = scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0];
-    for (int x = 0; x < storedWidth; ++x, source += 4) {
-      int ux = 0;
-      int uy = 0;
-      OrientPoint(orientation, storedWidth, storedHeight, x, y, &ux, &uy);
-      std::uint8_t* pixel = rowsStart + static_cast<std::size_t>(height - 1 - uy) * stride + 3 * ux;
-      const std::uint32_t alpha = source[3];
-      pixel[0] = Over(source[0], target.BackBlue, alpha);
-      pixel[1] = Over(source[1], target.BackGreen, alpha);
-      pixel[2] = Over(source[2], target.BackRed, alpha);
-    }
+    CopyRow(scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0], storedWidth, withAlpha, rowsStart,
+            BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride), step, target);
   }
   return PhotoError::None;
 }

@@ -17,29 +17,33 @@ constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t MARK = 0x01;
 
 // Reads the program's own file byte by byte through a buffer. The end of
-// the file is a quiet end; any other failure is fatal.
+// the file is a quiet end; any other failure is fatal, or, for a quiet
+// reader, ends the reading as the end of the file would and is kept.
 class TrailerReader {
  public:
-  explicit TrailerReader(const std::string& path) : path_(path) {
+  TrailerReader(const std::string& path, bool quiet) : path_(path), quiet_(quiet) {
     file_ = OpenFile(path, OF_READ | OF_SHARE_DENY_NONE);
-    if (file_ == HFILE_ERROR) RunTimeError(LastFileError(), "opening the program's file " + path);
+    if (file_ == HFILE_ERROR) Fail("opening the program's file ");
   }
-  ~TrailerReader() { _lclose(file_); }
+  ~TrailerReader() {
+    if (file_ != HFILE_ERROR) _lclose(file_);
+  }
   TrailerReader(const TrailerReader&) = delete;
   TrailerReader& operator=(const TrailerReader&) = delete;
 
+  bool Failed() const { return failed_; }
+
   void Seek(std::int64_t offset) {
-    if (_llseek(file_, offset, FILE_BEGIN) < 0) {
-      RunTimeError(LastFileError(), "positioning in the program's file " + path_);
-    }
     used_ = filled_ = 0;
+    if (!failed_ && _llseek(file_, offset, FILE_BEGIN) < 0) Fail("positioning in the program's file ");
   }
 
   std::optional<std::uint8_t> Next() {
+    if (failed_) return std::nullopt;
     if (used_ == filled_) {
       const long got = _lread(file_, buffer_.data(), static_cast<long>(buffer_.size()));
-      if (got < 0) RunTimeError(LastFileError(), "reading the program's file " + path_);
-      if (got == 0) return std::nullopt;
+      if (got < 0) Fail("reading the program's file ");
+      if (got <= 0) return std::nullopt;
       filled_ = static_cast<std::size_t>(got);
       used_ = 0;
     }
@@ -47,7 +51,14 @@ class TrailerReader {
   }
 
  private:
+  void Fail(const char* what) {
+    if (!quiet_) RunTimeError(LastFileError(), what + path_);
+    failed_ = true;
+  }
+
   std::string path_;
+  bool quiet_ = false;
+  bool failed_ = false;
   HFILE file_ = HFILE_ERROR;
   std::array<std::uint8_t, 4096> buffer_{};
   std::size_t used_ = 0;
@@ -73,14 +84,10 @@ bool ScanForMarker(TrailerReader& reader) {
   return false;
 }
 
-}  // namespace
-
-void ReadImageTrailer() {
-  ImageList& list = TheImageList;
-  list = ImageList{};
-  list.Current = 1;
-  TrailerReader reader(TheStartupValues.ProgramPath);
-  const std::int64_t offset = TheStartupValues.TrailerOffset;
+// The trailer's lines at offset into *list, Current 1.
+void ReadTrailerLines(TrailerReader& reader, std::int64_t offset, ImageList* list) {
+  *list = ImageList{};
+  list->Current = 1;
   // A made saver's marker lies exactly at its recorded offset. Looking there
   // first keeps a stored file whose last bytes happen to hold LF and 1 from
   // being taken for the marker by the scan.
@@ -90,13 +97,13 @@ void ReadImageTrailer() {
     if (!ScanForMarker(reader)) return;
   }
   std::string line;
-  while (list.Count < MAX_IMAGES) {
+  while (list->Count < MAX_IMAGES) {
     const std::optional<std::uint8_t> byte = reader.Next();
     if (!byte) break;
     if (*byte == CR) {
       reader.Next();  // the LF after it
-      ++list.Count;
-      list.Entries[static_cast<std::size_t>(list.Count)] = line;
+      ++list->Count;
+      list->Entries[static_cast<std::size_t>(list->Count)] = line;
       line.clear();
     } else if (line.size() < MAX_ENTRY_TEXT) {
       line += static_cast<char>(*byte);
@@ -104,10 +111,29 @@ void ReadImageTrailer() {
   }
 }
 
+}  // namespace
+
+void ReadImageTrailer() {
+  TrailerReader reader(TheStartupValues.ProgramPath, false);
+  ReadTrailerLines(reader, TheStartupValues.TrailerOffset, &TheImageList);
+}
+
+std::optional<ImageList> PeekImageTrailer(const std::string& programPath, std::int64_t trailerOffset) {
+  TrailerReader reader(programPath, true);
+  ImageList list;
+  ReadTrailerLines(reader, trailerOffset, &list);
+  if (reader.Failed()) return std::nullopt;
+  return list;
+}
+
 std::int32_t StoredDataEnd() { return StoredDataEnd(TheImageList, TheImageList.Current); }
 
 std::int32_t StoredDataEnd(const ImageList& list, int next) {
-  if (next == 1) return TheStartupValues.TrailerOffset;
+  return StoredDataEnd(list, next, TheStartupValues.TrailerOffset);
+}
+
+std::int32_t StoredDataEnd(const ImageList& list, int next, std::int32_t trailerOffset) {
+  if (next == 1) return trailerOffset;
   if (next < 1 || next > MAX_IMAGES) return 0;
   return EntryLocation(list.Entries[static_cast<std::size_t>(next)]);
 }

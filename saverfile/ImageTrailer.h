@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ using LocationTable = std::array<std::int32_t, MAX_IMAGES + 1>;
 // empty. Failing to open, position in or read the file is a run-time error.
 void ReadImageTrailer();
 
+// The same list read from the trailer at trailerOffset of the program file
+// at programPath, quietly: empty when the file cannot be opened, positioned
+// in or read.
+std::optional<ImageList> PeekImageTrailer(const std::string& programPath, std::int64_t trailerOffset);
+
 // Where the stored file of the entry just parsed ends. ParseCurrentEntry has
 // already moved Current on, so: the trailer's offset when Current is 1 (the
 // last entry was parsed), else the Location of entry Current (0 when it has
@@ -41,6 +47,8 @@ void ReadImageTrailer();
 std::int32_t StoredDataEnd();
 // The same for the entry parsed from list when next is the entry after it.
 std::int32_t StoredDataEnd(const ImageList& list, int next);
+// The same in a saver whose trailer begins at trailerOffset.
+std::int32_t StoredDataEnd(const ImageList& list, int next, std::int32_t trailerOffset);
 
 // One trailer line without its CR LF: the entry text, "Location=" and the
 // offset. An entry that already carries a "Location=" (copied from another

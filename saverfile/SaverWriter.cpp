@@ -3,6 +3,7 @@
 #include "platform/kernel/File.h"
 #include "saverfile/EntryText.h"
 #include "saverfile/ImageTrailer.h"
+#include "saverfile/InputFile.h"
 #include "saverfile/PendingSave.h"
 #include "saverfile/SaveTarget.h"
 #include "saverfile/SaverLayout.h"
@@ -38,22 +39,6 @@ SaveResult Failure(SaveStatus status, int error, const std::string& path, int en
   result.Entry = entry;
   return result;
 }
-
-// A file opened for reading with sharing allowed, closed when it goes.
-class InputFile {
- public:
-  explicit InputFile(const std::string& path) : file_(OpenFile(path, OF_READ | OF_SHARE_DENY_NONE)) {}
-  ~InputFile() {
-    if (file_ != HFILE_ERROR) _lclose(file_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  bool IsOpen() const { return file_ != HFILE_ERROR; }
-  HFILE Handle() const { return file_; }
-
- private:
-  HFILE file_;
-};
 
 // The new saver under a temporary name beside its final place
 // (PendingSave.h). Unless Commit succeeds, the temporary file is removed

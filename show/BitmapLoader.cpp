@@ -40,9 +40,11 @@ std::int64_t FileLength(const std::string& path) {
 PhotoTarget PhotoTargetOfShow() { return PhotoTargetOf(TheShowSettings); }
 
 PhotoTarget PhotoTargetOf(const ShowSettings& show) {
+  return PhotoTargetOf(show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+PhotoTarget PhotoTargetOf(const ShowSettings& show, int width, int height) {
   PhotoTarget target;
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
   if (width > 0 && height > 0) {
     target.ScreenWidth = width;
     target.ScreenHeight = height;
@@ -155,15 +157,20 @@ PhotoError DecodePhotoFile(const std::string& path, const PhotoTarget& target) {
 ImageSource ChooseImageSource() { return ChooseImageSource(TheShowSettings, TheImageList.Current); }
 
 ImageSource ChooseImageSource(const ShowSettings& show, int next) {
+  return ChooseImageSource(show, TheImageList, next, TheStartupValues);
+}
+
+ImageSource ChooseImageSource(const ShowSettings& show, const ImageList& list, int next,
+                              const StartupValues& program) {
   ImageSource source;
-  if (TheStartupValues.IsMadeSaver && show.Location > 0) {
-    source.Path = TheStartupValues.ProgramPath;
+  if (program.IsMadeSaver && show.Location > 0) {
+    source.Path = program.ProgramPath;
     source.Offset = show.Location;
-    source.Size = static_cast<std::int64_t>(StoredDataEnd(TheImageList, next)) - show.Location;
+    source.Size = static_cast<std::int64_t>(StoredDataEnd(list, next, program.TrailerOffset)) - show.Location;
   } else if (show.UseBuiltInImage) {
-    source.Path = TheStartupValues.ProgramPath;
-    source.Offset = TheStartupValues.ProgramImageSize;
-    source.Size = FileLength(source.Path) - TheStartupValues.ProgramImageSize;
+    source.Path = program.ProgramPath;
+    source.Offset = program.ProgramImageSize;
+    source.Size = FileLength(source.Path) - program.ProgramImageSize;
   } else {
     source.Path = show.ImagePath;
     source.Size = FileLength(source.Path);

@@ -8,7 +8,9 @@
 #include "platform/kernel/WinTypes.h"
 #include "photo/PhotoDecoder.h"
 #include "render/EffectPixels.h"
+#include "saverfile/ImageList.h"
 #include "saverfile/ShowSettings.h"
+#include "saverfile/StartupValues.h"
 #include "show/ShowSession.h"
 
 #include <cstdint>
@@ -24,12 +26,17 @@ struct ImageSource {
 // The source of the entry parsed into show, whose next entry in
 // TheImageList is next.
 ImageSource ChooseImageSource(const ShowSettings& show, int next);
+// The same for an entry of list in the program those start values describe.
+ImageSource ChooseImageSource(const ShowSettings& show, const ImageList& list, int next,
+                              const StartupValues& program);
 // The source of the entry in TheShowSettings (call after ParseCurrentEntry).
 ImageSource ChooseImageSource();
 
 // What the entry of show decodes a photo for: the screen (640 x 480 before
 // the platform has one) and the entry's background colour.
 PhotoTarget PhotoTargetOf(const ShowSettings& show);
+// The same on a screen of width x height.
+PhotoTarget PhotoTargetOf(const ShowSettings& show, int width, int height);
 // PhotoTargetOf the entry in TheShowSettings.
 PhotoTarget PhotoTargetOfShow();
 

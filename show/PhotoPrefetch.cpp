@@ -173,7 +173,7 @@ void EndPrefetch() {
 
 }  // namespace
 
-void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target) {
+void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target, bool now) {
   Prefetcher& p = ThePrefetcher();
   const std::lock_guard<std::mutex> hold(p.Lock);
   if (p.Wanted && !p.Wanted->Dropped && IsFor(*p.Wanted, source, target)) return;
@@ -182,6 +182,7 @@ void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target) {
   request->Source = source;
   request->Target = target;
   request->Decode = p.Decode;
+  request->Urgent = now;
   p.Wanted = request;
   p.Waiting = request;
   // A running thread takes it when its decode ends.

@@ -19,8 +19,10 @@
 
 // Asks for the photo at source for target, if the source begins as a
 // photo does (a bitmap or anything else is left to the entry's start).
-// Replaces the request kept before, unless that is the same one.
-void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target);
+// Replaces the request kept before, unless that is the same one. Now: the
+// decode begins at once, without waiting for a newer request (the first
+// entry's photo, asked for while the display is still being set up).
+void PrefetchPhoto(const ImageSource& source, const PhotoTarget& target, bool now = false);
 
 // The request kept for exactly this source and target: waits for its
 // decode to end and moves its block out, with how it ended. False when

@@ -3,15 +3,18 @@
 #include "platform/kernel/EndSignals.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/WindowsDirectory.h"
+#include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/owl/TApplication.h"
 #include "platform/user/Platform.h"
 #include "saver/SaverState.h"
 #include "movie/MovieState.h"
 #include "saverfile/ImageList.h"
+#include "saverfile/ListMedia.h"
 #include "session/Session.h"
 #include "saverfile/ParseEntry.h"
 #include "saverfile/ShowSettings.h"
 #include "saverfile/StartupValues.h"
+#include "startup/FirstPhoto.h"
 #include "startup/HostArguments.h"
 #include "startup/LoadSettings.h"
 #include "startup/RunMode.h"
@@ -20,6 +23,7 @@
 #include "startup/SaverApplication.h"
 #include "resources/ProgramResources.h"
 #include "saver/SlideShowWindow.h"
+#include "show/PhotoPrefetch.h"
 #include "maker/SetupDialog.h"
 #include "maker/MakerState.h"
 #include "maker/PasswordPromptDialog.h"
@@ -27,12 +31,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 bool PassFollows(std::int16_t mode) {
   return mode == RUN_CONFIGURE || mode == RUN_TEST_ENTRY || mode == RUN_TEST_LIST;
+}
+
+// A made saver whose list holds photos or movies has FFmpeg opened on a
+// thread of its own while the display is set up, so that its first photo
+// does not wait for the libraries as well, and its first photo decoded
+// as soon as the screen's size is known. A saver of bitmaps, or one whose
+// file looks odd, opens nothing ahead.
+void StartListMediaAhead(PlatformOptions* options) {
+  auto media = std::make_shared<const ListMedia>(PeekListMedia(ModuleFileName()));
+  if (media->Movies) {
+    OpenFfmpegAhead(FfmpegUse::Movies);
+  } else if (media->Photos) {
+    OpenFfmpegAhead(FfmpegUse::Pictures);
+  }
+  if (!media->Photos) return;
+  options->ScreenSizeKnown = [media](int width, int height) {
+    if (const std::optional<PhotoRequest> request = FirstPhotoRequest(*media, TheShowSettings, width, height)) {
+      PrefetchPhoto(request->Source, request->Target, true);
+    }
+  };
 }
 
 }  // namespace
@@ -100,6 +126,7 @@ int ProgramEntry(int argc, const char* const* argv) {
       options.Host = HostWindow{host.Window};
     }
   }
+  if (options.SaverRun) StartListMediaAhead(&options);
   if (!InitPlatform(options, &error)) {
     std::fprintf(stderr, "glimmer: %s\n", error.c_str());
     return 2;

@@ -115,6 +115,7 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
     sdl.Size = size;
     sdl.Scale = scale;
     sdl.Script = std::move(script);
+    if (!options.Host) sdl.ScreenSizeKnown = options.ScreenSizeKnown;
     return MakeSdlBackend(std::move(sdl), error);
   }
   // Without a display there is no dpi to go by: only the scale asked for.
@@ -124,5 +125,6 @@ std::unique_ptr<Backend> MakeBackendFromEnvironment(const BackendOptions& option
   std::unique_ptr<Backend> headless = MakeHeadlessBackend(std::move(script));
   headless->Screen().Resize(screen.Width, screen.Height);
   headless->SetUiScale(uiScale);
+  if (options.SaverRun && !options.Host && options.ScreenSizeKnown) options.ScreenSizeKnown(screen.Width, screen.Height);
   return headless;
 }

@@ -11,6 +11,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/HostWindow.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct BackendOptions {
   // Set: draw on a layer surface of a Wayland compositor, which only the
   // Wayland backend has (the default then).
   std::optional<HostLayer> Layer;
+  // PlatformOptions::ScreenSizeKnown.
+  std::function<void(int width, int height)> ScreenSizeKnown;
 };
 
 // Returns null and sets *error when a setting has a value it cannot use

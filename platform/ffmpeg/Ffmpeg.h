@@ -1,20 +1,35 @@
 // FFmpeg, opened when something first needs it. The program is not linked
-// against FFmpeg: a saver that shows only bitmaps never loads it. The
-// first call of any FFmpeg function, or of FfmpegAvailable, opens
-// libavutil, libswresample, libswscale, libavcodec and libavformat by the
-// sonames of the headers compiled against and resolves every function the
-// program calls. Code that decodes includes FFmpeg's own headers and calls
+// against FFmpeg: a saver that shows only bitmaps never loads it. What a
+// photo needs (libavutil, libswscale, libavcodec) is opened by the first
+// call of one of their functions or of FfmpegAvailable(Pictures); what
+// only a movie needs besides (libswresample, libavformat, whose own
+// dependencies make it the slowest to open) by the first call of one of
+// theirs or of FfmpegAvailable(Movies). Each is opened by the soname of
+// the headers compiled against, and every function of the part is
+// resolved. Code that decodes includes FFmpeg's own headers and calls
 // FFmpeg by its own names, after FfmpegAvailable says yes.
 #pragma once
 
-// Whether FFmpeg was opened and every function resolved. When not, the
-// reason is written once to standard error, every FFmpeg function the
-// program calls returns a failure (a negative error, a null pointer, 0)
+enum class FfmpegUse {
+  Pictures,  // decoding and scaling a picture
+  Movies,    // reading a movie's file, decoding and resampling its sound too
+};
+
+// Whether FFmpeg was opened for that use and every function of it
+// resolved. When not, the reason is written once to standard error (none
+// more for movies when pictures failed already), every FFmpeg function of
+// the part returns a failure (a negative error, a null pointer, 0)
 // without doing anything, and this stays false for the life of the
 // process: the libraries are never closed.
-bool FfmpegAvailable();
+bool FfmpegAvailable(FfmpegUse use);
+
+// Opens what a use needs now, on a thread of its own, so that the first
+// FfmpegAvailable of it finds the work done or waits for the rest of it.
+// The thread runs until the opening ends and is not waited for.
+void OpenFfmpegAhead(FfmpegUse use);
 
 // For tests: forgets what was opened, so that the next use opens FFmpeg
-// afresh, with `file` (a soname or a path) in place of libavcodec's soname;
-// nullptr opens libavcodec again. What was opened before stays open.
-void ReopenFfmpegForTests(const char* avcodecFile);
+// afresh, with `avcodecFile` and `avformatFile` (a soname or a path) in
+// place of libavcodec's and libavformat's sonames; nullptr opens the
+// library of the soname. What was opened before stays open.
+void ReopenFfmpegForTests(const char* avcodecFile, const char* avformatFile = nullptr);

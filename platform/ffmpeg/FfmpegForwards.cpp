@@ -30,7 +30,7 @@ extern "C" {
 
 #define FFMPEG_FUNCTION(library, result, name, parameters, arguments)  \
   result name parameters {                                             \
-    const auto function = ffmpeg_internal::ResolvedFfmpeg().name;      \
+    const auto function = ffmpeg_internal::ResolvedFfmpeg(ffmpeg_internal::library##Use).name; \
     if (function == nullptr) return Unavailable<result>();             \
     return function arguments;                                         \
   }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -21,11 +23,15 @@ struct Opened {
   bool Available = false;
 };
 
-// The table in use. Photos may be decoded on a thread of their own, so it
-// is made once under a lock, and every table made stays for the life of
-// the process (a test that opens the libraries again never takes a table
-// from under a decode that is running).
-std::atomic<const Opened*> TheOpened{nullptr};
+constexpr int USES = 2;
+int IndexOf(FfmpegUse use) { return use == FfmpegUse::Pictures ? 0 : 1; }
+
+// The table in use for each use. Photos may be decoded on a thread of
+// their own, and the libraries may be opened ahead on another, so each is
+// made once under a lock, and every table made stays for the life of the
+// process (a test that opens the libraries again never takes a table from
+// under a decode that is running).
+std::atomic<const Opened*> TheOpened[USES] = {};
 std::mutex& OpenLock() {
   static std::mutex lock;
   return lock;
@@ -34,13 +40,26 @@ std::vector<std::unique_ptr<Opened>>& EveryOpened() {
   static auto* every = new std::vector<std::unique_ptr<Opened>>;
   return *every;
 }
-// Empty: libavcodec's soname.
-std::string TheAvcodecFile;
+
+// The files a test chose for libavcodec and libavformat; empty: their
+// sonames. Never destroyed: an opening ahead may still read them as the
+// program ends.
+struct ChosenFiles {
+  std::string Avcodec;
+  std::string Avformat;
+};
+ChosenFiles& TheChosenFiles() {
+  static auto* files = new ChosenFiles;
+  return *files;
+}
 
 // What is opened for the library: its soname, unless a test chose another
-// file for libavcodec.
+// file for it.
 const char* SonameOf(const std::string& library, const char* soname) {
-  return library == "avcodec" && !TheAvcodecFile.empty() ? TheAvcodecFile.c_str() : soname;
+  const ChosenFiles& files = TheChosenFiles();
+  if (library == "avcodec" && !files.Avcodec.empty()) return files.Avcodec.c_str();
+  if (library == "avformat" && !files.Avformat.empty()) return files.Avformat.c_str();
+  return soname;
 }
 
 // The library's handle, or null with the reason in *reason. RTLD_LOCAL
@@ -65,53 +84,77 @@ void* Resolve(void* handle, const char* name, std::string* reason) {
   return address;
 }
 
-// Every library opened and every function resolved into *table, or false
-// with the reason (the table is then left partly filled: the caller drops it).
-bool OpenAll(FfmpegTable* table, std::string* reason) {
-#define FFMPEG_LIBRARY(library, soname) void* library = nullptr;
+// Every library of the use opened and every function of them resolved
+// into *table, or false with the reason (the table is then left partly
+// filled: the caller drops it).
+bool OpenAll(FfmpegUse use, FfmpegTable* table, std::string* reason) {
+#define FFMPEG_LIBRARY(library, soname, libraryUse) void* library = nullptr;
   FFMPEG_LIBRARIES
 #undef FFMPEG_LIBRARY
-#define FFMPEG_LIBRARY(library, soname)                      \
-  library = OpenLibrary(SonameOf(#library, soname), reason); \
-  if (library == nullptr) return false;
+#define FFMPEG_LIBRARY(library, soname, libraryUse)             \
+  if (library##Use == use) {                                    \
+    library = OpenLibrary(SonameOf(#library, soname), reason); \
+    if (library == nullptr) return false;                       \
+  }
   FFMPEG_LIBRARIES
 #undef FFMPEG_LIBRARY
-#define FFMPEG_FUNCTION(library, result, name, parameters, arguments)                       \
-  table->name = reinterpret_cast<decltype(table->name)>(Resolve(library, #name, reason)); \
-  if (table->name == nullptr) return false;
+#define FFMPEG_FUNCTION(library, result, name, parameters, arguments)                         \
+  if (library##Use == use) {                                                                  \
+    table->name = reinterpret_cast<decltype(table->name)>(Resolve(library, #name, reason)); \
+    if (table->name == nullptr) return false;                                                 \
+  }
   FFMPEG_FUNCTIONS
 #undef FFMPEG_FUNCTION
   return true;
 }
 
-const Opened& OpenOnce() {
-  if (const Opened* opened = TheOpened.load(std::memory_order_acquire)) return *opened;
-  std::lock_guard<std::mutex> hold(OpenLock());
-  if (const Opened* opened = TheOpened.load(std::memory_order_relaxed)) return *opened;
+// With the lock held. A movie needs what a picture needs first: when that
+// failed, movies fail as well, without a second message.
+const Opened& OpenLocked(FfmpegUse use) {
+  std::atomic<const Opened*>& slot = TheOpened[IndexOf(use)];
+  if (const Opened* opened = slot.load(std::memory_order_relaxed)) return *opened;
   auto opened = std::make_unique<Opened>();
+  const bool below = use == FfmpegUse::Pictures || OpenLocked(FfmpegUse::Pictures).Available;
   std::string reason;
   FfmpegTable table;
-  if (OpenAll(&table, &reason)) {
+  if (below && OpenAll(use, &table, &reason)) {
     opened->Table = table;
     opened->Available = true;
-  } else {
-    std::fprintf(stderr, "glimmer: FFmpeg is not available: %s\n", reason.c_str());
+  } else if (below) {
+    std::fprintf(stderr, "glimmer: FFmpeg is not available%s: %s\n", use == FfmpegUse::Movies ? " for movies" : "",
+                 reason.c_str());
   }
-  TheOpened.store(opened.get(), std::memory_order_release);
+  slot.store(opened.get(), std::memory_order_release);
   EveryOpened().push_back(std::move(opened));
   return *EveryOpened().back();
 }
 
+const Opened& OpenOnce(FfmpegUse use) {
+  if (const Opened* opened = TheOpened[IndexOf(use)].load(std::memory_order_acquire)) return *opened;
+  std::lock_guard<std::mutex> hold(OpenLock());
+  return OpenLocked(use);
+}
+
 }  // namespace
 
-const FfmpegTable& ResolvedFfmpeg() { return OpenOnce().Table; }
+const FfmpegTable& ResolvedFfmpeg(FfmpegUse use) { return OpenOnce(use).Table; }
 
 }  // namespace ffmpeg_internal
 
-bool FfmpegAvailable() { return ffmpeg_internal::OpenOnce().Available; }
+bool FfmpegAvailable(FfmpegUse use) { return ffmpeg_internal::OpenOnce(use).Available; }
 
-void ReopenFfmpegForTests(const char* avcodecFile) {
+void OpenFfmpegAhead(FfmpegUse use) {
+  try {
+    std::thread([use] { FfmpegAvailable(use); }).detach();
+  } catch (const std::system_error&) {
+    // No thread: the first use opens the libraries itself.
+  }
+}
+
+void ReopenFfmpegForTests(const char* avcodecFile, const char* avformatFile) {
   std::lock_guard<std::mutex> hold(ffmpeg_internal::OpenLock());
-  ffmpeg_internal::TheOpened.store(nullptr, std::memory_order_release);
-  ffmpeg_internal::TheAvcodecFile = avcodecFile != nullptr ? avcodecFile : "";
+  for (auto& slot : ffmpeg_internal::TheOpened) slot.store(nullptr, std::memory_order_release);
+  ffmpeg_internal::ChosenFiles& files = ffmpeg_internal::TheChosenFiles();
+  files.Avcodec = avcodecFile != nullptr ? avcodecFile : "";
+  files.Avformat = avformatFile != nullptr ? avformatFile : "";
 }

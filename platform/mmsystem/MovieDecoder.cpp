@@ -96,7 +96,7 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, MovieO
   if (*error != MovieOpenError::None) return nullptr;
   // Without FFmpeg no movie can be decoded: as for a compression that
   // cannot be played.
-  if (!FfmpegAvailable()) {
+  if (!FfmpegAvailable(FfmpegUse::Movies)) {
     *error = MovieOpenError::NoDecompressor;
     return nullptr;
   }

@@ -46,6 +46,7 @@ bool ReadBackend(const PlatformOptions& options, std::string* error) {
   backendOptions.SaverRun = options.SaverRun;
   backendOptions.Host = options.Host;
   backendOptions.Layer = options.Layer;
+  backendOptions.ScreenSizeKnown = options.ScreenSizeKnown;
   std::unique_ptr<Backend> backend = MakeBackendFromEnvironment(backendOptions, error);
   if (!backend) return false;
   SetUiScale(backend->UiScale());

@@ -8,6 +8,7 @@
 
 #include "platform/backend/HostWindow.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ struct PlatformOptions {
   std::optional<HostWindow> Host;
   // Set: a layer surface on a Wayland compositor is the display.
   std::optional<HostLayer> Layer;
+  // Called once in a saver run as soon as the screen's size is known,
+  // before the display is set up further (SDL: before its window is made;
+  // headless: at once), so the program can begin work that needs the size
+  // meanwhile. Not called in a host's window or on a layer surface.
+  std::function<void(int width, int height)> ScreenSizeKnown;
 };
 
 // Returns false and sets *error when a setting has a value it cannot use

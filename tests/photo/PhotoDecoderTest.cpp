@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,17 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
   return out;
 }
 
-// An uncompressed 8 x 4 RGB TIFF of the four quarters (yellow, green over
-// red, blue) whose first directory holds the orientation, in either byte
+using Rgba = std::array<std::uint8_t, 4>;
+// A picture's pixels by rows, from the top.
+using Grid = std::vector<std::vector<Rgba>>;
+
+// An uncompressed TIFF of the grid, RGB, or RGBA with its alpha apart from
+// the colours, whose first directory holds the orientation, in either byte
 // order.
-Bytes QuadTiff(int orientation, bool bigEndian) {
-  constexpr int WIDTH = 8, HEIGHT = 4;
+Bytes PixelTiff(const Grid& grid, bool alpha, int orientation, bool bigEndian) {
+  const auto height = static_cast<std::uint32_t>(grid.size());
+  const auto width = static_cast<std::uint32_t>(grid[0].size());
+  const std::uint32_t samples = alpha ? 4 : 3;
   Bytes out;
   auto u16 = [&](unsigned v) {
     const std::uint8_t hi = static_cast<std::uint8_t>(v >> 8), lo = static_cast<std::uint8_t>(v);
@@ -65,20 +73,21 @@ Bytes QuadTiff(int orientation, bool bigEndian) {
     std::uint32_t Count, Value;
   };
   constexpr unsigned SHORT = 3, LONG = 4;
-  constexpr std::uint32_t ENTRIES = 10;
-  constexpr std::uint32_t BITS_AT = 8 + 2 + 12 * ENTRIES + 4;
-  constexpr std::uint32_t PIXELS_AT = BITS_AT + 6;
-  const Entry entries[ENTRIES] = {
-      {256, SHORT, 1, WIDTH}, {257, SHORT, 1, HEIGHT}, {258, SHORT, 3, BITS_AT},  // 8 bits each
-      {259, SHORT, 1, 1},                                                         // no compression
-      {262, SHORT, 1, 2},                                                         // RGB
-      {273, LONG, 1, PIXELS_AT}, {274, SHORT, 1, static_cast<std::uint32_t>(orientation)},
-      {277, SHORT, 1, 3}, {278, SHORT, 1, HEIGHT}, {279, LONG, 1, WIDTH * HEIGHT * 3},
+  const std::uint32_t entryCount = alpha ? 11 : 10;
+  const std::uint32_t bitsAt = 8 + 2 + 12 * entryCount + 4;
+  const std::uint32_t pixelsAt = bitsAt + 2 * samples;
+  std::vector<Entry> entries = {
+      {256, SHORT, 1, width}, {257, SHORT, 1, height}, {258, SHORT, samples, bitsAt},  // 8 bits each
+      {259, SHORT, 1, 1},                                                           // no compression
+      {262, SHORT, 1, 2},                                                           // RGB
+      {273, LONG, 1, pixelsAt}, {274, SHORT, 1, static_cast<std::uint32_t>(orientation)},
+      {277, SHORT, 1, samples}, {278, SHORT, 1, height}, {279, LONG, 1, width * height * samples},
   };
+  if (alpha) entries.push_back({338, SHORT, 1, 2});  // the extra sample is alpha, not multiplied in
   out.assign(2, bigEndian ? 'M' : 'I');
   u16(42);
   u32(8);
-  u16(ENTRIES);
+  u16(entryCount);
   for (const Entry& e : entries) {
     u16(e.Tag);
     u16(e.Type);
@@ -91,16 +100,26 @@ Bytes QuadTiff(int orientation, bool bigEndian) {
     }
   }
   u32(0);
-  for (int i = 0; i < 3; ++i) u16(8);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(8);
+  for (const auto& row : grid) {
+    for (const Rgba& pixel : row) out.insert(out.end(), pixel.begin(), pixel.begin() + samples);
+  }
+  return out;
+}
+
+// An 8 x 4 RGB TIFF of the four quarters (yellow, green over red, blue)
+// whose first directory holds the orientation, in either byte order.
+Bytes QuadTiff(int orientation, bool bigEndian) {
+  constexpr int WIDTH = 8, HEIGHT = 4;
+  Grid grid(HEIGHT, std::vector<Rgba>(WIDTH));
   for (int y = 0; y < HEIGHT; ++y) {
     for (int x = 0; x < WIDTH; ++x) {
       const bool left = x < WIDTH / 2, top = y < HEIGHT / 2;
-      out.push_back(left ? 255 : 0);
-      out.push_back(top ? 255 : 0);
-      out.push_back(!left && !top ? 255 : 0);
+      grid[y][x] = {static_cast<std::uint8_t>(left ? 255 : 0), static_cast<std::uint8_t>(top ? 255 : 0),
+                    static_cast<std::uint8_t>(!left && !top ? 255 : 0), 255};
     }
   }
-  return out;
+  return PixelTiff(grid, false, orientation, bigEndian);
 }
 
 // A white PNG of one bit a pixel: a picture of 100 megapixels that FFmpeg
@@ -211,6 +230,72 @@ TEST(PhotoDecoderTest, EachOfTheEightOrientationsShowsThePictureUpright) {
   cut.erase(cut.begin() + 28, cut.begin() + 38);
   for (const Bytes& file : {quad, WithOrientation(quad, 9, false), WithOrientation(quad, 0, true), cut}) {
     EXPECT_EQ(ReadOrientation(PhotoFormat::Jpeg, file.data(), file.size()), 1);
+  }
+}
+
+// The grid turned a quarter to the right, and mirrored left to right.
+Grid TurnedRight(const Grid& grid) {
+  Grid out(grid[0].size(), std::vector<Rgba>(grid.size()));
+  for (std::size_t y = 0; y < grid.size(); ++y) {
+    for (std::size_t x = 0; x < grid[0].size(); ++x) out[x][grid.size() - 1 - y] = grid[y][x];
+  }
+  return out;
+}
+Grid Mirrored(Grid grid) {
+  for (auto& row : grid) std::reverse(row.begin(), row.end());
+  return grid;
+}
+
+// Every pixel of a picture shown at its size, in each orientation, opaque
+// and with every kind of alpha: each lands where the orientation puts it,
+// an opaque one with its own colour, the others laid on the background
+// with rounding.
+TEST(PhotoDecoderTest, EveryPixelIsTurnedUprightAndLaidOnTheBackgroundExactly) {
+  // 5 x 3: rows padded to four bytes either way up; alpha from none to full.
+  constexpr int WIDTH = 5, HEIGHT = 3;
+  const std::uint8_t alphas[WIDTH * HEIGHT] = {0, 255, 1, 254, 127, 128, 255, 64, 200, 255, 2, 253, 255, 100, 30};
+  Grid stored(HEIGHT, std::vector<Rgba>(WIDTH));
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      stored[y][x] = {static_cast<std::uint8_t>(40 * x + 10), static_cast<std::uint8_t>(250 - 70 * y),
+                      static_cast<std::uint8_t>(17 * (x + WIDTH * y) + 3), alphas[x + WIDTH * y]};
+    }
+  }
+  // What each orientation does to show the stored picture upright.
+  const std::function<Grid(const Grid&)> upright[] = {
+      nullptr,
+      [](const Grid& g) { return g; },
+      [](const Grid& g) { return Mirrored(g); },
+      [](const Grid& g) { return TurnedRight(TurnedRight(g)); },
+      [](const Grid& g) { return TurnedRight(TurnedRight(Mirrored(g))); },
+      [](const Grid& g) { return Mirrored(TurnedRight(g)); },
+      [](const Grid& g) { return TurnedRight(g); },
+      [](const Grid& g) { return TurnedRight(Mirrored(g)); },
+      [](const Grid& g) { return TurnedRight(TurnedRight(TurnedRight(g))); },
+  };
+  PhotoTarget target;
+  target.BackRed = 10;
+  target.BackGreen = 20;
+  target.BackBlue = 200;
+  const std::array<int, 3> back = {target.BackRed, target.BackGreen, target.BackBlue};
+  for (const bool alpha : {false, true}) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      const Grid expected = upright[orientation](stored);
+      Bytes block;
+      const Dib dib = Decode(PixelTiff(stored, alpha, orientation, false), &block, target);
+      ASSERT_EQ(dib.Height, static_cast<int>(expected.size())) << orientation;
+      ASSERT_EQ(dib.Width, static_cast<int>(expected[0].size())) << orientation;
+      for (int y = 0; y < dib.Height; ++y) {
+        for (int x = 0; x < dib.Width; ++x) {
+          const Rgba& pixel = expected[y][x];
+          const int a = alpha ? pixel[3] : 255;
+          std::array<int, 3> rgb{};
+          for (int i = 0; i < 3; ++i) rgb[i] = (pixel[i] * a + back[i] * (255 - a) + 127) / 255;
+          EXPECT_EQ(dib.At(block, x, y), rgb) << (alpha ? "RGBA" : "RGB") << ", orientation " << orientation
+                                              << ", at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 

@@ -102,6 +102,7 @@ class SdlBackend final : public Backend {
     ScreenSize size =
         options.Size.value_or(options.SaverRun ? ScreenSize{desktop.w, desktop.h} : WINDOW_SCREEN);
     if (!options.SaverRun) size = ScreenSize{size.Width * UiScale(), size.Height * UiScale()};
+    if (options.SaverRun && options.ScreenSizeKnown) options.ScreenSizeKnown(size.Width, size.Height);
     if (options.SaverRun) {
       window_ = OpenFullScreenWindow(desktop);
     } else {

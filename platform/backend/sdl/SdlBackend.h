@@ -31,6 +31,9 @@ struct SdlBackendOptions {
   // Called once the host's window has been found, before SDL takes it
   // (tests: a window that goes away in between).
   std::function<void()> HostWindowFound;
+  // Called in a saver run with the screen's size as soon as it is known,
+  // before the window is made (PlatformOptions::ScreenSizeKnown).
+  std::function<void(int width, int height)> ScreenSizeKnown;
 };
 
 // Opens the window and sizes the backend's screen to the emulated screen.

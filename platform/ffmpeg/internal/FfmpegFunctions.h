@@ -6,15 +6,16 @@
 // functions of FFmpeg's headers (av_inv_q, AVERROR) need no row. Include
 // after the FFmpeg headers.
 
-// FFMPEG_LIBRARY(library, soname): the libraries, each opened by the
-// soname of the headers compiled against; the order is the order of
-// opening, each after those it depends on.
-#define FFMPEG_LIBRARIES                                                            \
-  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR))       \
-  FFMPEG_LIBRARY(swresample, "libswresample.so." FFMPEG_TEXT(LIBSWRESAMPLE_VERSION_MAJOR)) \
-  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR))    \
-  FFMPEG_LIBRARY(avcodec, "libavcodec.so." FFMPEG_TEXT(LIBAVCODEC_VERSION_MAJOR))    \
-  FFMPEG_LIBRARY(avformat, "libavformat.so." FFMPEG_TEXT(LIBAVFORMAT_VERSION_MAJOR))
+// FFMPEG_LIBRARY(library, soname, use): the libraries, each opened by the
+// soname of the headers compiled against when the first thing it is
+// used for (an FfmpegUse: Pictures or Movies) is; the order is the order
+// of opening, each after those it depends on. Movies need them all.
+#define FFMPEG_LIBRARIES                                                                           \
+  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR), Pictures)          \
+  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR), Pictures)       \
+  FFMPEG_LIBRARY(avcodec, "libavcodec.so." FFMPEG_TEXT(LIBAVCODEC_VERSION_MAJOR), Pictures)       \
+  FFMPEG_LIBRARY(swresample, "libswresample.so." FFMPEG_TEXT(LIBSWRESAMPLE_VERSION_MAJOR), Movies) \
+  FFMPEG_LIBRARY(avformat, "libavformat.so." FFMPEG_TEXT(LIBAVFORMAT_VERSION_MAJOR), Movies)
 
 #define FFMPEG_TEXT(x) FFMPEG_TEXT_OF(x)
 #define FFMPEG_TEXT_OF(x) #x
@@ -30,6 +31,7 @@
   FFMPEG_FUNCTION(avutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))             \
   FFMPEG_FUNCTION(avutil, void, av_frame_unref, (AVFrame * frame), (frame))                                   \
   FFMPEG_FUNCTION(avutil, void, av_log_set_level, (int level), (level))                                       \
+  FFMPEG_FUNCTION(avutil, const AVPixFmtDescriptor*, av_pix_fmt_desc_get, (AVPixelFormat format), (format))   \
   FFMPEG_FUNCTION(avutil, int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))      \
   FFMPEG_FUNCTION(swresample, int, swr_alloc_set_opts2,                                                       \
                   (SwrContext * *context, AVChannelLayout * outLayout, AVSampleFormat outFormat, int outRate, \
