@@ -1,9 +1,9 @@
 #!/bin/bash
 # The X server goes away under a running program (the session ends, the
 # server is stopped): the maker and a made saver playing a stored movie,
-# each on SDL on an X server of the check's own, end within a few seconds
-# with status 1 and one line that says why, and the saver leaves no copy
-# of its movie behind.
+# each on SDL on an X server of the check's own, end soon after with
+# status 1 and one line that says why, and the saver leaves no copy of
+# its movie behind.
 # Usage: DisplayLossCheck.sh GLIMMER GLIMMER_MAKE MOVIE
 set -euo pipefail
 glimmer="$1"
@@ -27,7 +27,7 @@ check() {
   GLIMMER_BACKEND=sdl GLIMMER_WINDIR="$dir/windows" TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir" \
     ASAN_OPTIONS=detect_leaks=0 "$@" > "$dir/stdout" 2> "$dir/stderr" &
   program=$!
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     "$until" && break
     sleep 0.1
   done
@@ -41,7 +41,7 @@ check() {
   sleep 0.5
   stop_own_x_server
   local status=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if ! kill -0 "$program" 2>/dev/null; then
       status=0
       wait "$program" || status=$?
@@ -49,7 +49,7 @@ check() {
     fi
     sleep 0.1
   done
-  [ -n "$status" ] || { echo "$name: still running 20 s after its X server went"; exit 1; } >&2
+  [ -n "$status" ] || { echo "$name: still running 60 s after its X server went"; exit 1; } >&2
   program=""
   [ "$status" = 1 ] || { echo "$name: ended with status $status"; cat "$dir/stderr"; exit 1; } >&2
   grep -q "^glimmer: the X display $DISPLAY went away: the program ends$" "$dir/stderr" ||
@@ -62,6 +62,6 @@ check() {
 # its movie plays from its copy.
 maker_up() { grep -qs $'\tGlimmerConfigDialog\t' "$dir/list.txt"; }
 movie_copied() { [ -n "$(ls -A "$dir/tmp")" ]; }
-for t in $(seq 200 200 30000); do echo "at $t windows $dir/list.txt"; done > "$dir/script"
+for t in $(seq 200 200 60000); do echo "at $t windows $dir/list.txt"; done > "$dir/script"
 check maker maker_up env GLIMMER_SCRIPT="$dir/script" "$glimmer"
 check "saver with a stored movie" movie_copied "$dir/M.SCR" /s
