@@ -39,6 +39,7 @@ struct Resource {
   std::size_t Last = 0;
   std::string Key;
   std::string Value;  // escapes done, not stripped
+  std::string Joined;  // its lines as read, joined, escapes not done
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -89,6 +90,7 @@ std::vector<Resource> ReadResources(const std::string& text, const std::vector<L
       ++j;
     }
     r.Last = j;
+    r.Joined = joined;
     i = j;
     const std::string content = Strip(Unescape(joined));
     if (content.empty() || content[0] == '#' || content[0] == '!' || content[0] == ';') continue;
@@ -258,12 +260,13 @@ std::string AddXScreenSaverProgram(const std::string& text, const std::string& l
     return out;
   }
   // The saver follows the list's last line, which then goes on into it.
+  // Whether the saver before is ended is read from the whole list as
+  // joined: a backslash that ends the line before may take the "\n" the
+  // last line begins with.
   const Line& last = lines[list->Last];
   const bool goesOn = GoesOn(text, last, list->Last == list->First);
-  std::string raw = Text(text, last);
-  if (goesOn) raw.pop_back();
   const bool empty = Strip(list->Value).empty();
-  const std::string separator = empty || EndsWithNewlineEscape(raw) ? "" : " \\n";
+  const std::string separator = empty || EndsWithNewlineEscape(list->Joined) ? "" : " \\n";
   if (goesOn) {
     // A last line that goes on into the end of the text goes on as into an
     // empty line; that line takes the saver.

@@ -91,6 +91,11 @@ TEST(XScreenSaverProgramsTest, AddingKeepsEveryOtherLineAndRemovingUndoesIt) {
       // line on, whatever comes before it)
       {"its last line going on into the end", "programs: a\\\\\n", "programs: a\\\\\n \\n\\\n" + ours + " \\n\n",
        "programs: a\\\\\n \\n\n", false},
+      // (found by the fuzzer: the "\n" that begins the last line follows
+      // the backslash the line before ended with, once that line's own
+      // backslash has carried it on: the saver before is not ended)
+      {"its last line's newline escape taken by the line before", "programs: a\\\\\n\\n \n",
+       "programs: a\\\\\n\\n  \\n\\\n" + ours + " \\n\n", "programs: a\\\\\n\\n  \\n\n", false},
       // (found by the fuzzer: the empty list goes on counting after ours)
       {"an empty list after another", "programs: maze\nprograms:\t\n", "programs: maze\nprograms:\t\\\n" + ours + " \\n\n",
        "programs: maze\nprograms:\t\n", false},
