@@ -115,3 +115,10 @@ std::unique_ptr<Clock> MakeClockFromEnvironment(std::string* error) {
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(PlatformClock().Now()); }
+
+std::optional<int> PollTimeoutUntil(const Clock& clock, std::optional<std::uint64_t> deadline) {
+  if (!deadline || clock.IsVirtual()) return -1;
+  const std::uint64_t now = clock.Now();
+  if (now >= *deadline) return std::nullopt;
+  return static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct TimeOfDay {
@@ -31,6 +32,11 @@ class Clock {
 
 std::unique_ptr<Clock> MakeRealClock();
 std::unique_ptr<Clock> MakeVirtualClock();
+
+// How long a wait for the display may block before deadline on clock, in
+// milliseconds for poll: -1 without a deadline or on the virtual clock
+// (which jumps instead of waiting), nothing once the deadline has come.
+std::optional<int> PollTimeoutUntil(const Clock& clock, std::optional<std::uint64_t> deadline);
 
 // The program's clock: the real clock unless SetClock installed another.
 Clock& PlatformClock();

@@ -188,12 +188,9 @@ class SdlBackend final : public Backend {
       return;
     }
     for (;;) {
-      int timeout = -1;
-      if (deadline && !clock.IsVirtual()) {
-        const std::uint64_t now = clock.Now();
-        if (now >= *deadline) return;
-        timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
-      }
+      const std::optional<int> untilDeadline = PollTimeoutUntil(clock, deadline);
+      if (!untilDeadline) return;
+      int timeout = *untilDeadline;
       // A window still to be taken back is tried again in its own time.
       if (holdLost_) timeout = timeout < 0 ? HOLD_RETRY_MS : std::min<int>(timeout, HOLD_RETRY_MS);
       // A present held back by the refresh rate is due in its own time.

@@ -132,12 +132,9 @@ class WaylandBackend final : public Backend {
       return;
     }
     for (;;) {
-      int timeout = -1;
-      if (deadline && !clock.IsVirtual()) {
-        const std::uint64_t now = clock.Now();
-        if (now >= *deadline) return;
-        timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
-      }
+      const std::optional<int> untilDeadline = PollTimeoutUntil(clock, deadline);
+      if (!untilDeadline) return;
+      int timeout = *untilDeadline;
       signalled = ReadConnection(timeout);
       PresentIfDue();
       if (!pending_.empty() || StopRequested() || signalled || EndSignalled()) return;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -79,6 +81,20 @@ TEST(ClockFromEnvironmentTest, NamesTheClockOrTheBadValue) {
       EXPECT_NE(error.find("fast"), std::string::npos) << error;
     }
   }
+}
+
+TEST(PollTimeoutTest, BlocksUntilTheDeadlineOnTheRealClockOnly) {
+  const auto real = MakeRealClock();
+  EXPECT_EQ(PollTimeoutUntil(*real, std::nullopt), -1);
+  EXPECT_EQ(PollTimeoutUntil(*real, real->Now()), std::nullopt) << "the deadline has come";
+  const std::optional<int> ahead = PollTimeoutUntil(*real, real->Now() + 60000);
+  ASSERT_TRUE(ahead.has_value());
+  EXPECT_GT(*ahead, 50000);
+  EXPECT_LE(*ahead, 60000);
+  EXPECT_EQ(PollTimeoutUntil(*real, std::uint64_t{1} << 62), INT_MAX) << "a far deadline fits poll's int";
+  // The virtual clock jumps to its deadline rather than waiting for it.
+  const auto virtualClock = MakeVirtualClock();
+  EXPECT_EQ(PollTimeoutUntil(*virtualClock, 5000), -1);
 }
 
 }  // namespace
