@@ -186,9 +186,7 @@ TEST_F(PhotoLoaderTest, ATurnedPhotoShowsUprightFittedAndCentredOnItsBackground)
 // keeps its own size; a bitmap keeps the pixel limit and its line.
 TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsThePixelLimit) {
   ScreenFramebuffer().Resize(1920, 1080);
-  testsupport::ScreenWindow window;
-  window.Attr.W = 1920;
-  window.Attr.H = 1080;
+  testsupport::ScreenWindow window(1920, 1080);
   ASSERT_TRUE(window.Create());
   const std::array<int, 3> back{0, 0, 128};
   const struct {
@@ -247,12 +245,10 @@ TEST_F(PhotoLoaderTest, APhotoFillsTheScreenASmallOneIsNotEnlargedABitmapKeepsTh
 
 // The frames of a photo's effects are kept for its whole entry: with more
 // effects the photo is fitted smaller, so they stay within their budget;
-// with up to two it still fills a 1920x1080 screen's height.
+// with one it still fills a 1920x1080 screen's height.
 TEST_F(PhotoLoaderTest, APhotoWithEffectsIsFittedSoItsFramesStayWithinTheirBudget) {
   ScreenFramebuffer().Resize(1920, 1080);
-  testsupport::ScreenWindow window;
-  window.Attr.W = 1920;
-  window.Attr.H = 1080;
+  testsupport::ScreenWindow window(1920, 1080);
   ASSERT_TRUE(window.Create());
   const std::string path = Write("large.jpg", Photo("large.jpg"));
   for (int effects = 0; effects <= 6; ++effects) {

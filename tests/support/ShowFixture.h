@@ -26,16 +26,16 @@
 
 namespace testsupport {
 
-// A visible pop-up over the whole 640 x 480 screen, for driving the show's
-// operations directly.
+// A visible pop-up over the whole screen (640 x 480 unless given), for
+// driving the show's operations directly.
 class ScreenWindow : public TWindow {
  public:
-  ScreenWindow() : TWindow(nullptr, "screen") {
+  explicit ScreenWindow(int width = 640, int height = 480) : TWindow(nullptr, "screen") {
     Attr.Style = WS_POPUP | WS_VISIBLE;
     Attr.X = 0;
     Attr.Y = 0;
-    Attr.W = 640;
-    Attr.H = 480;
+    Attr.W = width;
+    Attr.H = height;
   }
 };
 
