@@ -1,5 +1,6 @@
 #include "platform/backend/InputScript.h"
 
+#include "platform/kernel/FileContents.h"
 #include "platform/kernel/Utf8.h"
 
 #include "platform/backend/Keys.h"
@@ -22,12 +23,12 @@ WindowListWriter& ListWriter() {
   return writer;
 }
 
-// Writes the window layer's list to path, replacing what was there.
+// Writes the window layer's list to path, replacing what was there as a
+// whole: a script or test reading it while it is written again sees the
+// old list or the new one, never half of one.
 bool WriteWindowList(const std::string& path, std::string* error) {
   const std::string text = ListWriter() ? ListWriter()() : std::string();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (!out) {
+  if (!kernel::ReplaceFileContents(path, text, 0644)) {
     *error = "cannot write the window list \"" + path + "\": " + std::strerror(errno);
     return false;
   }

@@ -27,11 +27,14 @@ check() {
   GLIMMER_BACKEND=sdl GLIMMER_WINDIR="$dir/windows" TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir" \
     ASAN_OPTIONS=detect_leaks=0 "$@" > "$dir/stdout" 2> "$dir/stderr" &
   program=$!
+  # Asked once a round and its answer kept: asking again could find the
+  # list of a later moment.
+  local up=""
   for _ in $(seq 600); do
-    "$until" && break
+    "$until" && { up=1; break; }
     sleep 0.1
   done
-  if ! "$until"; then
+  if [ -z "$up" ]; then
     local state="still running"
     kill -0 "$program" 2>/dev/null || { state="ended with status 0"; wait "$program" || state="ended with status $?"; }
     program=""
