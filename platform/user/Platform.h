@@ -20,10 +20,12 @@ struct PlatformOptions {
   std::optional<HostWindow> Host;
   // Set: a layer surface on a Wayland compositor is the display.
   std::optional<HostLayer> Layer;
-  // Called once in a saver run as soon as the screen's size is known,
-  // before the display is set up further (SDL: before its window is made;
+  // Called in a saver run as soon as the screen's size is known, before
+  // the display is set up further (SDL: before its window is made;
   // headless: at once), so the program can begin work that needs the size
-  // meanwhile. Not called in a host's window or on a layer surface.
+  // meanwhile. SDL on X calls it twice: with the X server's answer before
+  // SDL starts, then with SDL's (the same as a rule; the last one holds).
+  // Not called in a host's window or on a layer surface.
   std::function<void(int width, int height)> ScreenSizeKnown;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/HostWindowWatch.h"
 #include "platform/backend/sdl/QuietAlsa.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/X11DesktopSize.h"
 #include "platform/backend/sdl/X11DisplayLoss.h"
 #include "platform/backend/sdl/X11WindowHold.h"
 #include "platform/backend/UiScale.h"
@@ -94,6 +95,13 @@ class SdlBackend final : public Backend {
 
     inhibited_ = options.SaverRun;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, options.SaverRun ? "0" : "1");
+    // SDL's start takes a while: the X server's own answer comes first, and
+    // SDL's, the one the window is made at, follows (the same as a rule).
+    if (options.SaverRun && options.ScreenSizeKnown) {
+      std::optional<ScreenSize> early = options.Size;
+      if (!early && SdlWillUseX11()) early = QueryX11FirstDisplaySize();
+      if (early) options.ScreenSizeKnown(early->Width, early->Height);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL cannot open the display", error);
 
     SDL_DisplayMode desktop{};

@@ -32,7 +32,8 @@ struct SdlBackendOptions {
   // (tests: a window that goes away in between).
   std::function<void()> HostWindowFound;
   // Called in a saver run with the screen's size as soon as it is known,
-  // before the window is made (PlatformOptions::ScreenSizeKnown).
+  // before the window is made (PlatformOptions::ScreenSizeKnown): on X
+  // first with the X server's own answer, before SDL starts.
   std::function<void(int width, int height)> ScreenSizeKnown;
 };
 

@@ -1,6 +1,7 @@
 // The SDL backend against SDL's dummy video driver (no display needed),
 // or against a real X server when SDL_VIDEODRIVER says so.
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/X11DesktopSize.h"
 
 #include "platform/kernel/Clock.h"
 #include "tests/platform/backend/DescribeInput.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -270,6 +272,85 @@ TEST_F(SdlBackendTest, ASaverRunCoversTheDisplayAndKeepsTheSystemSaverOff) {
     Made->SetPointerVisible(c.SaverRun);  // the other way round
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), c.Cursor == SDL_ENABLE ? SDL_DISABLE : SDL_ENABLE);
     Made.reset();
+  }
+}
+
+// A saver run is told the screen's size before its window is made; on an
+// X server first from the server itself, before SDL has started, and that
+// answer is SDL's own.
+TEST_F(SdlBackendTest, ASaverRunIsToldTheScreensSizeAndOnXBeforeSdlStarts) {
+  struct Call {
+    int Width;
+    int Height;
+    bool SdlStarted;
+  };
+  std::vector<Call> calls;
+  SdlBackendOptions options;
+  options.SaverRun = true;
+  options.ScreenSizeKnown = [&calls](int width, int height) {
+    calls.push_back(Call{width, height, SDL_WasInit(SDL_INIT_VIDEO) != 0});
+  };
+  std::string error;
+  Made = MakeSdlBackend(std::move(options), &error);
+  ASSERT_TRUE(Made) << error;
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  const bool x11 = VideoDriver() == "x11";
+  ASSERT_EQ(calls.size(), x11 ? 2u : 1u);
+  EXPECT_EQ(calls.front().SdlStarted, !x11);
+  for (const Call& call : calls) {
+    EXPECT_EQ(call.Width, desktop.w);
+    EXPECT_EQ(call.Height, desktop.h);
+  }
+  EXPECT_TRUE(calls.back().SdlStarted);
+}
+
+TEST(X11DesktopSizeTest, TheFirstDisplayIsThePrimaryOutputWhenShownElseTheFirstShown) {
+  const ScreenSize screen{3840, 1080};
+  const X11Output left{1, true, ScreenSize{1920, 1080}};
+  const X11Output right{2, true, ScreenSize{1080, 1920}};  // turned
+  const X11Output off{3, true, std::nullopt};
+  const X11Output unplugged{4, false, ScreenSize{1024, 768}};
+  struct Case {
+    std::vector<X11Output> Outputs;
+    std::uint64_t Primary;
+    int Width;
+    int Height;
+  };
+  const Case cases[] = {
+      {{left, right}, 2, 1080, 1920},         // the primary, wherever it is listed
+      {{left, right}, 0, 1920, 1080},         // no primary: the first shown
+      {{off, right, left}, 3, 1080, 1920},    // a primary not shown is passed over
+      {{unplugged, left}, 4, 1920, 1080},     // so is one not connected
+      {{off, unplugged}, 3, 3840, 1080},      // nothing shown: the whole screen
+      {{}, 0, 3840, 1080},
+  };
+  for (const Case& c : cases) {
+    const ScreenSize size = ChooseFirstDisplaySize(c.Outputs, c.Primary, screen);
+    EXPECT_EQ(size.Width, c.Width) << c.Primary << " of " << c.Outputs.size();
+    EXPECT_EQ(size.Height, c.Height) << c.Primary << " of " << c.Outputs.size();
+  }
+}
+
+TEST(X11DesktopSizeTest, SdlIsTakenToUseXOnlyWhereItWould) {
+  struct Case {
+    const char* Display;
+    const char* Wayland;
+    const char* Driver;
+    bool X11;
+  };
+  const Case cases[] = {
+      {":5", nullptr, nullptr, true},      {":5", "wayland-1", nullptr, false}, {":5", "wayland-1", "x11", true},
+      {":5", nullptr, "wayland", false},   {":5", nullptr, "dummy", false},     {nullptr, nullptr, "x11", false},
+      {"", nullptr, nullptr, false},
+  };
+  const auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+  for (const Case& c : cases) {
+    testsupport::ScopedEnv display("DISPLAY", value(c.Display));
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", value(c.Wayland));
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", value(c.Driver));
+    EXPECT_EQ(SdlWillUseX11(), c.X11) << (c.Display ? c.Display : "-") << " " << (c.Wayland ? c.Wayland : "-")
+                                      << " " << (c.Driver ? c.Driver : "-");
   }
 }
 
