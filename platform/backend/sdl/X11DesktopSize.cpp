@@ -9,6 +9,15 @@
 
 namespace {
 
+// An output or CRTC that goes away between two requests is an X error,
+// which Xlib's default handler answers by ending the program: the query
+// notes it instead and gives no answer.
+bool errorSeen = false;
+int NoteError(Display*, XErrorEvent*) {
+  errorSeen = true;
+  return 0;
+}
+
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != 0;
@@ -69,9 +78,14 @@ std::optional<ScreenSize> QueryX11FirstDisplaySize() {
   int eventBase = 0;
   int errorBase = 0;
   ScreenSize size = whole;
+  errorSeen = false;
+  XErrorHandler before = XSetErrorHandler(NoteError);
   if (XRRQueryExtension(display, &eventBase, &errorBase)) {
     size = ChooseFirstDisplaySize(ReadOutputs(display, root), XRRGetOutputPrimary(display, root), whole);
   }
+  XSync(display, False);
+  XSetErrorHandler(before);
   XCloseDisplay(display);
+  if (errorSeen) return std::nullopt;
   return size;
 }

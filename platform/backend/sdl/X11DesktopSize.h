@@ -29,5 +29,7 @@ ScreenSize ChooseFirstDisplaySize(const std::vector<X11Output>& outputs, std::ui
 bool SdlWillUseX11();
 
 // Asks the X server of DISPLAY on a connection of its own, closed again.
-// Unset when the server cannot be reached.
+// Unset when the server cannot be reached or a request of the query fails
+// (the outputs changed meanwhile). Called before SDL starts: the query
+// puts its own X error handler in place for its time.
 std::optional<ScreenSize> QueryX11FirstDisplaySize();

@@ -354,6 +354,11 @@ TEST(X11DesktopSizeTest, SdlIsTakenToUseXOnlyWhereItWould) {
   }
 }
 
+TEST(X11DesktopSizeTest, AServerThatIsNotThereGivesNoAnswer) {
+  testsupport::ScopedEnv display("DISPLAY", std::string(":9876"));
+  EXPECT_FALSE(QueryX11FirstDisplaySize().has_value());
+}
+
 TEST_F(SdlBackendTest, NoDisplayIsAClearError) {
   testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   std::string error;
