@@ -4,6 +4,7 @@
 // is copied aside first so that the result is as if read before writing.
 #include "platform/gdi/Blit.h"
 
+#include "platform/gdi/PixelCopy.h"
 #include "internal/Rects.h"
 #include "internal/Target.h"
 
@@ -119,9 +120,11 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
   // or copies the pixels kept expanded of a picture copied again and again.
   const bool direct = src.View.Packed != Packing::None && rop == Rop::SrcCopy &&
                       conversion.Type == Conversion::Kind::None && !IsEmpty(area);
-  const Pixel* expanded =
-      direct ? RepeatedSourcePixels(src.View, static_cast<long long>(area.right - area.left) * (area.bottom - area.top))
-             : nullptr;
+  const long long areaPixels =
+      IsEmpty(area) ? 0 : static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
+  const Pixel* expanded = direct ? RepeatedSourcePixels(src.View, areaPixels) : nullptr;
+  const bool pastCache =
+      expanded != nullptr && CopiesPastCache(areaPixels * static_cast<long long>(sizeof(Pixel)));
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(area, clip);
     if (IsEmpty(r)) continue;
@@ -131,7 +134,11 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
     for (int y = r.top; y < r.bottom; ++y) {
       if (expanded != nullptr) {
         const Pixel* from = expanded + static_cast<std::ptrdiff_t>(src.Area.top + (y - dst.top)) * src.View.Width + sx;
-        std::copy(from, from + n, target.View.Row(y) + r.left);
+        if (pastCache) {
+          CopyRowPastCache(target.View.Row(y) + r.left, from, static_cast<std::size_t>(n));
+        } else {
+          std::copy(from, from + n, target.View.Row(y) + r.left);
+        }
         continue;
       }
       if (direct) {
@@ -147,6 +154,7 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
       ApplyRow(rop, target.View.Row(y) + r.left, from, 0, n);
     }
   }
+  if (pastCache) FinishPastCache();
 }
 
 void CopyScaled(const Target& target, const RECT& dst, const Source& src, bool mirrorX,

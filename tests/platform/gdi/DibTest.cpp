@@ -2,7 +2,9 @@
 // exactly its size, so a read past the data is caught by AddressSanitizer.
 #include "tests/platform/gdi/GdiFixture.h"
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -184,6 +186,49 @@ TEST_F(DibTest, APictureCopiedAgainAndAgainShowsItsOwnPixelsEveryTime) {
   DeleteObject(second);
   DeleteObject(third);
   ReleaseDisplayDC(screen);
+}
+
+TEST_F(DibTest, ALargePictureCopiedAgainAndAgainArrivesWholeAtEveryPlace) {
+  // More bytes than half of any last cache believed: the copies that are
+  // served from the expanded pixels go past the cache.
+  constexpr int W = 2400;
+  constexpr int H = 1800;
+  std::vector<BYTE> bits(static_cast<std::size_t>(W) * 3 * H);
+  const auto colour = [](int x, int y) {
+    return std::array<BYTE, 3>{static_cast<BYTE>(x), static_cast<BYTE>(y), static_cast<BYTE>((x * 7 + y * 13) >> 3)};
+  };
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const auto c = colour(x, y);  // rows top-down, blue first
+      std::copy(c.begin(), c.end(), bits.begin() + (static_cast<std::ptrdiff_t>(y) * W + x) * 3);
+    }
+  }
+  HBITMAP picture = Make(Info(W, -H, 24), bits);
+  ASSERT_NE(picture, nullptr);
+  HBITMAP target = CreateBitmap(W + 1, H + 1, 1, 32, nullptr);
+  HDC from = CreateCompatibleDC(nullptr);
+  HDC to = CreateCompatibleDC(nullptr);
+  SelectObject(from, picture);
+  SelectObject(to, target);
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(W + 1) * (H + 1));
+  const POINT places[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}};
+  for (const POINT& at : places) {
+    BitBlt(to, at.x, at.y, W, H, from, 0, 0, SRCCOPY);
+    ASSERT_EQ(GetBitmapBits(target, static_cast<LONG>(shown.size() * 4), shown.data()),
+              static_cast<LONG>(shown.size() * 4));
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const auto c = colour(x, y);
+        const std::uint32_t want = (static_cast<std::uint32_t>(c[2]) << 16) | (c[1] << 8) | c[0];
+        ASSERT_EQ(shown[static_cast<std::size_t>(y + at.y) * (W + 1) + x + at.x], want)
+            << x << "," << y << " copied to " << at.x << "," << at.y;
+      }
+    }
+  }
+  DeleteDC(from);
+  DeleteDC(to);
+  DeleteObject(picture);
+  DeleteObject(target);
 }
 
 TEST_F(DibTest, NewBitmapsHoldNothingAndWholeCopiesOfFewColoursStayPacked) {
