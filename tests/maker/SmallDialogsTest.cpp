@@ -5,8 +5,10 @@
 #include "platform/commdlg/CommDlg.h"
 #include "maker/SaverSavedDialog.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/kernel/Profile.h"
 #include "platform/user/Timers.h"
+#include "platform/user/WindowDC.h"
 #include "platform/user/WindowPlacement.h"
 #include "tests/maker/MakerFixture.h"
 
@@ -126,10 +128,26 @@ TEST_F(SmallDialogsTest, TheQuestionAndTheNoticeAreCentredAndTheNoticeSaysWhatTh
 // The notice's text, its button and the whole dialog, as a timer saw them.
 RECT noticeText, noticeButton, noticeDialog;
 
+bool noticeWhole = false;
+
 void LookAtNotice(HWND, UINT, UINT id, DWORD) {
   KillTimer(nullptr, id);
   HWND dialog = GetActiveWindow();
-  GetWindowRect(GetDlgItem(dialog, SaverSavedDialog::NOTICE_TEXT), &noticeText);
+  HWND notice = GetDlgItem(dialog, SaverSavedDialog::NOTICE_TEXT);
+  GetWindowRect(notice, &noticeText);
+  // Whole when no line of the text, wrapped at its place's width, is
+  // wider than the place.
+  char text[1024] = {};
+  GetWindowText(notice, text, sizeof text);
+  RECT place;
+  GetClientRect(notice, &place);
+  HDC dc = GetDC(notice);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(notice, WM_GETFONT, 0, 0)));
+  RECT needed{0, 0, place.right, 0};
+  DrawText(dc, text, -1, &needed, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  ReleaseDC(notice, dc);
+  noticeWhole = needed.right <= place.right && needed.bottom <= place.bottom;
   GetWindowRect(GetDlgItem(dialog, IDCANCEL), &noticeButton);
   GetWindowRect(dialog, &noticeDialog);
 }
@@ -156,6 +174,42 @@ TEST_F(SmallDialogsTest, TheNoticeGrowsToHoldALongPathAndKeepsItsButtonBelowTheT
     EXPECT_GE(noticeButton.top, noticeText.bottom);
     EXPECT_GE(noticeDialog.top, 0);
     EXPECT_LE(noticeDialog.bottom, 480);
+  }
+}
+
+// A path without blanks is one word: wider than the text's place, the
+// notice widens to show it whole, as far as the screen allows, with its
+// button in the middle.
+TEST_F(SmallDialogsTest, TheNoticeWidensForAPathWithoutBlanksUpToTheScreensWidth) {
+  TheStartupValues.MakeSetup = false;
+  const std::string wide = "/home/somebody/Ferien-Küste-2026-an-der-Nordsee/LEUCHTTURM.SCR";
+  const std::string tooWide = "/home/somebody/" + std::string(150, 'x') + "/A.SCR";
+  struct Case {
+    std::string Path;
+    bool Whole;  // every line of the text fits its place
+  };
+  std::uint64_t at = 0;
+  int shortWidth = 0;
+  int buttonOffset = 0;  // the button's middle from the dialog's, as the template has it
+  for (const Case& c : {Case{"/s/A.SCR", true}, Case{wide, true}, Case{tooWide, false}}) {
+    SCOPED_TRACE(c.Path);
+    at += 1000;
+    SetTimer(nullptr, 4, 200, &LookAtNotice);
+    Key(at + 300, VK_RETURN);
+    SaverSavedDialog(nullptr, c.Path).Execute();
+    const int width = noticeText.right - noticeText.left;
+    EXPECT_EQ(noticeWhole, c.Whole);
+    EXPECT_GE(noticeButton.top, noticeText.bottom);
+    const int offset = (noticeButton.left + noticeButton.right) / 2 - (noticeDialog.left + noticeDialog.right) / 2;
+    EXPECT_GE(noticeDialog.left, 0);
+    EXPECT_LE(noticeDialog.right, 640);
+    if (shortWidth == 0) {
+      shortWidth = width;
+      buttonOffset = offset;
+    } else {
+      EXPECT_GT(width, shortWidth);
+      EXPECT_NEAR(offset, buttonOffset, 1);
+    }
   }
 }
 
