@@ -1,5 +1,6 @@
 #include "photo/PhotoDecoder.h"
 
+#include "photo/JpegPlanes.h"
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
 #include "platform/ffmpeg/Ffmpeg.h"
@@ -63,6 +64,39 @@ struct Decoded {
     avcodec_free_context(&Context);
   }
 };
+
+// The decoded picture as the scaler reads it, from either decoder.
+struct DecodedPicture {
+  int Width = 0;
+  int Height = 0;
+  int Format = AV_PIX_FMT_NONE;
+  const std::uint8_t* Data[4] = {nullptr, nullptr, nullptr, nullptr};
+  int Linesize[4] = {0, 0, 0, 0};
+};
+
+DecodedPicture PictureOf(const AVFrame& frame) {
+  DecodedPicture p;
+  p.Width = frame.width;
+  p.Height = frame.height;
+  p.Format = frame.format;
+  for (int i = 0; i < 4; ++i) {
+    p.Data[i] = frame.data[i];
+    p.Linesize[i] = frame.linesize[i];
+  }
+  return p;
+}
+
+DecodedPicture PictureOf(const JpegPlanes& planes) {
+  DecodedPicture p;
+  p.Width = planes.Width;
+  p.Height = planes.Height;
+  p.Format = planes.Format;
+  for (int i = 0; i < planes.Count; ++i) {
+    p.Data[i] = planes.Plane[i].data();
+    p.Linesize[i] = planes.Stride[i];
+  }
+  return p;
+}
 
 // Decodes the whole file as one packet (each of these decoders takes a
 // whole file; a GIF gives its first frame) at the given reduction.
@@ -176,8 +210,9 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   block->clear();
   const PhotoFormat format = SniffPhoto(data, size);
   if (format == PhotoFormat::None) return PhotoError::NotAPhoto;
-  // Without FFmpeg no photo can be decoded: refused as a damaged one.
-  if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
+  // Without FFmpeg's scaling no photo can be shown: refused as a damaged
+  // one. Its decoders are opened only for what libjpeg does not read.
+  if (!FfmpegAvailable(FfmpegUse::Scaling)) return PhotoError::Damaged;
   QuietFfmpeg();
   const int orientation = ReadOrientation(format, data, size);
   const bool swaps = OrientationSwapsSides(orientation);
@@ -199,48 +234,59 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   }
 
   if (format == PhotoFormat::Jpeg && !JpegHasEnd(data, size)) return PhotoError::Damaged;
-  auto decoded = std::make_unique<Decoded>();
-  PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
-  if (error == PhotoError::Damaged && lowres > 0) {
-    // Not every JPEG can be read reduced: then at its full size.
+  // The picture decoded, as planes of libjpeg's or as FFmpeg's frame.
+  auto jpeg = std::make_unique<JpegPlanes>();
+  std::unique_ptr<Decoded> decoded;
+  DecodedPicture frame;
+  if (format == PhotoFormat::Jpeg && ReadJpegPlanes(data, size, lowres, jpeg.get())) {
+    frame = PictureOf(*jpeg);
+  } else {
+    jpeg.reset();
+    if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
     decoded = std::make_unique<Decoded>();
-    lowres = 0;
-    error = DecodeFrame(CodecOf(format), data, size, 0, decoded.get());
+    PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
+    if (error == PhotoError::Damaged && lowres > 0) {
+      // Not every JPEG can be read reduced: then at its full size.
+      decoded = std::make_unique<Decoded>();
+      lowres = 0;
+      error = DecodeFrame(CodecOf(format), data, size, 0, decoded.get());
+    }
+    if (error != PhotoError::None) return error;
+    frame = PictureOf(*decoded->Frame);
   }
-  if (error != PhotoError::None) return error;
-  const AVFrame* frame = decoded->Frame;
   // A reduced picture's sides are rounded up: the smallest picture that
   // reduces to this one is measured.
-  const std::int64_t fullPixels = ((static_cast<std::int64_t>(frame->width - 1) << lowres) + 1) *
-                                  ((static_cast<std::int64_t>(frame->height - 1) << lowres) + 1);
+  const std::int64_t fullPixels = ((static_cast<std::int64_t>(frame.Width - 1) << lowres) + 1) *
+                                  ((static_cast<std::int64_t>(frame.Height - 1) << lowres) + 1);
   if (fullPixels > MAX_DECODED_PIXELS) return PhotoError::TooLarge;
 
   // The fit is of the picture's true size (a reduced JPEG's rounding plays
   // no part), upright.
-  const int fullWidth = jpegWidth > 0 ? jpegWidth : frame->width;
-  const int fullHeight = jpegHeight > 0 ? jpegHeight : frame->height;
+  const int fullWidth = jpegWidth > 0 ? jpegWidth : frame.Width;
+  const int fullHeight = jpegHeight > 0 ? jpegHeight : frame.Height;
   const FitSize fit = swaps ? FitPicture(fullHeight, fullWidth, target.ScreenWidth, target.ScreenHeight,
                                          target.MaxPixels)
                             : FitPicture(fullWidth, fullHeight, target.ScreenWidth, target.ScreenHeight,
                                          target.MaxPixels);
-  const int storedWidth = std::min(swaps ? fit.Height : fit.Width, frame->width);
-  const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame->height);
+  const int storedWidth = std::min(swaps ? fit.Height : fit.Width, frame.Width);
+  const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame.Height);
   if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
 
-  const bool withAlpha = MayBeTransparent(frame->format);
+  const bool withAlpha = MayBeTransparent(frame.Format);
   const AVPixelFormat scaledFormat = withAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
-  SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+  SwsContext* scaler = sws_getContext(frame.Width, frame.Height, static_cast<AVPixelFormat>(frame.Format),
                                       storedWidth, storedHeight, scaledFormat, SWS_AREA, nullptr, nullptr,
                                       nullptr);
   if (scaler == nullptr) return PhotoError::Damaged;
   // Scaled into a frame of FFmpeg's layout, which its converters may
   // overrun as they do; the decoded picture goes as soon as it is scaled.
   const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, scaledFormat));
-  const int rows = scaled ? sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data,
+  const int rows = scaled ? sws_scale(scaler, frame.Data, frame.Linesize, 0, frame.Height, scaled->data,
                                       scaled->linesize)
                           : 0;
   sws_freeContext(scaler);
   decoded.reset();
+  jpeg.reset();
   if (!scaled) return PhotoError::NoMemory;
   if (rows != storedHeight) return PhotoError::Damaged;
 

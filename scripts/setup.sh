@@ -7,7 +7,7 @@ GLIMMER_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLIMMER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcrypt-dev libpng-dev libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  libcrypt-dev libjpeg-dev libpng-dev libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth dpkg-dev libdbus-1-dev dbus-daemon
   xdotool x11-xkb-utils fonts-dejavu-core

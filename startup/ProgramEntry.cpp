@@ -44,14 +44,16 @@ bool PassFollows(std::int16_t mode) {
 // A made saver whose list holds photos or movies has FFmpeg opened on a
 // thread of its own while the display is set up, so that its first photo
 // does not wait for the libraries as well, and its first photo decoded
-// as soon as the screen's size is known. A saver of bitmaps, or one whose
+// as soon as the screen's size is known. Photos need only FFmpeg's
+// scaling ahead: a JPEG is read by libjpeg, and the first other photo
+// opens FFmpeg's decoders as it decodes. A saver of bitmaps, or one whose
 // file looks odd, opens nothing ahead.
 void StartListMediaAhead(PlatformOptions* options) {
   auto media = std::make_shared<const ListMedia>(PeekListMedia(ModuleFileName()));
   if (media->Movies) {
     OpenFfmpegAhead(FfmpegUse::Movies);
   } else if (media->Photos) {
-    OpenFfmpegAhead(FfmpegUse::Pictures);
+    OpenFfmpegAhead(FfmpegUse::Scaling);
   }
   if (!media->Photos) return;
   options->ScreenSizeKnown = [media](int width, int height) {

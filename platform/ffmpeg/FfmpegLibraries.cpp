@@ -23,8 +23,8 @@ struct Opened {
   bool Available = false;
 };
 
-constexpr int USES = 2;
-int IndexOf(FfmpegUse use) { return use == FfmpegUse::Pictures ? 0 : 1; }
+constexpr int USES = 3;
+int IndexOf(FfmpegUse use) { return static_cast<int>(use); }
 
 // The table in use for each use. Photos may be decoded on a thread of
 // their own, and the libraries may be opened ahead on another, so each is
@@ -41,12 +41,13 @@ std::vector<std::unique_ptr<Opened>>& EveryOpened() {
   return *every;
 }
 
-// The files a test chose for libavcodec and libavformat; empty: their
-// sonames. Never destroyed: an opening ahead may still read them as the
+// The files a test chose for libavcodec, libavformat and libavutil;
+// empty: their sonames. Never destroyed: an opening ahead may still read them as the
 // program ends.
 struct ChosenFiles {
   std::string Avcodec;
   std::string Avformat;
+  std::string Avutil;
 };
 ChosenFiles& TheChosenFiles() {
   static auto* files = new ChosenFiles;
@@ -59,6 +60,7 @@ const char* SonameOf(const std::string& library, const char* soname) {
   const ChosenFiles& files = TheChosenFiles();
   if (library == "avcodec" && !files.Avcodec.empty()) return files.Avcodec.c_str();
   if (library == "avformat" && !files.Avformat.empty()) return files.Avformat.c_str();
+  if (library == "avutil" && !files.Avutil.empty()) return files.Avutil.c_str();
   return soname;
 }
 
@@ -108,13 +110,15 @@ bool OpenAll(FfmpegUse use, FfmpegTable* table, std::string* reason) {
   return true;
 }
 
-// With the lock held. A movie needs what a picture needs first: when that
-// failed, movies fail as well, without a second message.
+// With the lock held. Each part needs the one before it first (a movie
+// what a picture needs, a picture what scaling needs): when that failed,
+// this one fails as well, without a second message.
 const Opened& OpenLocked(FfmpegUse use) {
   std::atomic<const Opened*>& slot = TheOpened[IndexOf(use)];
   if (const Opened* opened = slot.load(std::memory_order_relaxed)) return *opened;
   auto opened = std::make_unique<Opened>();
-  const bool below = use == FfmpegUse::Pictures || OpenLocked(FfmpegUse::Pictures).Available;
+  const bool below =
+      use == FfmpegUse::Scaling || OpenLocked(static_cast<FfmpegUse>(IndexOf(use) - 1)).Available;
   std::string reason;
   FfmpegTable table;
   if (below && OpenAll(use, &table, &reason)) {
@@ -151,10 +155,11 @@ void OpenFfmpegAhead(FfmpegUse use) {
   }
 }
 
-void ReopenFfmpegForTests(const char* avcodecFile, const char* avformatFile) {
+void ReopenFfmpegForTests(const char* avcodecFile, const char* avformatFile, const char* avutilFile) {
   std::lock_guard<std::mutex> hold(ffmpeg_internal::OpenLock());
   for (auto& slot : ffmpeg_internal::TheOpened) slot.store(nullptr, std::memory_order_release);
   ffmpeg_internal::ChosenFiles& files = ffmpeg_internal::TheChosenFiles();
   files.Avcodec = avcodecFile != nullptr ? avcodecFile : "";
   files.Avformat = avformatFile != nullptr ? avformatFile : "";
+  files.Avutil = avutilFile != nullptr ? avutilFile : "";
 }

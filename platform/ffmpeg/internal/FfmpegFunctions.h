@@ -8,11 +8,12 @@
 
 // FFMPEG_LIBRARY(library, soname, use): the libraries, each opened by the
 // soname of the headers compiled against when the first thing it is
-// used for (an FfmpegUse: Pictures or Movies) is; the order is the order
-// of opening, each after those it depends on. Movies need them all.
+// used for (an FfmpegUse: Scaling, Pictures or Movies) is; the order is
+// the order of opening, each after those it depends on. Movies need them
+// all.
 #define FFMPEG_LIBRARIES                                                                           \
-  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR), Pictures)          \
-  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR), Pictures)       \
+  FFMPEG_LIBRARY(avutil, "libavutil.so." FFMPEG_TEXT(LIBAVUTIL_VERSION_MAJOR), Scaling)           \
+  FFMPEG_LIBRARY(swscale, "libswscale.so." FFMPEG_TEXT(LIBSWSCALE_VERSION_MAJOR), Scaling)        \
   FFMPEG_LIBRARY(avcodec, "libavcodec.so." FFMPEG_TEXT(LIBAVCODEC_VERSION_MAJOR), Pictures)       \
   FFMPEG_LIBRARY(swresample, "libswresample.so." FFMPEG_TEXT(LIBSWRESAMPLE_VERSION_MAJOR), Movies) \
   FFMPEG_LIBRARY(avformat, "libavformat.so." FFMPEG_TEXT(LIBAVFORMAT_VERSION_MAJOR), Movies)

@@ -1,7 +1,8 @@
 // FFmpeg opened on first use: every function resolved from the libraries
 // of the headers, or, with a library missing or lacking a function, none
-// of its use (pictures, or movies alone), the reason written once, and
-// each function failing without a call.
+// of its use (decoding pictures, or movies alone: the parts before it
+// stay), the reason written once, and each function failing without a
+// call.
 #include "platform/ffmpeg/Ffmpeg.h"
 #include "tests/support/WithoutFfmpeg.h"
 
@@ -50,6 +51,7 @@ TEST(FfmpegTest, OpensOnFirstUseOrFailsEveryFunctionWithTheReasonWrittenOnce) {
   for (const auto& c : cases) {
     ReopenFfmpegForTests(c.AvcodecFile, c.AvformatFile);
     testing::internal::CaptureStderr();
+    const bool scaling = FfmpegAvailable(FfmpegUse::Scaling);
     const bool pictures = FfmpegAvailable(FfmpegUse::Pictures);
     const bool movies = FfmpegAvailable(FfmpegUse::Movies);
     const bool picturesAgain = FfmpegAvailable(FfmpegUse::Pictures);
@@ -66,9 +68,11 @@ TEST(FfmpegTest, OpensOnFirstUseOrFailsEveryFunctionWithTheReasonWrittenOnce) {
     EXPECT_EQ(picturesAgain, c.Pictures) << c.What;
     EXPECT_EQ(movies, c.Movies) << c.What;
     EXPECT_EQ(moviesAgain, c.Movies) << c.What;
-    EXPECT_EQ(frame != nullptr, c.Pictures) << c.What;
+    // libavutil and libswscale are those of the headers in every row.
+    EXPECT_TRUE(scaling) << c.What;
+    EXPECT_NE(frame, nullptr) << c.What;
+    EXPECT_NE(scaler, nullptr) << c.What;
     EXPECT_EQ(png != nullptr, c.Pictures) << c.What;
-    EXPECT_EQ(scaler != nullptr, c.Pictures) << c.What;
     EXPECT_EQ(avi != nullptr, c.Movies) << c.What;
     EXPECT_LT(openResult, 0) << c.What;  // no such file, or no FFmpeg
     EXPECT_EQ(format, nullptr) << c.What;

@@ -1,0 +1,139 @@
+#include "photo/JpegPlanes.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg ends a failed call through error_exit, which must not return:
+// it jumps back to the reader. A warning (corrupt data, a file cut short)
+// is noted, and the JPEG is left to FFmpeg.
+struct ErrorJump {
+  jpeg_error_mgr Manager;
+  std::jmp_buf Back;
+  bool Warned = false;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->Back, 1);
+}
+
+void NoteMessage(j_common_ptr info, int level) {
+  if (level < 0) reinterpret_cast<ErrorJump*>(info->err)->Warned = true;
+}
+
+// The pixel format of a YCbCr JPEG by how much finer its luma is sampled
+// than its two chroma planes (sampled alike); NONE for any other sampling.
+AVPixelFormat YuvFormatOf(const jpeg_decompress_struct& info) {
+  const jpeg_component_info* c = info.comp_info;
+  if (c[1].h_samp_factor != c[2].h_samp_factor || c[1].v_samp_factor != c[2].v_samp_factor) return AV_PIX_FMT_NONE;
+  if (c[0].h_samp_factor % c[1].h_samp_factor != 0 || c[0].v_samp_factor % c[1].v_samp_factor != 0) {
+    return AV_PIX_FMT_NONE;
+  }
+  const int h = c[0].h_samp_factor / c[1].h_samp_factor;
+  const int v = c[0].v_samp_factor / c[1].v_samp_factor;
+  if (h == 2 && v == 2) return AV_PIX_FMT_YUVJ420P;
+  if (h == 2 && v == 1) return AV_PIX_FMT_YUVJ422P;
+  if (h == 1 && v == 1) return AV_PIX_FMT_YUVJ444P;
+  if (h == 1 && v == 2) return AV_PIX_FMT_YUVJ440P;
+  if (h == 4 && v == 1) return AV_PIX_FMT_YUVJ411P;
+  return AV_PIX_FMT_NONE;
+}
+
+// What the reading keeps outside the part that may be jumped out of: the
+// jump skips destructors, so nothing there owns memory.
+struct Reading {
+  jpeg_decompress_struct Info;
+  ErrorJump Errors;
+  JSAMPROW* Rows[3] = {nullptr, nullptr, nullptr};
+};
+
+// The steps after the header, to the last row. Plain C below the setjmp:
+// the planes were sized before, the row tables are freed by the caller.
+bool ReadRows(Reading& r, JpegPlanes* planes, std::vector<JSAMPROW> rowTables[3]) {
+  jpeg_decompress_struct& info = r.Info;
+  if (setjmp(r.Errors.Back) != 0) return false;
+  if (!jpeg_start_decompress(&info)) return false;
+  // One call reads one row of blocks of every plane: v_samp_factor blocks
+  // of DCT_scaled_size rows each.
+  const int step = info.max_v_samp_factor * info.min_DCT_scaled_size;
+  for (int call = 0; info.output_scanline < info.output_height; ++call) {
+    for (int i = 0; i < planes->Count; ++i) {
+      const jpeg_component_info& c = info.comp_info[i];
+      const int rows = c.v_samp_factor * c.DCT_scaled_size;
+      const int first = call * rows;
+      for (int y = 0; y < rows; ++y) {
+        rowTables[i][static_cast<std::size_t>(y)] =
+            planes->Plane[i].data() + static_cast<std::size_t>(first + y) * planes->Stride[i];
+      }
+      r.Rows[i] = rowTables[i].data();
+    }
+    if (jpeg_read_raw_data(&info, r.Rows, static_cast<JDIMENSION>(step)) == 0) return false;
+  }
+  jpeg_finish_decompress(&info);
+  return !r.Errors.Warned;
+}
+
+}  // namespace
+
+bool ReadJpegPlanes(const std::uint8_t* data, std::size_t size, int lowres, JpegPlanes* planes) {
+  if (lowres < 0 || lowres > 3 || size == 0) return false;
+  // Everything that owns memory comes before the jump's target: a jump
+  // back runs no destructors.
+  std::vector<JSAMPROW> rowTables[3];
+  Reading r{};
+  r.Info.err = jpeg_std_error(&r.Errors.Manager);
+  r.Errors.Manager.error_exit = JumpBack;
+  r.Errors.Manager.emit_message = NoteMessage;
+  if (setjmp(r.Errors.Back) != 0) {
+    jpeg_destroy_decompress(&r.Info);
+    return false;
+  }
+  jpeg_create_decompress(&r.Info);
+  jpeg_mem_src(&r.Info, data, static_cast<unsigned long>(size));
+  bool ok = jpeg_read_header(&r.Info, TRUE) == JPEG_HEADER_OK && !r.Errors.Warned;
+  jpeg_decompress_struct& info = r.Info;
+  if (ok) {
+    if (info.jpeg_color_space == JCS_YCbCr && info.num_components == 3) {
+      planes->Format = YuvFormatOf(info);
+      planes->Count = 3;
+    } else if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
+      planes->Format = AV_PIX_FMT_GRAY8;
+      planes->Count = 1;
+    }
+    ok = planes->Format != AV_PIX_FMT_NONE;
+  }
+  if (ok) {
+    info.raw_data_out = TRUE;
+    info.out_color_space = info.jpeg_color_space;
+    info.scale_num = 1;
+    info.scale_denom = 1u << lowres;
+    jpeg_calc_output_dimensions(&info);
+    planes->Width = static_cast<int>(info.output_width);
+    planes->Height = static_cast<int>(info.output_height);
+    // Each plane as libjpeg writes it: whole blocks across and whole rows
+    // of blocks down, and a row of blocks more, which the last read may
+    // reach; the stride rounded up for readers that overrun a row.
+    const int blockRows = static_cast<int>((info.output_height + info.max_v_samp_factor * info.min_DCT_scaled_size - 1) /
+                                           (info.max_v_samp_factor * info.min_DCT_scaled_size)) + 1;
+    try {
+      for (int i = 0; i < planes->Count; ++i) {
+        const jpeg_component_info& c = info.comp_info[i];
+        const int width = static_cast<int>(c.width_in_blocks) * c.DCT_scaled_size;
+        planes->Stride[i] = (width + 64 + 63) / 64 * 64;
+        const std::size_t rows = static_cast<std::size_t>(blockRows) * c.v_samp_factor * c.DCT_scaled_size;
+        planes->Plane[i].assign(rows * static_cast<std::size_t>(planes->Stride[i]), 0);
+        rowTables[i].assign(static_cast<std::size_t>(c.v_samp_factor * c.DCT_scaled_size), nullptr);
+      }
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ok = ok && ReadRows(r, planes, rowTables);
+  jpeg_destroy_decompress(&info);
+  if (!ok) *planes = JpegPlanes{};
+  return ok;
+}
