@@ -124,7 +124,7 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
       IsEmpty(area) ? 0 : static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
   const Pixel* expanded = direct ? RepeatedSourcePixels(src.View, areaPixels) : nullptr;
   const bool pastCache =
-      expanded != nullptr && CopiesPastCache(areaPixels * static_cast<long long>(sizeof(Pixel)));
+      expanded != nullptr && CopiesPastCache(areaPixels * static_cast<long long>(sizeof(Pixel)), target.Screen);
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(area, clip);
     if (IsEmpty(r)) continue;

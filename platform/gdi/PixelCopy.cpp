@@ -10,14 +10,15 @@
 #include <emmintrin.h>
 #endif
 
-bool CopiesPastCache(long long bytes, long long cacheBytes) {
+bool CopiesPastCache(long long bytes, bool toScreen, long long cacheBytes) {
+  if (toScreen) return bytes >= 4LL << 20;
   // Some virtual machines report a last cache many times the real one:
   // no more than 32 MiB is believed.
   const long long cache = cacheBytes > 0 ? std::min(cacheBytes, 32LL << 20) : 16LL << 20;
   return bytes >= cache / 2;
 }
 
-bool CopiesPastCache(long long bytes) {
+bool CopiesPastCache(long long bytes, bool toScreen) {
   static const long long cache = [] {
     long long size = 0;
 #ifdef _SC_LEVEL3_CACHE_SIZE
@@ -25,7 +26,7 @@ bool CopiesPastCache(long long bytes) {
 #endif
     return size > 0 ? size : 0LL;
   }();
-  return CopiesPastCache(bytes, cache);
+  return CopiesPastCache(bytes, toScreen, cache);
 }
 
 void CopyRowPastCache(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {

@@ -29,21 +29,26 @@ TEST(PixelCopyTest, ARowCopiedPastTheCacheIsThePlainCopyAndNothingMore) {
   }
 }
 
-TEST(PixelCopyTest, CopiesOfHalfTheLastCacheOrMoreGoPastIt) {
+TEST(PixelCopyTest, CopiesToTheScreenOfFourMegabytesAndOthersOfHalfTheLastCacheGoPastIt) {
   constexpr long long MiB = 1LL << 20;
   struct Case {
     long long Bytes;
+    bool ToScreen;
     long long Cache;
     bool Past;
   };
   const Case cases[] = {
-      {4 * MiB - 1, 8 * MiB, false}, {4 * MiB, 8 * MiB, true},      // a small cache
-      {16 * MiB - 1, 32 * MiB, false}, {16 * MiB, 32 * MiB, true},  // this size or more is believed as 32 MiB
-      {16 * MiB - 1, 320 * MiB, false}, {16 * MiB, 320 * MiB, true},
-      {8 * MiB - 1, 0, false}, {8 * MiB, 0, true},  // unknown: 16 MiB
-      {0, 0, false},
+      {4 * MiB - 1, true, 32 * MiB, false},  {4 * MiB, true, 32 * MiB, true},    // the display reads them next
+      {4 * MiB - 1, false, 8 * MiB, false},  {4 * MiB, false, 8 * MiB, true},    // a small cache
+      {16 * MiB - 1, false, 32 * MiB, false}, {16 * MiB, false, 32 * MiB, true}, // this size or more is believed as 32 MiB
+      {16 * MiB - 1, false, 320 * MiB, false}, {16 * MiB, false, 320 * MiB, true},
+      {8 * MiB - 1, false, 0, false},        {8 * MiB, false, 0, true},          // unknown: 16 MiB
+      {0, false, 0, false},                  {0, true, 0, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(CopiesPastCache(c.Bytes, c.Cache), c.Past) << c.Bytes << " of " << c.Cache;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopiesPastCache(c.Bytes, c.ToScreen, c.Cache), c.Past) << c.Bytes << (c.ToScreen ? " to the screen" : "")
+                                                                     << " of " << c.Cache;
+  }
 }
 
 }  // namespace
