@@ -25,16 +25,20 @@ void NoteMessage(j_common_ptr info, int level) {
   if (level < 0) reinterpret_cast<ErrorJump*>(info->err)->Warned = true;
 }
 
-// The pixel format of a YCbCr JPEG by how much finer its luma is sampled
-// than its two chroma planes (sampled alike); NONE for any other sampling.
+// The pixel format of a YCbCr JPEG's planes as they are read: by how much
+// finer its luma comes out than its two chroma planes (which must come
+// out alike). A reduced reading may scale the chroma's blocks less than
+// the luma's, doing part of the upsampling (a 4:2:0 picture read at a
+// half gives three planes of one size), so the sizes the blocks are read
+// at count, not only the sampling factors; NONE for any other layout.
 AVPixelFormat YuvFormatOf(const jpeg_decompress_struct& info) {
   const jpeg_component_info* c = info.comp_info;
-  if (c[1].h_samp_factor != c[2].h_samp_factor || c[1].v_samp_factor != c[2].v_samp_factor) return AV_PIX_FMT_NONE;
-  if (c[0].h_samp_factor % c[1].h_samp_factor != 0 || c[0].v_samp_factor % c[1].v_samp_factor != 0) {
-    return AV_PIX_FMT_NONE;
-  }
-  const int h = c[0].h_samp_factor / c[1].h_samp_factor;
-  const int v = c[0].v_samp_factor / c[1].v_samp_factor;
+  const auto across = [&](int i) { return c[i].h_samp_factor * c[i].DCT_scaled_size; };
+  const auto down = [&](int i) { return c[i].v_samp_factor * c[i].DCT_scaled_size; };
+  if (across(1) != across(2) || down(1) != down(2)) return AV_PIX_FMT_NONE;
+  if (across(0) % across(1) != 0 || down(0) % down(1) != 0) return AV_PIX_FMT_NONE;
+  const int h = across(0) / across(1);
+  const int v = down(0) / down(1);
   if (h == 2 && v == 2) return AV_PIX_FMT_YUVJ420P;
   if (h == 2 && v == 1) return AV_PIX_FMT_YUVJ422P;
   if (h == 1 && v == 1) return AV_PIX_FMT_YUVJ444P;
@@ -98,13 +102,11 @@ bool ReadJpegPlanes(const std::uint8_t* data, std::size_t size, int lowres, Jpeg
   jpeg_decompress_struct& info = r.Info;
   if (ok) {
     if (info.jpeg_color_space == JCS_YCbCr && info.num_components == 3) {
-      planes->Format = YuvFormatOf(info);
       planes->Count = 3;
     } else if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
-      planes->Format = AV_PIX_FMT_GRAY8;
       planes->Count = 1;
     }
-    ok = planes->Format != AV_PIX_FMT_NONE;
+    ok = planes->Count > 0;
   }
   if (ok) {
     info.raw_data_out = TRUE;
@@ -112,6 +114,10 @@ bool ReadJpegPlanes(const std::uint8_t* data, std::size_t size, int lowres, Jpeg
     info.scale_num = 1;
     info.scale_denom = 1u << lowres;
     jpeg_calc_output_dimensions(&info);
+    planes->Format = planes->Count == 3 ? YuvFormatOf(info) : AV_PIX_FMT_GRAY8;
+    ok = planes->Format != AV_PIX_FMT_NONE;
+  }
+  if (ok) {
     planes->Width = static_cast<int>(info.output_width);
     planes->Height = static_cast<int>(info.output_height);
     // Each plane as libjpeg writes it: whole blocks across and whole rows

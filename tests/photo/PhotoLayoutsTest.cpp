@@ -113,6 +113,43 @@ TEST(PhotoLayoutsTest, EveryWidthOfEveryLayoutDecodesAtItsSizeAndScaledDown) {
   }
 }
 
+// A JPEG read at a half, a quarter and an eighth of its size, in each
+// chroma sampling: the reduced picture keeps its colours where they are
+// (a reading whose chroma planes came out finer than the sampling says
+// coloured the quarters wrongly).
+TEST(PhotoLayoutsTest, JpegsOfEverySamplingKeepTheirColoursWhenReadReduced) {
+  constexpr const char* SAMPLINGS[] = {"yuvj420p", "yuvj422p", "yuvj444p", "yuvj440p", "yuvj411p"};
+  constexpr std::size_t COUNT = std::size(SAMPLINGS);
+  testsupport::TempDir dir;
+  // The four quarters, split once for each sampling's output.
+  std::string graph =
+      "color=c=black:size=256x128:duration=1,format=rgb24,"
+      "geq=r='255*lt(X,W/2)':g='255*lt(Y,H/2)':b='255*gte(X,W/2)*gte(Y,H/2)',split=" +
+      std::to_string(COUNT);
+  std::string outputs;
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    const std::string label = "[q" + std::to_string(i) + "]";
+    graph += label;
+    outputs += " -map '" + label + "' -frames:v 1 -threads 1 -pix_fmt " + SAMPLINGS[i] + " '" +
+               dir.File(std::string(SAMPLINGS[i]) + ".jpg") + "'";
+  }
+  ASSERT_TRUE(testsupport::RunFfmpeg("-filter_complex_threads 1 -filter_complex \"" + graph + "\"" + outputs));
+  for (const char* sampling : SAMPLINGS) {
+    const Bytes file = testsupport::ReadBytes(dir.File(std::string(sampling) + ".jpg"));
+    // Screens of the whole, a half, a quarter and an eighth: read at that
+    // reduction.
+    for (int reduction : {1, 2, 4, 8}) {
+      PhotoTarget target;
+      target.ScreenWidth = 256 / reduction;
+      target.ScreenHeight = 128 / reduction;
+      Bytes block;
+      const Dib dib = Decode(file, &block, target);
+      ASSERT_EQ(dib.Width, 256 / reduction) << sampling << " at 1/" << reduction;
+      EXPECT_EQ(Corners(block, dib), "YGRB") << sampling << " at 1/" << reduction;
+    }
+  }
+}
+
 // A baseline JPEG of one flat colour, with a sample a component (one:
 // grey; four: CMYK, stored inverted as Adobe's files store it). The ffmpeg
 // command writes neither kind. Each 8 x 8 block holds its DC coefficient
