@@ -22,7 +22,8 @@ extern "C" {
 namespace {
 
 constexpr std::size_t INFO_HEADER_SIZE = 40;
-// libavcodec's JPEG decoder reads at a half, a quarter or an eighth.
+// A JPEG is read at a half, a quarter or an eighth, by libjpeg or by
+// libavcodec's decoder alike.
 constexpr int MAX_LOWRES = 3;
 
 AVCodecID CodecOf(PhotoFormat format) {
@@ -235,13 +236,16 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
 
   if (format == PhotoFormat::Jpeg && !JpegHasEnd(data, size)) return PhotoError::Damaged;
   // The picture decoded, as planes of libjpeg's or as FFmpeg's frame.
-  auto jpeg = std::make_unique<JpegPlanes>();
+  std::unique_ptr<JpegPlanes> jpeg;
+  if (format == PhotoFormat::Jpeg) {
+    jpeg = std::make_unique<JpegPlanes>();
+    if (!ReadJpegPlanes(data, size, lowres, jpeg.get())) jpeg.reset();
+  }
   std::unique_ptr<Decoded> decoded;
   DecodedPicture frame;
-  if (format == PhotoFormat::Jpeg && ReadJpegPlanes(data, size, lowres, jpeg.get())) {
+  if (jpeg) {
     frame = PictureOf(*jpeg);
   } else {
-    jpeg.reset();
     if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
     decoded = std::make_unique<Decoded>();
     PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
