@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::size_t MAX_DIRTY = 32;
+// Owed areas beyond this many are settled, oldest first: a few pictures
+// and the pieces left of them are all a show owes at once.
+constexpr std::size_t MAX_OWED = 16;
 
 RECT Clip(const RECT& r, int width, int height) {
   return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
@@ -24,6 +27,25 @@ bool Touch(const RECT& a, const RECT& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The owed area's pieces outside hole, each with its own picture corner.
+void AddOwedPieces(const Framebuffer::OwedArea& owed, const RECT& hole, std::vector<Framebuffer::OwedArea>* out) {
+  std::vector<RECT> pieces;
+  SubtractRect(owed.Area, hole, &pieces);
+  for (const RECT& piece : pieces) {
+    Framebuffer::OwedArea part = owed;
+    part.Area = piece;
+    part.From = POINT{owed.From.x + (piece.left - owed.Area.left), owed.From.y + (piece.top - owed.Area.top)};
+    out->push_back(std::move(part));
+  }
+}
+
 }  // namespace
 
 Framebuffer::Framebuffer(int width, int height) { Resize(width, height); }
@@ -36,17 +58,35 @@ void Framebuffer::Resize(int width, int height) {
   pixels_ = own_.data();
   dirty_.clear();
   dirty_.push_back(RECT{0, 0, width_, height_});
+  DropOwed();
+}
+
+std::uint32_t Framebuffer::Pixel(int x, int y) const {
+  for (const OwedArea& owed : owed_) {
+    if (Inside(owed.Area, x, y)) {
+      return owed.Picture->Row(owed.From.y + (y - owed.Area.top))[owed.From.x + (x - owed.Area.left)];
+    }
+  }
+  return Row(y)[x];
 }
 
 std::vector<std::uint32_t> Framebuffer::Pixels() const {
   std::vector<std::uint32_t> all;
   all.reserve(static_cast<std::size_t>(width_) * height_);
   for (int y = 0; y < height_; ++y) all.insert(all.end(), Row(y), Row(y) + width_);
+  for (const OwedArea& owed : owed_) {
+    const RECT& a = owed.Area;
+    for (int y = a.top; y < a.bottom; ++y) {
+      const std::uint32_t* from = owed.Picture->Row(owed.From.y + (y - a.top)) + owed.From.x;
+      std::copy(from, from + (a.right - a.left), all.begin() + static_cast<std::ptrdiff_t>(y) * width_ + a.left);
+    }
+  }
   return all;
 }
 
 void Framebuffer::UseMemory(std::uint32_t* pixels, int stride) {
   if (pixels == nullptr || stride < width_ || pixels == pixels_) return;
+  SettleAll();
   for (int y = 0; y < height_; ++y) {
     std::copy(Row(y), Row(y) + width_, pixels + static_cast<std::ptrdiff_t>(y) * stride);
   }
@@ -65,10 +105,12 @@ void Framebuffer::UseMemory(std::uint32_t* pixels, int width, int height, int st
   std::vector<std::uint32_t>().swap(own_);
   for (int y = 0; y < height_; ++y) std::fill_n(Row(y), width_, 0u);
   dirty_.assign(1, RECT{0, 0, width_, height_});
+  DropOwed();
 }
 
 void Framebuffer::UseOwnMemory() {
   if (!UsesLentMemory()) return;
+  SettleAll();
   own_ = Pixels();
   pixels_ = own_.data();
   stride_ = width_;
@@ -100,6 +142,80 @@ std::vector<RECT> Framebuffer::TakeDirty() {
   std::vector<RECT> taken;
   taken.swap(dirty_);
   return taken;
+}
+
+void Framebuffer::HoldPictures(bool on) {
+  if (!on) SettleAll();
+  holdsPictures_ = on;
+}
+
+bool Framebuffer::Owe(const RECT& area, std::shared_ptr<const SharedPicture> picture, POINT from) {
+  if (!holdsPictures_ || picture == nullptr || picture->Pixels == nullptr) return false;
+  // The area within the screen, and within the picture from from on.
+  RECT a = Clip(area, width_, height_);
+  a.left = std::max(a.left, area.left - from.x);
+  a.top = std::max(a.top, area.top - from.y);
+  a.right = std::min(a.right, area.left + (picture->Width - from.x));
+  a.bottom = std::min(a.bottom, area.top + (picture->Height - from.y));
+  if (Empty(a)) return true;
+  std::vector<OwedArea> kept;
+  for (const OwedArea& owed : owed_) AddOwedPieces(owed, a, &kept);
+  kept.push_back(OwedArea{a, std::move(picture), POINT{from.x + (a.left - area.left), from.y + (a.top - area.top)}, false});
+  owed_.swap(kept);
+  MarkDirty(a);
+  while (owed_.size() > MAX_OWED) Settle(owed_.front().Area);
+  return true;
+}
+
+void Framebuffer::Settle(const RECT& rect) {
+  if (owed_.empty()) return;
+  std::vector<OwedArea> kept;
+  for (const OwedArea& owed : owed_) {
+    const RECT i = Intersection(owed.Area, rect);
+    if (Empty(i)) {
+      kept.push_back(owed);
+      continue;
+    }
+    for (int y = i.top; y < i.bottom; ++y) {
+      const std::uint32_t* from =
+          owed.Picture->Row(owed.From.y + (y - owed.Area.top)) + owed.From.x + (i.left - owed.Area.left);
+      std::copy(from, from + (i.right - i.left), Row(y) + i.left);
+    }
+    if (!owed.Shown) MarkDirty(i);
+    AddOwedPieces(owed, i, &kept);
+  }
+  owed_.swap(kept);
+}
+
+void Framebuffer::SettleAll() { Settle(RECT{0, 0, width_, height_}); }
+
+void Framebuffer::DropOwed() { owed_.clear(); }
+
+std::vector<RECT> Framebuffer::OutsideOwed(const std::vector<RECT>& rects) const {
+  std::vector<RECT> out = rects;
+  for (const OwedArea& owed : owed_) {
+    std::vector<RECT> next;
+    for (const RECT& r : out) SubtractRect(r, owed.Area, &next);
+    out.swap(next);
+  }
+  return out;
+}
+
+void Framebuffer::MarkOwedShown() {
+  for (OwedArea& owed : owed_) owed.Shown = true;
+}
+
+void SubtractRect(const RECT& from, const RECT& hole, std::vector<RECT>* out) {
+  if (Empty(from)) return;
+  const RECT i = Intersection(from, hole);
+  if (Empty(i)) {
+    out->push_back(from);
+    return;
+  }
+  if (from.top < i.top) out->push_back(RECT{from.left, from.top, from.right, i.top});
+  if (from.left < i.left) out->push_back(RECT{from.left, i.top, i.left, i.bottom});
+  if (i.right < from.right) out->push_back(RECT{i.right, i.top, from.right, i.bottom});
+  if (i.bottom < from.bottom) out->push_back(RECT{from.left, i.bottom, from.right, from.bottom});
 }
 
 Framebuffer& ScreenFramebuffer() { return PlatformBackend().Screen(); }

@@ -11,8 +11,10 @@ bool WriteScreenPng(const Framebuffer& screen, const std::string& path, std::str
   const int height = screen.Height();
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   std::uint8_t* out = rgb.data();
+  // Owed areas included: the screen as it shows.
+  const std::vector<std::uint32_t> all = screen.Pixels();
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = screen.Row(y);
+    const std::uint32_t* row = all.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       *out++ = static_cast<std::uint8_t>(row[x] >> 16);
       *out++ = static_cast<std::uint8_t>(row[x] >> 8);

@@ -5,11 +5,13 @@
 #include "platform/gdi/Blit.h"
 
 #include "platform/gdi/PixelCopy.h"
+#include "platform/backend/Framebuffer.h"
 #include "internal/Rects.h"
 #include "internal/Target.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace gdi_internal;
@@ -107,6 +109,23 @@ int MapIndex(int i, int n, int sourceN, bool mirror) {
   return static_cast<int>((2 * t + 1) * sourceN / (2LL * n));
 }
 
+// A picture kept expanded, copied whole to the screen while the display
+// holds pictures: its area is owed to the picture instead of copied, and
+// the display copies it from its own copy. False when pictures are not
+// held (nothing owed).
+bool OweToHeldPicture(const Target& target, const RECT& dst, const Source& src, const RECT& area) {
+  Framebuffer& screen = ScreenFramebuffer();
+  if (!screen.HoldsPictures()) return false;
+  std::shared_ptr<const SharedPicture> picture = RepeatedSourcePicture(src.View);
+  if (picture == nullptr) return false;
+  for (const RECT& clip : target.Clips) {
+    const RECT r = Intersect(area, clip);
+    if (IsEmpty(r)) continue;
+    screen.Owe(r, picture, POINT{src.Area.left + (r.left - dst.left), src.Area.top + (r.top - dst.top)});
+  }
+  return true;
+}
+
 void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop rop,
                   const Conversion& conversion) {
   // The part of dst whose source lies inside the source surface.
@@ -123,6 +142,8 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
   const long long areaPixels =
       IsEmpty(area) ? 0 : static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
   const Pixel* expanded = direct ? RepeatedSourcePixels(src.View, areaPixels) : nullptr;
+  if (expanded != nullptr && target.Screen && OweToHeldPicture(target, dst, src, area)) return;
+  SettleBeforeDrawing(target, dst);
   const bool pastCache =
       expanded != nullptr && CopiesPastCache(areaPixels * static_cast<long long>(sizeof(Pixel)), target.Screen);
   for (const RECT& clip : target.Clips) {
@@ -249,7 +270,7 @@ BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int heigh
     return TRUE;
   }
   Target target;
-  if (!MakeTarget(*destDc, &target)) return FALSE;
+  if (!MakeTarget(*destDc, &target, false)) return FALSE;
   const RECT dst = Offset(FromExtent(x, y, width, height), target.Origin.x, target.Origin.y);
   if (IsEmpty(dst)) return TRUE;
 
@@ -261,6 +282,7 @@ BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int heigh
       if (brush == nullptr || brush->Log.lbStyle == BS_NULL) return TRUE;
       pattern = ResolveColor(*destDc, brush->Log.lbColor, target.View.Mono);
     }
+    SettleBeforeDrawing(target, dst);
     for (const RECT& clip : target.Clips) {
       const RECT r = Intersect(dst, clip);
       for (int row = r.top; row < r.bottom; ++row) {
@@ -312,6 +334,7 @@ BOOL Transfer(const char* function, HDC dest, int x, int y, int width, int heigh
   if (sameSize && !mirrorX && !mirrorY) {
     CopyUnscaled(target, dst, src, rop, conversion);
   } else {
+    SettleBeforeDrawing(target, dst);
     CopyScaled(target, dst, src, mirrorX, mirrorY, rop, conversion);
   }
   MarkDrawn(target, dst);

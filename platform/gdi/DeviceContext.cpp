@@ -90,7 +90,7 @@ int GetClipBox(HDC dc, RECT* rect) {
   if (record == nullptr || rect == nullptr) return ERROR;
   Target target;
   *rect = RECT{};
-  if (!MakeTarget(*record, &target) || target.Clips.empty()) return NULLREGION;
+  if (!MakeTarget(*record, &target, false) || target.Clips.empty()) return NULLREGION;
   RECT box = target.Clips.front();
   for (const RECT& c : target.Clips) {
     box = RECT{std::min(box.left, c.left), std::min(box.top, c.top), std::max(box.right, c.right),

@@ -11,9 +11,9 @@ using namespace gdi_internal;
 namespace {
 
 // The DC and its target for a drawing call; null when there is none.
-DcRecord* Begin(HDC dc, const char* function, Target* target) {
+DcRecord* Begin(HDC dc, const char* function, Target* target, bool settleAll = true) {
   DcRecord* record = FindDc(dc, function);
-  if (record == nullptr || !MakeTarget(*record, target)) return nullptr;
+  if (record == nullptr || !MakeTarget(*record, target, settleAll)) return nullptr;
   return record;
 }
 
@@ -25,7 +25,7 @@ int PenWidth(const LOGPEN& pen) { return std::max(1, std::min(pen.lopnWidth.x, 1
 
 bool FillWithBrush(HDC dc, const RECT* rect, HBRUSH brush, const char* function, bool frame) {
   Target target;
-  DcRecord* record = Begin(dc, function, &target);
+  DcRecord* record = Begin(dc, function, &target, false);
   if (record == nullptr || rect == nullptr) return false;
   const LOGBRUSH* log = BrushOf(brush);
   if (log == nullptr) {
@@ -36,6 +36,7 @@ bool FillWithBrush(HDC dc, const RECT* rect, HBRUSH brush, const char* function,
   const Pixel value = ResolveColor(*record, log->lbColor, target.View.Mono);
   const RECT r = ToSurface(target, *rect);
   if (IsEmpty(r)) return true;
+  SettleBeforeDrawing(target, r);
   if (!frame) {
     FillArea(target, r, value);
   } else {
@@ -191,10 +192,11 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   Target target;
-  DcRecord* record = Begin(dc, "SetPixel", &target);
+  DcRecord* record = Begin(dc, "SetPixel", &target, false);
   if (record == nullptr) return CLR_INVALID;
   const RECT p = ToSurface(target, RECT{x, y, x + 1, y + 1});
   if (!Inside(target, p.left, p.top)) return CLR_INVALID;
+  SettleBeforeDrawing(target, p);
   const Pixel value = ResolveColor(*record, color, target.View.Mono);
   target.View.Row(p.top)[p.left] = value;
   MarkDrawn(target, p);
@@ -203,8 +205,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   Target target;
-  if (Begin(dc, "GetPixel", &target) == nullptr) return CLR_INVALID;
+  if (Begin(dc, "GetPixel", &target, false) == nullptr) return CLR_INVALID;
   const RECT p = ToSurface(target, RECT{x, y, x + 1, y + 1});
   if (!Inside(target, p.left, p.top)) return CLR_INVALID;
+  SettleBeforeDrawing(target, p);
   return ColorFromPixel(target.View.Row(p.top)[p.left]);
 }

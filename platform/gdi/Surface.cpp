@@ -1,5 +1,7 @@
 #include "internal/Surface.h"
 
+#include "platform/backend/SharedPicture.h"
+
 #include <algorithm>
 #include <new>
 
@@ -23,9 +25,10 @@ struct RepeatedSource {
   std::uint64_t Expanded = 0;  // the serial whose pixels are held
   std::uint64_t LastCopied = 0;
   int CopiesInARow = 0;
-  // Kept when the slot is emptied, for the next picture of the same size;
-  // every pixel is written as it is filled.
-  std::vector<Pixel, UninitialisedAllocator<Pixel>> Pixels;
+  // Kept when the slot is emptied, for the next picture of the same size,
+  // unless the screen still shows it (Framebuffer::Owe); every pixel is
+  // written as it is filled.
+  std::shared_ptr<SharedPicture> Picture;
 };
 
 RepeatedSource& Repeated() {
@@ -226,25 +229,40 @@ const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels) {
   RepeatedSource& slot = Repeated();
   // A uniform surface is filled as fast as it would be copied.
   if (view.Packed == Packing::None || view.Packed == Packing::Uniform || view.PackedSerial == 0) return nullptr;
-  if (slot.Expanded == view.PackedSerial) return slot.Pixels.data();
+  if (slot.Expanded == view.PackedSerial) return slot.Picture->Pixels.get();
   if (2 * pixels < static_cast<long long>(view.Width) * view.Height) return nullptr;
   slot.CopiesInARow = slot.LastCopied == view.PackedSerial ? slot.CopiesInARow + 1 : 1;
   slot.LastCopied = view.PackedSerial;
   if (slot.CopiesInARow < COPIES_TO_KEEP || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) {
     return nullptr;
   }
-  try {
-    slot.Pixels.resize(static_cast<std::size_t>(view.Width) * view.Height);
-  } catch (const std::bad_alloc&) {
-    ForgetRepeatedSource();
-    return nullptr;
+  const bool reusable = slot.Picture != nullptr && slot.Picture.use_count() == 1 &&
+                        slot.Picture->Width == view.Width && slot.Picture->Height == view.Height;
+  if (!reusable) {
+    slot.Picture.reset();
+    auto picture = std::make_shared<SharedPicture>();
+    picture->Width = view.Width;
+    picture->Height = view.Height;
+    picture->Pixels.reset(new (std::nothrow) Pixel[static_cast<std::size_t>(view.Width) * view.Height]);
+    if (picture->Pixels == nullptr) {
+      ForgetRepeatedSource();
+      return nullptr;
+    }
+    slot.Picture = std::move(picture);
   }
+  slot.Picture->Serial = view.PackedSerial;
   for (int y = 0; y < view.Height; ++y) {
-    Pixel* row = slot.Pixels.data() + static_cast<std::size_t>(y) * view.Width;
+    Pixel* row = slot.Picture->Pixels.get() + static_cast<std::size_t>(y) * view.Width;
     view.ReadRow(y, 0, view.Width, row);
   }
   slot.Expanded = view.PackedSerial;
-  return slot.Pixels.data();
+  return slot.Picture->Pixels.get();
+}
+
+std::shared_ptr<const SharedPicture> RepeatedSourcePicture(const SurfaceView& view) {
+  const RepeatedSource& slot = Repeated();
+  if (view.PackedSerial == 0 || slot.Expanded != view.PackedSerial) return nullptr;
+  return slot.Picture;
 }
 
 void ForgetRepeatedSource() {

@@ -24,7 +24,7 @@ bool BitmapView(const DcRecord& dc, bool source, SurfaceView* view) {
 
 }  // namespace
 
-bool MakeTarget(const DcRecord& dc, Target* target) {
+bool MakeTarget(const DcRecord& dc, Target* target, bool settleAll) {
   target->Clips.clear();
   target->Origin = POINT{0, 0};
   const RECT* clip = dc.State.Clipped ? &dc.State.Clip : nullptr;
@@ -49,12 +49,26 @@ bool MakeTarget(const DcRecord& dc, Target* target) {
     if (clip) r = Intersect(r, Offset(*clip, target->Origin.x, target->Origin.y));
     if (!IsEmpty(r)) target->Clips.push_back(r);
   }
+  if (target->Screen && settleAll) {
+    for (const RECT& r : target->Clips) ScreenFramebuffer().Settle(r);
+  }
   return true;
+}
+
+void SettleBeforeDrawing(const Target& target, const RECT& rect) {
+  if (!target.Screen) return;
+  Framebuffer& screen = ScreenFramebuffer();
+  if (!screen.HasOwed()) return;
+  for (const RECT& clip : target.Clips) {
+    const RECT r = Intersect(rect, clip);
+    if (!IsEmpty(r)) screen.Settle(r);
+  }
 }
 
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin) {
   *origin = POINT{0, 0};
   if (dc.Kind == DcKind::Memory) return BitmapView(dc, true, view);
+  ScreenFramebuffer().SettleAll();
   *view = ScreenView();
   if (dc.Window == nullptr) return true;
   std::vector<RECT> unused;

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/X11DesktopSize.h"
 #include "platform/backend/sdl/X11DisplayLoss.h"
+#include "platform/backend/sdl/X11HeldPictures.h"
 #include "platform/backend/sdl/X11WindowHold.h"
 #include "platform/backend/UiScale.h"
 #include "platform/kernel/Clock.h"
@@ -66,6 +67,7 @@ class SdlBackend final : public Backend {
     // the window went with the server, and the process is ending.
     if (X11DisplayGone()) {
       (void)host_.release();
+      (void)held_.release();
       return;
     }
     // The screen's content goes with the backend: it is not copied out of
@@ -478,18 +480,22 @@ class SdlBackend final : public Backend {
       screen.UseMemory(pixels, surface->pitch / 4);
     }
     lentAt_ = SDL_GetTicks();
+    HoldPicturesIfLent();
     return true;
   }
 
   // The framebuffer takes its pixels back before SDL lets the window's
   // surface go (a new size, or the window's end).
   void WithdrawSurface() {
+    Screen().HoldPictures(false);
     Screen().UseOwnMemory();
     surfaceStale_ = true;
   }
 
   void DestroyWindow() {
     WithdrawSurface();
+    held_.reset();
+    heldTried_ = false;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -546,19 +552,24 @@ class SdlBackend final : public Backend {
   }
 
   // Shows the changed rectangles of the window's surface, copying them
-  // into it first unless the framebuffer draws there itself.
+  // into it first unless the framebuffer draws there itself; the areas
+  // owed to pictures the X server holds are copied there by the server.
   void PresentToSurface() {
     Framebuffer& screen = Screen();
     if (surfaceStale_) LendSurface();
     std::vector<RECT> dirty = screen.TakeDirty();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
+    const bool all = redraw_;
     if (redraw_) dirty.assign(1, RECT{0, 0, screen.Width(), screen.Height()});
     redraw_ = false;
     std::vector<SDL_Rect> areas;
     if (screen.UsesLentMemory()) {
+      // The memory under an owed area is not the picture's yet.
+      if (screen.HasOwed()) dirty = screen.OutsideOwed(dirty);
       for (const RECT& r : dirty) areas.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
       if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+      ShowHeldPictures(all);
       return;
     }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -573,6 +584,35 @@ class SdlBackend final : public Backend {
     }
     SDL_FreeSurface(source);
     if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+  }
+
+  // The window's X side keeps the pictures of owed areas once the
+  // framebuffer draws into its surface; a picture the server cannot take
+  // ends that for the run, and everything is shown again from memory.
+  void HoldPicturesIfLent() {
+    Framebuffer& screen = Screen();
+    if (!screen.UsesLentMemory() || X11DisplayGone()) {
+      screen.HoldPictures(false);
+      return;
+    }
+    if (!heldTried_) {
+      heldTried_ = true;
+      SDL_SysWMinfo info;
+      if (X11InfoOf(window_, &info)) held_ = X11HeldPictures::Open(info.info.x11.display, info.info.x11.window);
+    }
+    screen.HoldPictures(held_ != nullptr);
+  }
+
+  void ShowHeldPictures(bool all) {
+    Framebuffer& screen = Screen();
+    if (held_ == nullptr) return;
+    if (held_->Show(screen.Owed(), all)) {
+      screen.MarkOwedShown();
+      return;
+    }
+    held_.reset();
+    screen.HoldPictures(false);
+    redraw_ = true;
   }
 
   void PresentNow() {
@@ -622,6 +662,9 @@ class SdlBackend final : public Backend {
   Uint64 lastHoldTry_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   bool useSurface_ = false;
+  // The pictures of owed areas on the X server, asked for once a window.
+  std::unique_ptr<X11HeldPictures> held_;
+  bool heldTried_ = false;
   // The window's surface was let go (a new size): it is taken again, and
   // lent again if it can be, at the next present.
   bool surfaceStale_ = false;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+struct SharedPicture;
+
 namespace gdi_internal {
 
 // Sizes beyond these fail to allocate rather than exhaust memory.
@@ -117,6 +119,9 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top);
 // Returns the expanded pixels (Width() a row) of view, or null when the
 // copies are not yet, or not, in a row. pixels: how many are copied.
 const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels);
+// The kept pixels of view as a picture the screen may show without a copy
+// (the pixels RepeatedSourcePixels gave), or null when they are not kept.
+std::shared_ptr<const SharedPicture> RepeatedSourcePicture(const SurfaceView& view);
 // Empties the slot and frees its memory (a reset of gdi), or forgets
 // serial when the slot holds or counts it (its bitmap is deleted).
 void ForgetRepeatedSource();

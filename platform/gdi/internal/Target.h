@@ -18,11 +18,17 @@ struct Target {
 };
 
 // What dc draws into now; false when it has nowhere to draw (its window is
-// gone or its bitmap is).
-bool MakeTarget(const DcRecord& dc, Target* target);
+// gone or its bitmap is). On the screen, the areas owed to pictures the
+// display holds (Framebuffer::Owe) within the target's rectangles are
+// written into its memory first, so drawing starts from what shows; a
+// caller that knows the one rectangle it touches asks for settleAll false
+// and calls SettleBeforeDrawing with it, and one that only asks for the
+// rectangles settles nothing.
+bool MakeTarget(const DcRecord& dc, Target* target, bool settleAll = true);
+void SettleBeforeDrawing(const Target& target, const RECT& rect);
 // What dc reads from: its bitmap (perhaps packed: read its rows with
-// ReadRow), or the whole screen for a display DC, and the surface position
-// of its logical (0, 0).
+// ReadRow), or the whole screen for a display DC (every owed area
+// settled), and the surface position of its logical (0, 0).
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin);
 
 // The pixel that color gives in dc: PALETTEINDEX through the DC's palette,

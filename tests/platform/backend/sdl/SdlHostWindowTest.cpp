@@ -5,13 +5,16 @@
 
 #include "platform/kernel/Clock.h"
 #include "tests/platform/backend/DescribeInput.h"
+#include "tests/platform/backend/TestPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -142,6 +145,54 @@ TEST_F(SdlHostWindowTest, APreviewShowsTheScreenSizedShowScaledIntoIt) {
   PumpUntil([&] { return Made->Screen().Width() == 660; });
   EXPECT_EQ(Made->Screen().Width(), 660);
   EXPECT_EQ(Made->Screen().Height(), 490);
+}
+
+// The pixel (x, y) of the test's pictures.
+std::uint32_t PictureColour(int x, int y) {
+  return (static_cast<std::uint32_t>(x & 0xFF) << 16) | (static_cast<std::uint32_t>(y & 0xFF) << 8) | 0x40;
+}
+std::shared_ptr<const SharedPicture> Picture(std::uint64_t serial, int w, int h) {
+  return testsupport::MakePicture(serial, w, h, PictureColour);
+}
+
+TEST_F(SdlHostWindowTest, APictureTheScreenOwesIsCopiedIntoTheWindowByTheServer) {
+  CreateWindow(700, 500);
+  MakeHost(static_cast<std::uint32_t>(window_));
+  ASSERT_TRUE(Made);
+  Fill(0x102030);
+  Framebuffer& screen = Made->Screen();
+  ASSERT_TRUE(screen.HoldsPictures()) << "a window of depth 24 on X";
+  const auto shows = [&](int x, int y, unsigned long colour) {
+    return [=] {
+      XSync(display_, False);
+      return WindowPixel(x, y) == colour;
+    };
+  };
+  ASSERT_TRUE(screen.Owe(RECT{50, 40, 150, 110}, Picture(1, 120, 80), POINT{10, 5}));
+  PumpUntil(shows(50, 40, PictureColour(10, 5)));
+  EXPECT_EQ(WindowPixel(50, 40), PictureColour(10, 5));
+  EXPECT_EQ(WindowPixel(149, 109), PictureColour(109, 74));
+  EXPECT_EQ(WindowPixel(49, 40), 0x102030u);
+  EXPECT_EQ(WindowPixel(150, 109), 0x102030u);
+  EXPECT_EQ(screen.Row(40)[50], 0x102030u) << "copied by the server, not into the program's memory";
+
+  // Drawn over in part: that part settled first, and the drawing shows.
+  screen.Settle(RECT{50, 40, 150, 42});
+  for (int y = 40; y < 42; ++y) std::fill(screen.Row(y) + 50, screen.Row(y) + 150, 0xFFFFFFu);
+  screen.MarkDirty(RECT{50, 40, 150, 42});
+  PumpUntil(shows(60, 41, 0xFFFFFF));
+  EXPECT_EQ(WindowPixel(60, 41), 0xFFFFFFu);
+  EXPECT_EQ(WindowPixel(60, 42), PictureColour(20, 7));
+
+  // A picture wider than an X pixmap can be: shown from memory, and no
+  // picture is held from then on.
+  ASSERT_TRUE(screen.Owe(RECT{0, 300, 700, 301}, Picture(2, 40000, 1), POINT{100, 0}));
+  PumpUntil(shows(0, 300, PictureColour(100, 0)));
+  EXPECT_FALSE(screen.HoldsPictures());
+  EXPECT_EQ(WindowPixel(0, 300), PictureColour(100, 0));
+  EXPECT_EQ(WindowPixel(699, 300), PictureColour(799, 0));
+  EXPECT_EQ(WindowPixel(60, 42), PictureColour(20, 7));
+  EXPECT_EQ(screen.Row(42)[60], PictureColour(20, 7));
 }
 
 TEST_F(SdlHostWindowTest, TheHostsSaverStaysAllowedAndItsPointerAlone) {
