@@ -70,10 +70,10 @@ class Framebuffer {
   void HoldPictures(bool on);
   bool HoldsPictures() const { return holdsPictures_; }
   // Area (clipped to the screen and to the picture) shows picture from
-  // from on, replacing what was owed there; nothing when pictures are
-  // not held. The area is marked dirty, so that a present comes: the
-  // backend shows it from the picture (and the memory OutsideOwed).
-  // False (nothing owed) when pictures are not held.
+  // from on, replacing what was owed there. The area is marked dirty, so
+  // that a present comes: the backend shows it from the picture, and the
+  // memory only OutsideOwed. False (nothing owed) when pictures are not
+  // held.
   bool Owe(const RECT& area, std::shared_ptr<const SharedPicture> picture, POINT from);
   // Writes the owed pixels within rect into memory; an area not yet shown
   // is marked dirty, since the display has not had it.
