@@ -187,6 +187,13 @@ void Framebuffer::Settle(const RECT& rect) {
   owed_.swap(kept);
 }
 
+void Framebuffer::Forget(const RECT& rect) {
+  if (owed_.empty()) return;
+  std::vector<OwedArea> kept;
+  for (const OwedArea& owed : owed_) AddOwedPieces(owed, rect, &kept);
+  owed_.swap(kept);
+}
+
 void Framebuffer::SettleAll() { Settle(RECT{0, 0, width_, height_}); }
 
 void Framebuffer::DropOwed() { owed_.clear(); }

@@ -79,6 +79,9 @@ class Framebuffer {
   // is marked dirty, since the display has not had it.
   void Settle(const RECT& rect);
   void SettleAll();
+  // Forgets what is owed within rect without writing it: for a caller
+  // that writes every pixel of rect next and marks it dirty.
+  void Forget(const RECT& rect);
   bool HasOwed() const { return !owed_.empty(); }
   const std::vector<OwedArea>& Owed() const { return owed_; }
   // rects without the owed areas: what the memory holds of them.

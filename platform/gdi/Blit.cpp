@@ -143,7 +143,15 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
       IsEmpty(area) ? 0 : static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
   const Pixel* expanded = direct ? RepeatedSourcePixels(src.View, areaPixels) : nullptr;
   if (expanded != nullptr && target.Screen && OweToHeldPicture(target, dst, src, area)) return;
-  SettleBeforeDrawing(target, dst);
+  // A plain copy whose source covers it writes every pixel of dst.
+  const bool overwrites = rop == Rop::SrcCopy && conversion.Type == Conversion::Kind::None && !IsEmpty(area) &&
+                          area.left == dst.left && area.top == dst.top && area.right == dst.right &&
+                          area.bottom == dst.bottom;
+  if (overwrites) {
+    ForgetBeforeOverwriting(target, dst);
+  } else {
+    SettleBeforeDrawing(target, dst);
+  }
   const bool pastCache =
       expanded != nullptr && CopiesPastCache(areaPixels * static_cast<long long>(sizeof(Pixel)), target.Screen);
   for (const RECT& clip : target.Clips) {

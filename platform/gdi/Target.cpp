@@ -65,6 +65,16 @@ void SettleBeforeDrawing(const Target& target, const RECT& rect) {
   }
 }
 
+void ForgetBeforeOverwriting(const Target& target, const RECT& rect) {
+  if (!target.Screen) return;
+  Framebuffer& screen = ScreenFramebuffer();
+  if (!screen.HasOwed()) return;
+  for (const RECT& clip : target.Clips) {
+    const RECT r = Intersect(rect, clip);
+    if (!IsEmpty(r)) screen.Forget(r);
+  }
+}
+
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin) {
   *origin = POINT{0, 0};
   if (dc.Kind == DcKind::Memory) return BitmapView(dc, true, view);

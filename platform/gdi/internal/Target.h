@@ -26,6 +26,9 @@ struct Target {
 // rectangles settles nothing.
 bool MakeTarget(const DcRecord& dc, Target* target, bool settleAll = true);
 void SettleBeforeDrawing(const Target& target, const RECT& rect);
+// For a caller that writes every pixel of rect within the target's
+// rectangles: what is owed there is forgotten, not written first.
+void ForgetBeforeOverwriting(const Target& target, const RECT& rect);
 // What dc reads from: its bitmap (perhaps packed: read its rows with
 // ReadRow), or the whole screen for a display DC (every owed area
 // settled), and the surface position of its logical (0, 0).

@@ -100,6 +100,16 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
          DeleteObject(other);
          return "";
        }},
+      {"another bitmap reaching past its own edge, which leaves the rest as it was", [](HDC s, HDC, HDC) {
+         HBITMAP other = BitmapOf("RG/GR");
+         HDC dc = CreateCompatibleDC(nullptr);
+         HGDIOBJ old = SelectObject(dc, other);
+         BitBlt(s, 4, 3, 5, 4, dc, 0, 0, SRCCOPY);
+         SelectObject(dc, old);
+         DeleteDC(dc);
+         DeleteObject(other);
+         return "";
+       }},
       {"the picture through a window, then a fill of the window", [](HDC, HDC m, HDC w) {
          BitBlt(w, 0, 0, 6, 4, m, 0, 0, SRCCOPY);
          BitBlt(w, 1, 0, 6, 4, m, 0, 0, SRCCOPY);
