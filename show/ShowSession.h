@@ -80,6 +80,10 @@ struct EntryObjects {
   // the screen and not yet copied into the cell (null: the cell holds its
   // own pixels).
   HBITMAP CellInsideFrame = nullptr;
+  // The cell's border stands for the background at CellBorderAt, drawn
+  // straight onto the screen and not yet copied into the cell.
+  bool CellBorderOwed = false;
+  POINT CellBorderAt{};
   // The frame the screen shows straight from its bitmap, and the cell's
   // place then: a step that would draw the same frame at the same place
   // draws nothing (null: the screen may show anything there).

@@ -296,7 +296,8 @@ std::array<RECT, 4> CellBorderStrips(const ShowState& show) {
 // The background at the cell's place into the cell: only its border when
 // the frame drawn next covers the rest, which saves copying a whole
 // picture's worth of pixels every step.
-void CopyBackgroundIntoCell(const ShowState& show, const EntryObjects& objects, bool borderOnly) {
+void CopyBackgroundIntoCell(const ShowState& show, EntryObjects& objects, bool borderOnly) {
+  objects.CellBorderOwed = false;
   if (!borderOnly) {
     BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
     return;
@@ -307,6 +308,22 @@ void CopyBackgroundIntoCell(const ShowState& show, const EntryObjects& objects, 
   }
 }
 
+// Copies into the cell the border it stands for, when it holds it not yet.
+void FillCellBorder(const ShowSession& session, EntryObjects& objects) {
+  if (!objects.CellBorderOwed) return;
+  objects.CellBorderOwed = false;
+  if (objects.CellDC == nullptr || objects.ImageDC == nullptr || objects.CellBitmap == nullptr ||
+      objects.BackgroundBitmap == nullptr) {
+    return;
+  }
+  ShowState at = session.State;
+  at.CellX = static_cast<decltype(at.CellX)>(objects.CellBorderAt.x);
+  at.CellY = static_cast<decltype(at.CellY)>(objects.CellBorderAt.y);
+  SelectObject(objects.CellDC, objects.CellBitmap);
+  SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+  CopyBackgroundIntoCell(at, objects, true);
+}
+
 }  // namespace
 
 void FillCellInside(ShowSession& session, HBITMAP going) {
@@ -314,6 +331,10 @@ void FillCellInside(ShowSession& session, HBITMAP going) {
   // A bitmap that goes may leave its handle to a new one: the screen is
   // no longer known to show it.
   if (going == nullptr || objects.ShownFrame == going) objects.ShownFrame = nullptr;
+  if (going == nullptr || going == objects.BackgroundBitmap) {
+    FillCellBorder(session, objects);
+    if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
+  }
   const HBITMAP frame = objects.CellInsideFrame;
   if (frame == nullptr || (going != nullptr && going != frame)) return;
   objects.CellInsideFrame = nullptr;
@@ -344,7 +365,10 @@ void DrawCell(ShowSession& session, int frame) {
   const bool covers = CoversCellInside(drawn, show);
   // Only a frame that covers the inside leaves the cell's own inside unread.
   if (!covers) FillCellInside(session);
-  if (show.FramesReady || show.FirstDraw) CopyBackgroundIntoCell(show, objects, covers);
+  // The border is the background at the cell's place now; a cell drawn
+  // without it keeps the border it last had.
+  const bool borderNow = show.FramesReady || show.FirstDraw;
+  if (borderNow && !covers) CopyBackgroundIntoCell(show, objects, false);
   show.FirstDraw = false;
   const int width = show.CellWidth;
   const int height = show.CellHeight;
@@ -355,14 +379,28 @@ void DrawCell(ShowSession& session, int frame) {
     if (objects.ShownFrame == drawn && objects.ShownAt.x == at.x && objects.ShownAt.y == at.y) {
       SelectObject(objects.ImageDC, drawn);
       objects.CellInsideFrame = drawn;
+      if (borderNow) {
+        objects.CellBorderOwed = true;
+        objects.CellBorderAt = at;
+      }
       return;
     }
     // The cell's border and, inside it, the frame, each straight onto the
-    // screen: the pixels the cell would show, without copying the frame
-    // into it first.
-    for (const RECT& r : CellBorderStrips(show)) {
-      BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
-             objects.CellDC, r.left, r.top, SRCCOPY);
+    // screen: the pixels the cell would show, without copying the frame or
+    // the border into it first (the border comes from the background).
+    if (borderNow) {
+      for (const RECT& r : CellBorderStrips(show)) {
+        BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
+               objects.ImageDC, show.CellX + r.left, show.CellY + r.top, SRCCOPY);
+      }
+      objects.CellBorderOwed = true;
+      objects.CellBorderAt = at;
+    } else {
+      FillCellBorder(session, objects);
+      for (const RECT& r : CellBorderStrips(show)) {
+        BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
+               objects.CellDC, r.left, r.top, SRCCOPY);
+      }
     }
     SelectObject(objects.ImageDC, drawn);
     BitBlt(objects.WindowDC, show.CellX + 2, show.CellY + 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
@@ -441,6 +479,7 @@ void ReleaseImageEntry(ShowSession& session) {
   Delete(objects.BackgroundBitmap);
   Delete(objects.CellBitmap);
   objects.CellInsideFrame = nullptr;
+  objects.CellBorderOwed = false;
   objects.ShownFrame = nullptr;
 }
 

@@ -61,6 +61,7 @@ TEST_F(SlideShowStepTest, TheCellGetsTheFrameDrawnStraightOnTheScreenWhenItsOwnI
   const EntryObjects& objects = Show.Objects;
   const HBITMAP picture = Show.Frames.At(ACTIVE_ROW, 1);
   ASSERT_EQ(objects.CellInsideFrame, picture) << "the step drew the picture onto the screen only";
+  ASSERT_TRUE(objects.CellBorderOwed) << "and the border, from the background";
   // What the screen shows of the cell, border and inside.
   const int x0 = Show.State.CellX;
   const int y0 = Show.State.CellY;
@@ -71,6 +72,7 @@ TEST_F(SlideShowStepTest, TheCellGetsTheFrameDrawnStraightOnTheScreenWhenItsOwnI
 
   FillCellInside(Show, objects.BackgroundBitmap);
   EXPECT_EQ(objects.CellInsideFrame, picture) << "another bitmap going leaves it";
+  EXPECT_FALSE(objects.CellBorderOwed) << "the background going fills the border in";
   FillCellInside(Show, picture);
   EXPECT_EQ(objects.CellInsideFrame, nullptr);
   // The cell, copied onto a cleared screen, shows what the step showed.
