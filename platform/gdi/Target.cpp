@@ -55,25 +55,29 @@ bool MakeTarget(const DcRecord& dc, Target* target, bool settleAll) {
   return true;
 }
 
-void SettleBeforeDrawing(const Target& target, const RECT& rect) {
+
+namespace {
+
+// Does what to the owed areas of the screen within rect and the target's
+// rectangles.
+void OnOwedAreas(const Target& target, const RECT& rect, void (Framebuffer::*what)(const RECT&)) {
   if (!target.Screen) return;
   Framebuffer& screen = ScreenFramebuffer();
   if (!screen.HasOwed()) return;
   for (const RECT& clip : target.Clips) {
     const RECT r = Intersect(rect, clip);
-    if (!IsEmpty(r)) screen.Settle(r);
+    if (!IsEmpty(r)) (screen.*what)(r);
   }
 }
 
+}  // namespace
+
+void SettleBeforeDrawing(const Target& target, const RECT& rect) { OnOwedAreas(target, rect, &Framebuffer::Settle); }
+
 void ForgetBeforeOverwriting(const Target& target, const RECT& rect) {
-  if (!target.Screen) return;
-  Framebuffer& screen = ScreenFramebuffer();
-  if (!screen.HasOwed()) return;
-  for (const RECT& clip : target.Clips) {
-    const RECT r = Intersect(rect, clip);
-    if (!IsEmpty(r)) screen.Forget(r);
-  }
+  OnOwedAreas(target, rect, &Framebuffer::Forget);
 }
+
 
 bool MakeSource(const DcRecord& dc, SurfaceView* view, POINT* origin) {
   *origin = POINT{0, 0};

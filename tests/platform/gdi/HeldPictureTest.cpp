@@ -59,6 +59,18 @@ std::string CopyOfScreen(HDC screen) {
   return picture;
 }
 
+// A 2x2 32-bit bitmap copied to the screen at x, y, w x h of it asked for.
+std::string CopyOfTwoByTwo(HDC screen, int x, int y, int w, int h) {
+  HBITMAP other = BitmapOf("RG/GR");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, other);
+  BitBlt(screen, x, y, w, h, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(other);
+  return "";
+}
+
 TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithoutIt) {
   // 6x4, 8 bits a pixel: "WRGBYc/RGBYcm/GBYcmW/BYcmWR", rows padded to 8.
   std::vector<BYTE> bits;
@@ -90,26 +102,9 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
          BitBlt(s, 8, 4, 6, 4, m, 0, 0, SRCCOPY);
          return CopyOfScreen(s);
        }},
-      {"another bitmap over it", [](HDC s, HDC, HDC) {
-         HBITMAP other = BitmapOf("RG/GR");
-         HDC dc = CreateCompatibleDC(nullptr);
-         HGDIOBJ old = SelectObject(dc, other);
-         BitBlt(s, 4, 4, 2, 2, dc, 0, 0, SRCCOPY);
-         SelectObject(dc, old);
-         DeleteDC(dc);
-         DeleteObject(other);
-         return "";
-       }},
-      {"another bitmap reaching past its own edge, which leaves the rest as it was", [](HDC s, HDC, HDC) {
-         HBITMAP other = BitmapOf("RG/GR");
-         HDC dc = CreateCompatibleDC(nullptr);
-         HGDIOBJ old = SelectObject(dc, other);
-         BitBlt(s, 4, 3, 5, 4, dc, 0, 0, SRCCOPY);
-         SelectObject(dc, old);
-         DeleteDC(dc);
-         DeleteObject(other);
-         return "";
-       }},
+      {"another bitmap over it", [](HDC s, HDC, HDC) { return CopyOfTwoByTwo(s, 4, 4, 2, 2); }},
+      {"another bitmap reaching past its own edge, which leaves the rest as it was",
+       [](HDC s, HDC, HDC) { return CopyOfTwoByTwo(s, 4, 3, 5, 4); }},
       {"the picture through a window, then a fill of the window", [](HDC, HDC m, HDC w) {
          BitBlt(w, 0, 0, 6, 4, m, 0, 0, SRCCOPY);
          BitBlt(w, 1, 0, 6, 4, m, 0, 0, SRCCOPY);
