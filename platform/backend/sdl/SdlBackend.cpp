@@ -568,8 +568,10 @@ class SdlBackend final : public Backend {
       // The memory under an owed area is not the picture's yet.
       if (screen.HasOwed()) dirty = screen.OutsideOwed(dirty);
       for (const RECT& r : dirty) areas.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+      // The server's copies go out with SDL's puts (the areas are apart),
+      // which SDL sends and waits for: the server wakes once a present.
+      ShowHeldPictures(all, areas.empty());
       if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
-      ShowHeldPictures(all);
       return;
     }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -603,10 +605,10 @@ class SdlBackend final : public Backend {
     screen.HoldPictures(held_ != nullptr);
   }
 
-  void ShowHeldPictures(bool all) {
+  void ShowHeldPictures(bool all, bool flush) {
     Framebuffer& screen = Screen();
     if (held_ == nullptr) return;
-    if (held_->Show(screen.Owed(), all)) {
+    if (held_->Show(screen.Owed(), all, flush)) {
       screen.MarkOwedShown();
       return;
     }

@@ -96,7 +96,7 @@ unsigned long X11HeldPictures::PixmapOf(const SharedPicture& picture) {
   return pixmap;
 }
 
-bool X11HeldPictures::Show(const std::vector<Framebuffer::OwedArea>& owed, bool all) {
+bool X11HeldPictures::Show(const std::vector<Framebuffer::OwedArea>& owed, bool all, bool flush) {
   for (const Framebuffer::OwedArea& area : owed) {
     if (area.Shown && !all) continue;
     const unsigned long pixmap = PixmapOf(*area.Picture);
@@ -118,6 +118,6 @@ bool X11HeldPictures::Show(const std::vector<Framebuffer::OwedArea>& owed, bool 
       it = pixmaps_.erase(it);
     }
   }
-  XFlush(display_);
+  if (flush) XFlush(display_);
   return true;
 }

@@ -24,10 +24,11 @@ class X11HeldPictures {
   X11HeldPictures& operator=(const X11HeldPictures&) = delete;
 
   // Copies the owed areas into the window: every one, or only those not
-  // yet shown. Pictures no owed area names any more are let go. False
-  // when a picture could not be sent (the caller settles the areas and
-  // shows them from the framebuffer).
-  bool Show(const std::vector<Framebuffer::OwedArea>& owed, bool all);
+  // yet shown; the requests are sent now when flush, else with the
+  // caller's next. Pictures no owed area names any more are let go.
+  // False when a picture could not be sent (the caller settles the areas
+  // and shows them from the framebuffer).
+  bool Show(const std::vector<Framebuffer::OwedArea>& owed, bool all, bool flush);
   // How many pictures the server holds now.
   std::size_t Held() const { return pixmaps_.size(); }
 
