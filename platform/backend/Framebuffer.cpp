@@ -167,8 +167,16 @@ bool Framebuffer::Owe(const RECT& area, std::shared_ptr<const SharedPicture> pic
   return true;
 }
 
+bool Framebuffer::OwesWithin(const RECT& rect) const {
+  for (const OwedArea& owed : owed_) {
+    if (!Empty(Intersection(owed.Area, rect))) return true;
+  }
+  return false;
+}
+
 void Framebuffer::Settle(const RECT& rect) {
-  if (owed_.empty()) return;
+  // Most drawing calls touch nothing owed: no new list for them.
+  if (!OwesWithin(rect)) return;
   std::vector<OwedArea> kept;
   for (const OwedArea& owed : owed_) {
     const RECT i = Intersection(owed.Area, rect);
@@ -188,7 +196,7 @@ void Framebuffer::Settle(const RECT& rect) {
 }
 
 void Framebuffer::Forget(const RECT& rect) {
-  if (owed_.empty()) return;
+  if (!OwesWithin(rect)) return;
   std::vector<OwedArea> kept;
   for (const OwedArea& owed : owed_) AddOwedPieces(owed, rect, &kept);
   owed_.swap(kept);

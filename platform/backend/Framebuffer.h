@@ -91,6 +91,7 @@ class Framebuffer {
 
  private:
   void DropOwed();
+  bool OwesWithin(const RECT& rect) const;
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
