@@ -293,35 +293,32 @@ std::array<RECT, 4> CellBorderStrips(const ShowState& show) {
   return {{{0, 0, width, 2}, {0, height - 2, width, height}, {0, 2, 2, height - 2}, {width - 2, 2, width, height - 2}}};
 }
 
-// The background at the cell's place into the cell: only its border when
-// the frame drawn next covers the rest, which saves copying a whole
+// The background at the cell's place at into the cell: only its border
+// when the frame drawn next covers the rest, which saves copying a whole
 // picture's worth of pixels every step.
-void CopyBackgroundIntoCell(const ShowState& show, EntryObjects& objects, bool borderOnly) {
+void CopyBackgroundIntoCell(const ShowState& show, POINT at, EntryObjects& objects, bool borderOnly) {
   objects.CellBorderOwed = false;
   if (!borderOnly) {
-    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, show.CellX, show.CellY, SRCCOPY);
+    BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, at.x, at.y, SRCCOPY);
     return;
   }
   for (const RECT& r : CellBorderStrips(show)) {
-    BitBlt(objects.CellDC, r.left, r.top, r.right - r.left, r.bottom - r.top, objects.ImageDC, show.CellX + r.left,
-           show.CellY + r.top, SRCCOPY);
+    BitBlt(objects.CellDC, r.left, r.top, r.right - r.left, r.bottom - r.top, objects.ImageDC, at.x + r.left,
+           at.y + r.top, SRCCOPY);
   }
 }
 
 // Copies into the cell the border it stands for, when it holds it not yet.
-void FillCellBorder(const ShowSession& session, EntryObjects& objects) {
+void FillCellBorder(const ShowState& show, EntryObjects& objects) {
   if (!objects.CellBorderOwed) return;
   objects.CellBorderOwed = false;
   if (objects.CellDC == nullptr || objects.ImageDC == nullptr || objects.CellBitmap == nullptr ||
       objects.BackgroundBitmap == nullptr) {
     return;
   }
-  ShowState at = session.State;
-  at.CellX = static_cast<decltype(at.CellX)>(objects.CellBorderAt.x);
-  at.CellY = static_cast<decltype(at.CellY)>(objects.CellBorderAt.y);
   SelectObject(objects.CellDC, objects.CellBitmap);
   SelectObject(objects.ImageDC, objects.BackgroundBitmap);
-  CopyBackgroundIntoCell(at, objects, true);
+  CopyBackgroundIntoCell(show, objects.CellBorderAt, objects, true);
 }
 
 }  // namespace
@@ -332,7 +329,7 @@ void FillCellInside(ShowSession& session, HBITMAP going) {
   // no longer known to show it.
   if (going == nullptr || objects.ShownFrame == going) objects.ShownFrame = nullptr;
   if (going == nullptr || going == objects.BackgroundBitmap) {
-    FillCellBorder(session, objects);
+    FillCellBorder(session.State, objects);
     if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
   }
   const HBITMAP frame = objects.CellInsideFrame;
@@ -368,7 +365,7 @@ void DrawCell(ShowSession& session, int frame) {
   // The border is the background at the cell's place now; a cell drawn
   // without it keeps the border it last had.
   const bool borderNow = show.FramesReady || show.FirstDraw;
-  if (borderNow && !covers) CopyBackgroundIntoCell(show, objects, false);
+  if (borderNow && !covers) CopyBackgroundIntoCell(show, POINT{show.CellX, show.CellY}, objects, false);
   show.FirstDraw = false;
   const int width = show.CellWidth;
   const int height = show.CellHeight;
@@ -396,7 +393,7 @@ void DrawCell(ShowSession& session, int frame) {
       objects.CellBorderOwed = true;
       objects.CellBorderAt = at;
     } else {
-      FillCellBorder(session, objects);
+      FillCellBorder(session.State, objects);
       for (const RECT& r : CellBorderStrips(show)) {
         BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
                objects.CellDC, r.left, r.top, SRCCOPY);
