@@ -117,8 +117,10 @@ bool JpegHasEnd(const std::uint8_t* data, std::size_t size) {
   if (scan == 0) return false;
   // In the coded data a 0xFF byte is followed by 0 or a restart marker, so
   // FF D9 after the first scan is the end (a thumbnail's end lies before).
-  for (std::size_t at = scan; at + 1 < size; ++at) {
-    if (data[at] == 0xFF && data[at + 1] == 0xD9) return true;
+  // Looked for from the file's end, where it nearly always is: whether one
+  // is there does not depend on the way it is looked for.
+  for (std::size_t at = size - 1; at > scan; --at) {
+    if (data[at] == 0xD9 && data[at - 1] == 0xFF) return true;
   }
   return false;
 }
