@@ -3,6 +3,7 @@
 #include "photo/JpegPlanes.h"
 #include "photo/PhotoFormat.h"
 #include "photo/PhotoGeometry.h"
+#include "photo/YuvRows.h"
 #include "platform/ffmpeg/Ffmpeg.h"
 #include "platform/ffmpeg/FrameBuffers.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -148,6 +150,22 @@ struct FreeFrame {
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 
+// Fits frame to width x height pixels of format with the area filter, into
+// a frame of FFmpeg's layout, which its converters may overrun as they do.
+PhotoError Fit(const DecodedPicture& frame, int width, int height, AVPixelFormat format,
+               std::unique_ptr<AVFrame, FreeFrame>* out) {
+  SwsContext* scaler = sws_getContext(frame.Width, frame.Height, static_cast<AVPixelFormat>(frame.Format), width,
+                                      height, format, SWS_AREA, nullptr, nullptr, nullptr);
+  if (scaler == nullptr) return PhotoError::Damaged;
+  out->reset(AllocateFrame(width, height, format));
+  const int rows = *out ? sws_scale(scaler, frame.Data, frame.Linesize, 0, frame.Height, (*out)->data,
+                                    (*out)->linesize)
+                        : 0;
+  sws_freeContext(scaler);
+  if (!*out) return PhotoError::NoMemory;
+  return rows == height ? PhotoError::None : PhotoError::Damaged;
+}
+
 std::uint8_t Over(std::uint32_t colour, std::uint32_t back, std::uint32_t alpha) {
   return static_cast<std::uint8_t>((colour * alpha + back * (255 - alpha) + 127) / 255);
 }
@@ -277,22 +295,24 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
 
   const bool withAlpha = MayBeTransparent(frame.Format);
-  const AVPixelFormat scaledFormat = withAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
-  SwsContext* scaler = sws_getContext(frame.Width, frame.Height, static_cast<AVPixelFormat>(frame.Format),
-                                      storedWidth, storedHeight, scaledFormat, SWS_AREA, nullptr, nullptr,
-                                      nullptr);
-  if (scaler == nullptr) return PhotoError::Damaged;
-  // Scaled into a frame of FFmpeg's layout, which its converters may
-  // overrun as they do; the decoded picture goes as soon as it is scaled.
-  const std::unique_ptr<AVFrame, FreeFrame> scaled(AllocateFrame(storedWidth, storedHeight, scaledFormat));
-  const int rows = scaled ? sws_scale(scaler, frame.Data, frame.Linesize, 0, frame.Height, scaled->data,
-                                      scaled->linesize)
-                          : 0;
-  sws_freeContext(scaler);
-  decoded.reset();
-  jpeg.reset();
-  if (!scaled) return PhotoError::NoMemory;
-  if (rows != storedHeight) return PhotoError::Damaged;
+  // YCbCr planes are fitted alone (unless they fit as they are) and turned
+  // into BGR rows here; anything else the scaler fits and turns into BGR,
+  // or BGRA when it may be transparent.
+  std::optional<YuvLayout> yuv = withAlpha ? std::nullopt : YuvLayoutOf(frame.Format);
+  std::unique_ptr<AVFrame, FreeFrame> scaled;
+  DecodedPicture fitted = frame;
+  if (!yuv || storedWidth != frame.Width || storedHeight != frame.Height) {
+    const AVPixelFormat scaledFormat = yuv        ? static_cast<AVPixelFormat>(YuvFitFormatOf(frame.Format))
+                                       : withAlpha ? AV_PIX_FMT_BGRA
+                                                   : AV_PIX_FMT_BGR24;
+    if (yuv) yuv = YuvLayoutOf(scaledFormat);
+    const PhotoError error = Fit(frame, storedWidth, storedHeight, scaledFormat, &scaled);
+    // The decoded picture goes as soon as it is scaled.
+    decoded.reset();
+    jpeg.reset();
+    if (error != PhotoError::None) return error;
+    fitted = PictureOf(*scaled);
+  }
 
   const int width = swaps ? storedHeight : storedWidth;
   const int height = swaps ? storedWidth : storedHeight;
@@ -314,9 +334,23 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
       storedWidth > 1 ? BlockOffset(orientation, storedWidth, storedHeight, 1, 0, height, stride) -
                             BlockOffset(orientation, storedWidth, storedHeight, 0, 0, height, stride)
                       : 0;
+  const auto rowOf = [&](int plane, int y) {
+    return fitted.Data[plane] + static_cast<std::ptrdiff_t>(y) * fitted.Linesize[plane];
+  };
+  // A YCbCr row goes straight to its place when it runs along a row of the
+  // block; otherwise it is turned into BGR here first.
+  std::vector<std::uint8_t> row(yuv && step != 3 ? static_cast<std::size_t>(storedWidth) * 3 : 0);
+  std::vector<std::uint8_t> widened;
   for (int y = 0; y < storedHeight; ++y) {
-    CopyRow(scaled->data[0] + static_cast<std::size_t>(y) * scaled->linesize[0], storedWidth, withAlpha, rowsStart,
-            BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride), step, target);
+    const std::ptrdiff_t start = BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride);
+    if (!yuv) {
+      CopyRow(rowOf(0, y), storedWidth, withAlpha, rowsStart, start, step, target);
+      continue;
+    }
+    const int chromaY = y >> yuv->ChromaShiftY;
+    std::uint8_t* to = step == 3 ? rowsStart + start : row.data();
+    YuvRowToBgr(rowOf(0, y), rowOf(1, chromaY), rowOf(2, chromaY), storedWidth, *yuv, to, widened);
+    if (step != 3) CopyRow(row.data(), storedWidth, false, rowsStart, start, step, target);
   }
   return PhotoError::None;
 }

@@ -242,3 +242,65 @@ TEST(PhotoLayoutsTest, GreyAndCmykJpegsOfEveryWidthDecodeToTheirColour) {
 }
 
 }  // namespace
+
+// YCbCr photos are fitted as planes and turned into BGR rows by the
+// decoder itself: their pixels must be those the ffmpeg command gives for
+// the same photo fitted with the same filter (its decoder and converter
+// differ from these by a level or two). A wrong coefficient, the chroma
+// planes swapped or a sample off by one, rows in the wrong order or the
+// wrong range would each stand out.
+TEST(PhotoLayoutsTest, YCbCrPhotosGetTheColoursOfFfmpegsOwnFitting) {
+  const struct {
+    const char* What;
+    const char* Options;
+    const char* Extension;
+  } photos[] = {
+      {"JPEG 4:4:4", "-pix_fmt yuvj444p -q:v 2", "jpg"},
+      {"JPEG 4:2:0", "-pix_fmt yuvj420p -q:v 2", "jpg"},
+      {"JPEG 4:2:2", "-pix_fmt yuvj422p -q:v 2", "jpg"},
+      {"WebP lossy (limited range)", "-c:v libwebp -pix_fmt yuv420p -quality 95", "webp"},
+  };
+  // At its size, and fitted (not so far down that a JPEG is read reduced).
+  const struct {
+    int Width;
+    int Height;
+  } sizes[] = {{320, 240}, {200, 150}};
+  testsupport::TempDir dir;
+  for (const auto& photo : photos) {
+    const std::string file = dir.File(std::string("photo.") + photo.Extension);
+    ASSERT_TRUE(testsupport::RunFfmpeg("-f lavfi -i testsrc2=size=320x240 -frames:v 1 " + std::string(photo.Options) +
+                                       " '" + file + "'"))
+        << photo.What;
+    const Bytes bytes = testsupport::ReadBytes(file);
+    for (const auto& size : sizes) {
+      const std::string raw = dir.File("expected.rgb");
+      ASSERT_TRUE(testsupport::RunFfmpeg("-i '" + file + "' -vf scale=" + std::to_string(size.Width) + ":" +
+                                         std::to_string(size.Height) + ":flags=area -pix_fmt rgb24 -f rawvideo '" +
+                                         raw + "'"));
+      const Bytes expected = testsupport::ReadBytes(raw);
+      ASSERT_EQ(expected.size(), static_cast<std::size_t>(size.Width) * size.Height * 3);
+      PhotoTarget target;
+      target.ScreenWidth = size.Width;
+      target.ScreenHeight = size.Height;
+      Bytes block;
+      const Dib dib = Decode(bytes, &block, target);
+      ASSERT_EQ(dib.Width, size.Width) << photo.What;
+      ASSERT_EQ(dib.Height, size.Height) << photo.What;
+      int largest = 0;
+      double total = 0;
+      for (int y = 0; y < dib.Height; ++y) {
+        for (int x = 0; x < dib.Width; ++x) {
+          const std::array<int, 3> got = dib.At(block, x, y);
+          for (int c = 0; c < 3; ++c) {
+            const int d = std::abs(got[c] - expected[(static_cast<std::size_t>(y) * dib.Width + x) * 3 + c]);
+            largest = std::max(largest, d);
+            total += d;
+          }
+        }
+      }
+      const double mean = total / (3.0 * dib.Width * dib.Height);
+      EXPECT_LE(largest, 8) << photo.What << " at " << size.Width;
+      EXPECT_LE(mean, 1.2) << photo.What << " at " << size.Width;
+    }
+  }
+}
