@@ -17,12 +17,19 @@ constexpr char RESET_BYTE = 'R';
 
 volatile std::sig_atomic_t endSignalled = 0;
 std::atomic<bool> continued{false};
+// Set after a byte is written: a take reads the pipe only then, since the
+// message loop takes at every look at its queue, thousands of times a
+// second while an effect frame is computed. A handler may run on any
+// thread.
+std::atomic<bool> bytesWritten{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handlers set it");
 int pipeEnds[2] = {-1, -1};
 
 void Wake(char byte) {
   if (pipeEnds[1] < 0) return;
   const ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
   (void)ignored;
+  bytesWritten = true;
 }
 
 void OnEndSignal(int signal) {
@@ -65,7 +72,8 @@ bool SignalWaiting() {
 }
 
 bool TakeResetSignal() {
-  if (pipeEnds[0] < 0) return false;
+  // A byte written after this is followed by the mark again.
+  if (pipeEnds[0] < 0 || !bytesWritten.exchange(false)) return false;
   bool reset = false;
   bool ended = false;
   char bytes[64];
