@@ -110,6 +110,10 @@ void PrepareEffectBuffers(ShowSession& session) {
       if (cell == old) cell = renewed;
     }
   }
+  // Both bitmaps hold the loaded image: a cell inside that still stands for
+  // the old one stands for the renewed one, and is not copied into the cell
+  // before the old one goes.
+  if (objects.CellInsideFrame == old) objects.CellInsideFrame = renewed;
   // The step may have left the old bitmap selected; a selected bitmap
   // cannot be deleted.
   FillCellInside(session, old);

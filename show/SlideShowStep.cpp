@@ -392,6 +392,15 @@ void DrawCell(ShowSession& session, int frame) {
       }
       objects.CellBorderOwed = true;
       objects.CellBorderAt = at;
+    } else if (objects.CellBorderOwed && objects.BackgroundBitmap != nullptr) {
+      // The border the cell stands for, from the background at its place:
+      // the cell stays unwritten (a cell of a photo's size holds no pixels
+      // until something needs its own).
+      const POINT from = objects.CellBorderAt;
+      for (const RECT& r : CellBorderStrips(show)) {
+        BitBlt(objects.WindowDC, show.CellX + r.left, show.CellY + r.top, r.right - r.left, r.bottom - r.top,
+               objects.ImageDC, from.x + r.left, from.y + r.top, SRCCOPY);
+      }
     } else {
       FillCellBorder(session.State, objects);
       for (const RECT& r : CellBorderStrips(show)) {

@@ -123,6 +123,11 @@ TEST_F(EffectFramesTest, PreparingRenewsTheFirstFrameBitmapInEveryCellAndDeletes
     if (!effects) {
       EXPECT_NE(At(1, 1), renewed);
       EXPECT_EQ(GetObjectType(renewed), 0u);
+      // The picture covers the cell's inside, drawn straight onto the
+      // screen: the renewals leave the cell's inside to the renewed bitmap
+      // (the same pixels) instead of copying the old one into it.
+      EXPECT_EQ(Show.Objects.CellInsideFrame, At(1, 1));
+      EXPECT_EQ(GdiBitmapBytes(Show.Objects.CellBitmap), 0u);
       for (int row = 1; row <= ACTIVE_ROW; ++row) {
         for (int frame = 1; frame <= 16; ++frame) EXPECT_EQ(At(row, frame), At(1, 1)) << row << "," << frame;
       }
