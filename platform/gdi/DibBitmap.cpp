@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace gdi_internal;
 
@@ -48,6 +49,63 @@ bool Decode(HPALETTE palette, const BITMAPINFO* info, std::size_t infoSize, UINT
   return true;
 }
 
+// The bitmap last made whole from a DIB of 8 or 24 bits. One made again
+// from the same pixels while it lives (as the show renews its first frame
+// from the picture it loaded) shares its packed bytes and the name of
+// their content, instead of a copy of its own: the bytes are never
+// changed, and a slot that expanded them serves both.
+struct LastPacked {
+  const void* Bits = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 0;
+  bool TopDown = false;
+  ColourTable Colours{};
+  std::weak_ptr<PackedByteVector> Bytes;
+  std::uint64_t Serial = 0;
+};
+
+LastPacked& Last() {
+  static LastPacked last;
+  return last;
+}
+
+// Whether the DIB's rows are those of bytes, as PackDib writes them.
+bool SameRows(const DibFormat& format, const BYTE* bits, std::size_t stride, const PackedByteVector& bytes) {
+  const std::size_t row = static_cast<std::size_t>(format.Width) * (format.BitCount == 24 ? 3 : 1);
+  for (int r = 0; r < format.Height; ++r) {
+    const int y = format.TopDown ? r : format.Height - 1 - r;
+    if (std::memcmp(bits + static_cast<std::size_t>(r) * stride, bytes.data() + static_cast<std::size_t>(y) * row,
+                    row) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Gives image the packed content of the last DIB made whole, when this one
+// has the same pixels and that content still lives.
+bool ShareLastPacked(const DibFormat& format, const ColourTable& colours, const BYTE* bits, std::size_t stride,
+                     Packing packing, Surface& image) {
+  const LastPacked& last = Last();
+  if (last.Bits != bits || last.Width != format.Width || last.Height != format.Height ||
+      last.BitCount != format.BitCount || last.TopDown != format.TopDown || last.Colours != colours) {
+    return false;
+  }
+  std::shared_ptr<PackedByteVector> bytes = last.Bytes.lock();
+  if (!bytes || !SameRows(format, bits, stride, *bytes)) return false;
+  ReleasePackedContent(image);
+  image.Pixels.clear();
+  image.Width = format.Width;
+  image.Height = format.Height;
+  image.BitsPixel = SCREEN_BITS_PIXEL;
+  image.Packed = packing;
+  image.PackedBytes = std::move(bytes);
+  image.Colours = colours;
+  image.PackedSerial = last.Serial;
+  return true;
+}
+
 // A whole plain DIB of 1, 4, 8 or 24 bits whose pixel data reaches every
 // row is kept packed (see Surface.h); false leaves image alone, for the
 // ordinary decode.
@@ -65,15 +123,22 @@ bool DecodePacked(HPALETTE palette, const BITMAPINFO* info, std::size_t infoSize
   }
   const std::size_t stride = (static_cast<std::size_t>(format.Width) * format.BitCount + 31) / 32 * 4;
   if (bitsSize / stride < static_cast<std::size_t>(format.Height)) return false;
-  if (!AllocatePackedSurface(image, format.Width, format.Height, indexed ? Packing::Indexed : Packing::Rgb24)) {
-    return false;
-  }
+  const Packing packing = indexed ? Packing::Indexed : Packing::Rgb24;
+  ColourTable colours{};
   if (indexed) {
-    image.Colours = ReadColourTable(
-        format, infoBytes, infoSize, usage == DIB_PAL_COLORS,
-        [palette](unsigned index) { return PixelFromColor(PaletteColor(palette, index)); });
+    colours = ReadColourTable(format, infoBytes, infoSize, usage == DIB_PAL_COLORS,
+                              [palette](unsigned index) { return PixelFromColor(PaletteColor(palette, index)); });
   }
-  PackDib(format, static_cast<const BYTE*>(bits), image);
+  const BYTE* pixels = static_cast<const BYTE*>(bits);
+  const bool shareable = format.BitCount == 8 || format.BitCount == 24;
+  if (shareable && ShareLastPacked(format, colours, pixels, stride, packing, image)) return true;
+  if (!AllocatePackedSurface(image, format.Width, format.Height, packing)) return false;
+  image.Colours = colours;
+  PackDib(format, pixels, image);
+  if (shareable) {
+    Last() = LastPacked{bits,    format.Width,      format.Height, format.BitCount, format.TopDown,
+                        colours, image.PackedBytes, image.PackedSerial};
+  }
   return true;
 }
 

@@ -224,7 +224,7 @@ void PackDib(const DibFormat& format, const BYTE* bits, Surface& image) {
   for (int r = 0; r < format.Height; ++r) {
     const int y = format.TopDown ? r : format.Height - 1 - r;
     const BYTE* src = bits + static_cast<std::size_t>(r) * stride;
-    std::uint8_t* dst = image.PackedBytes.data() + static_cast<std::size_t>(y) * format.Width * bytesPixel;
+    std::uint8_t* dst = image.PackedBytes->data() + static_cast<std::size_t>(y) * format.Width * bytesPixel;
     switch (format.BitCount) {
       case 1:
         for (int x = 0; x < format.Width; ++x) dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;

@@ -38,7 +38,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     ReportOnce("DeleteObject", "object is selected into a device context");
     return FALSE;
   }
-  if (auto* bitmap = record->As<BitmapData>()) ForgetRepeatedSource(bitmap->Image.PackedSerial);
+  if (auto* bitmap = record->As<BitmapData>()) ReleasePackedContent(bitmap->Image);
   return RemoveObject(object) ? TRUE : FALSE;
 }
 

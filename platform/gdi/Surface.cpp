@@ -97,11 +97,15 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
   }
   if (static_cast<long long>(width) * height > MAX_SURFACE_PIXELS) return false;
   const std::size_t bytesPixel = packing == Packing::Uniform ? 0 : packing == Packing::Rgb24 ? 3 : 1;
+  const std::size_t size = static_cast<std::size_t>(width) * height * bytesPixel;
+  std::shared_ptr<PackedByteVector> bytes;
   try {
-    surface.PackedBytes.resize(static_cast<std::size_t>(width) * height * bytesPixel);
+    if (size > 0) bytes = std::make_shared<PackedByteVector>(size);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  ReleasePackedContent(surface);
+  surface.PackedBytes = std::move(bytes);
   surface.Pixels.clear();
   surface.Packed = packing;
   surface.PackedSerial = NextPackedSerial();
@@ -119,12 +123,13 @@ bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colou
 
 bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) {
   if (source.Pixels == nullptr || surface.BitsPixel == 1) return false;
-  PackedByteVector bytes;
+  std::shared_ptr<PackedByteVector> packed;
   try {
-    bytes.resize(static_cast<std::size_t>(surface.Width) * surface.Height);
+    packed = std::make_shared<PackedByteVector>(static_cast<std::size_t>(surface.Width) * surface.Height);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  PackedByteVector& bytes = *packed;
   // Pixel to index through a small open-addressed table; runs of one
   // colour (most of a background) skip the lookup.
   constexpr std::size_t SLOTS = 1024;
@@ -157,9 +162,9 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) 
       to[x] = lastIndex;
     }
   }
-  ForgetRepeatedSource(surface.PackedSerial);
+  ReleasePackedContent(surface);
   std::vector<Pixel>().swap(surface.Pixels);
-  surface.PackedBytes = std::move(bytes);
+  surface.PackedBytes = std::move(packed);
   surface.Colours = colours;
   surface.Packed = Packing::Indexed;
   surface.PackedSerial = NextPackedSerial();
@@ -195,15 +200,20 @@ bool Unpack(Surface& surface) {
   }
   surface.Pixels = std::move(pixels);
   surface.Packed = Packing::None;
-  ForgetRepeatedSource(surface.PackedSerial);
-  surface.PackedSerial = 0;
-  surface.PackedBytes.clear();
-  surface.PackedBytes.shrink_to_fit();
+  ReleasePackedContent(surface);
   return true;
 }
 
+void ReleasePackedContent(Surface& surface) {
+  if (surface.PackedSerial != 0 && (!surface.PackedBytes || surface.PackedBytes.use_count() == 1)) {
+    ForgetRepeatedSource(surface.PackedSerial);
+  }
+  surface.PackedSerial = 0;
+  surface.PackedBytes.reset();
+}
+
 std::size_t HeldBytes(const Surface& surface) {
-  return surface.Pixels.size() * sizeof(Pixel) + surface.PackedBytes.size();
+  return surface.Pixels.size() * sizeof(Pixel) + (surface.PackedBytes ? surface.PackedBytes->size() : 0);
 }
 
 SurfaceView ViewOf(Surface& surface) {
@@ -219,7 +229,7 @@ SurfaceView SourceViewOf(Surface& surface) {
   view.Width = surface.Width;
   view.Height = surface.Height;
   view.Packed = surface.Packed;
-  view.PackedBytes = surface.PackedBytes.data();
+  view.PackedBytes = surface.PackedBytes ? surface.PackedBytes->data() : nullptr;
   view.Colours = surface.Colours.data();
   view.PackedSerial = surface.PackedSerial;
   return view;

@@ -61,7 +61,9 @@ struct Surface {
   int BitsPixel = SCREEN_BITS_PIXEL;  // or 1: monochrome
   std::vector<Pixel> Pixels;          // rows top to bottom; empty while packed
   Packing Packed = Packing::None;
-  PackedByteVector PackedBytes;  // rows top to bottom, Width (x 3) bytes a row
+  // Rows top to bottom, Width (x 3) bytes a row. Never changed once
+  // written: surfaces made whole from DIBs of the same pixels share them.
+  std::shared_ptr<PackedByteVector> PackedBytes;
   std::array<Pixel, 256> Colours{};       // Indexed: the pixel of each index; Uniform: [0]
   // Names the packed content (never 0, never used again): packed pixels
   // are never changed, so what is known of them holds while it is the same.
@@ -75,6 +77,9 @@ bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel);
 bool AllocatePackedSurface(Surface& surface, int width, int height, Packing packing);
 // Sizes surface as a colour surface all of colour, holding no pixels.
 bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colour);
+// Lets go of surface's packed content: what is known of it is forgotten
+// once no other surface shares it.
+void ReleasePackedContent(Surface& surface);
 // Expands a packed surface into pixels (nothing for one that is not);
 // false when the memory for them cannot be had (the surface stays packed).
 bool Unpack(Surface& surface);

@@ -96,6 +96,67 @@ TEST_F(DibTest, WholePlainBitmapsStayPackedAndCopyTheirPixels) {
   ReleaseDisplayDC(screen);
 }
 
+// Bitmaps made again from the same DIB share its packed bytes: each must
+// still show its own pixels whatever happens to the others or to the bits.
+// (Copied to the screen to be read: reading a bitmap's bits expands it.)
+TEST_F(DibTest, BitmapsMadeFromTheSameBitsKeepTheirOwnPixels) {
+  struct Case {
+    const char* Name;
+    std::vector<BYTE> Info;
+    std::vector<BYTE> Bits;
+    const char* Expected;
+    std::size_t Changed;  // a byte of Bits that turns the first pixel into...
+    BYTE To;
+    const char* ExpectedChanged;  // ...this picture
+  };
+  const Case cases[] = {
+      {"8 bit", Info(3, 2, 8), {1, 2, 3, 0, 4, 5, 0, 0}, "BY./WRG", 4, 6, "cY./WRG"},
+      {"24 bit", Info(2, 1, 24), {0, 0, 255, 255, 0, 0, 0, 0}, "RB", 0, 255, "mB"},
+  };
+  HDC screen = CreateDisplayDC(nullptr, false);
+  HDC memory = CreateCompatibleDC(screen);
+  const auto shown = [&](HBITMAP bitmap) {
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    SelectObject(memory, bitmap);
+    BitBlt(screen, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    return ScreenPicture({0, 0, info.bmWidth, info.bmHeight});
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> bits = c.Bits;
+    const HBITMAP first = Make(c.Info, bits);
+    const HBITMAP second = Make(c.Info, bits);
+    ASSERT_NE(first, nullptr) << c.Name;
+    ASSERT_NE(second, nullptr) << c.Name;
+    EXPECT_EQ(shown(second), c.Expected) << c.Name;
+    // Drawn into, the first expands alone.
+    SelectObject(memory, first);
+    const RECT corner{0, 0, 1, 1};
+    HBRUSH white = CreateSolidBrush(ColorOf('W'));
+    FillRect(memory, &corner, white);
+    DeleteObject(white);
+    EXPECT_EQ(shown(first), "W" + std::string(c.Expected).substr(1)) << c.Name;
+    EXPECT_EQ(shown(second), c.Expected) << c.Name;
+    // The same bits changed make a bitmap of the changed pixels.
+    bits[c.Changed] = c.To;
+    const HBITMAP changed = Make(c.Info, bits);
+    EXPECT_EQ(shown(changed), c.ExpectedChanged) << c.Name;
+    EXPECT_EQ(shown(second), c.Expected) << c.Name;
+    // One made after the one it shares with went still shows its pixels.
+    const HBITMAP third = Make(c.Info, bits);
+    SelectObject(memory, first);
+    DeleteObject(changed);
+    EXPECT_EQ(shown(third), c.ExpectedChanged) << c.Name;
+    SelectObject(memory, first);
+    for (HBITMAP b : {second, third}) DeleteObject(b);
+    DeleteDC(memory);
+    memory = CreateCompatibleDC(screen);
+    DeleteObject(first);
+  }
+  DeleteDC(memory);
+  ReleaseDisplayDC(screen);
+}
+
 TEST_F(DibTest, APictureCopiedAgainAndAgainShowsItsOwnPixelsEveryTime) {
   // Copies of one packed bitmap in a row are served from pixels kept
   // expanded; copies that alternate, a bitmap drawn into and a bitmap
