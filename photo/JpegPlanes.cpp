@@ -1,5 +1,6 @@
 #include "photo/JpegPlanes.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -55,27 +56,32 @@ struct Reading {
   JSAMPROW* Rows[3] = {nullptr, nullptr, nullptr};
 };
 
-// The steps after the header, to the last row. Plain C below the setjmp:
-// the planes were sized before, the row tables are freed by the caller.
-bool ReadRows(Reading& r, JpegPlanes* planes, std::vector<JSAMPROW> rowTables[3]) {
+// The steps after the header, to the last row, each row of blocks read
+// into the band and handed on. Plain C below the setjmp: the band and its
+// row tables were made before and are freed by the caller, and the
+// band's handler returns before libjpeg is called again.
+bool ReadRows(Reading& r, JpegPlanes* planes, JSAMPROW* rowTables[3],
+              const std::function<bool(const JpegBand&)>& band) {
   jpeg_decompress_struct& info = r.Info;
   if (setjmp(r.Errors.Back) != 0) return false;
   if (!jpeg_start_decompress(&info)) return false;
   // One call reads one row of blocks of every plane: v_samp_factor blocks
   // of DCT_scaled_size rows each.
   const int step = info.max_v_samp_factor * info.min_DCT_scaled_size;
-  for (int call = 0; info.output_scanline < info.output_height; ++call) {
-    for (int i = 0; i < planes->Count; ++i) {
-      const jpeg_component_info& c = info.comp_info[i];
-      const int rows = c.v_samp_factor * c.DCT_scaled_size;
-      const int first = call * rows;
-      for (int y = 0; y < rows; ++y) {
-        rowTables[i][static_cast<std::size_t>(y)] =
-            planes->Plane[i].data() + static_cast<std::size_t>(first + y) * planes->Stride[i];
-      }
-      r.Rows[i] = rowTables[i].data();
-    }
+  for (int i = 0; i < planes->Count; ++i) r.Rows[i] = rowTables[i];
+  JpegBand rows;
+  for (int i = 0; i < planes->Count; ++i) {
+    rows.Data[i] = planes->Plane[i].data();
+    rows.Linesize[i] = planes->Stride[i];
+  }
+  while (info.output_scanline < info.output_height) {
+    const int first = static_cast<int>(info.output_scanline);
     if (jpeg_read_raw_data(&info, r.Rows, static_cast<JDIMENSION>(step)) == 0) return false;
+    // A warning comes with the rows it spoils: they are not handed on.
+    if (r.Errors.Warned) return false;
+    rows.First = first;
+    rows.Count = std::min(step, planes->Height - first);
+    if (!band(rows)) return false;
   }
   jpeg_finish_decompress(&info);
   return !r.Errors.Warned;
@@ -83,7 +89,8 @@ bool ReadRows(Reading& r, JpegPlanes* planes, std::vector<JSAMPROW> rowTables[3]
 
 }  // namespace
 
-bool ReadJpegPlanes(const std::uint8_t* data, std::size_t size, int lowres, JpegPlanes* planes) {
+bool ReadJpegBands(const std::uint8_t* data, std::size_t size, int lowres, JpegPlanes* planes,
+                   const std::function<bool()>& begin, const std::function<bool(const JpegBand&)>& band) {
   if (lowres < 0 || lowres > 3 || size == 0) return false;
   // Everything that owns memory comes before the jump's target: a jump
   // back runs no destructors.
@@ -117,28 +124,30 @@ bool ReadJpegPlanes(const std::uint8_t* data, std::size_t size, int lowres, Jpeg
     planes->Format = planes->Count == 3 ? YuvFormatOf(info) : AV_PIX_FMT_GRAY8;
     ok = planes->Format != AV_PIX_FMT_NONE;
   }
+  JSAMPROW* tables[3] = {nullptr, nullptr, nullptr};
   if (ok) {
     planes->Width = static_cast<int>(info.output_width);
     planes->Height = static_cast<int>(info.output_height);
-    // Each plane as libjpeg writes it: whole blocks across and whole rows
-    // of blocks down, and a row of blocks more, which the last read may
-    // reach; the stride rounded up for readers that overrun a row.
-    const int blockRows = static_cast<int>((info.output_height + info.max_v_samp_factor * info.min_DCT_scaled_size - 1) /
-                                           (info.max_v_samp_factor * info.min_DCT_scaled_size)) + 1;
+    // One row of blocks of each plane, whole blocks across; the stride
+    // rounded up for readers that overrun a row.
     try {
       for (int i = 0; i < planes->Count; ++i) {
         const jpeg_component_info& c = info.comp_info[i];
         const int width = static_cast<int>(c.width_in_blocks) * c.DCT_scaled_size;
         planes->Stride[i] = (width + 64 + 63) / 64 * 64;
-        const std::size_t rows = static_cast<std::size_t>(blockRows) * c.v_samp_factor * c.DCT_scaled_size;
+        const std::size_t rows = static_cast<std::size_t>(c.v_samp_factor) * c.DCT_scaled_size;
         planes->Plane[i].assign(rows * static_cast<std::size_t>(planes->Stride[i]), 0);
-        rowTables[i].assign(static_cast<std::size_t>(c.v_samp_factor * c.DCT_scaled_size), nullptr);
+        rowTables[i].resize(rows);
+        for (std::size_t y = 0; y < rows; ++y) {
+          rowTables[i][y] = planes->Plane[i].data() + y * static_cast<std::size_t>(planes->Stride[i]);
+        }
+        tables[i] = rowTables[i].data();
       }
     } catch (const std::bad_alloc&) {
       ok = false;
     }
   }
-  ok = ok && ReadRows(r, planes, rowTables);
+  ok = ok && begin() && ReadRows(r, planes, tables, band);
   jpeg_destroy_decompress(&info);
   if (!ok) *planes = JpegPlanes{};
   return ok;

@@ -68,39 +68,6 @@ struct Decoded {
   }
 };
 
-// The decoded picture as the scaler reads it, from either decoder.
-struct DecodedPicture {
-  int Width = 0;
-  int Height = 0;
-  int Format = AV_PIX_FMT_NONE;
-  const std::uint8_t* Data[4] = {nullptr, nullptr, nullptr, nullptr};
-  int Linesize[4] = {0, 0, 0, 0};
-};
-
-DecodedPicture PictureOf(const AVFrame& frame) {
-  DecodedPicture p;
-  p.Width = frame.width;
-  p.Height = frame.height;
-  p.Format = frame.format;
-  for (int i = 0; i < 4; ++i) {
-    p.Data[i] = frame.data[i];
-    p.Linesize[i] = frame.linesize[i];
-  }
-  return p;
-}
-
-DecodedPicture PictureOf(const JpegPlanes& planes) {
-  DecodedPicture p;
-  p.Width = planes.Width;
-  p.Height = planes.Height;
-  p.Format = planes.Format;
-  for (int i = 0; i < planes.Count; ++i) {
-    p.Data[i] = planes.Plane[i].data();
-    p.Linesize[i] = planes.Stride[i];
-  }
-  return p;
-}
-
 // Decodes the whole file as one packet (each of these decoders takes a
 // whole file; a GIF gives its first frame) at the given reduction.
 PhotoError DecodeFrame(AVCodecID id, const std::uint8_t* data, std::size_t size, int lowres, Decoded* out) {
@@ -149,22 +116,6 @@ int LowresFor(int width, int height, int storedWidth, int storedHeight) {
 struct FreeFrame {
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-
-// Fits frame to width x height pixels of format with the area filter, into
-// a frame of FFmpeg's layout, which its converters may overrun as they do.
-PhotoError Fit(const DecodedPicture& frame, int width, int height, AVPixelFormat format,
-               std::unique_ptr<AVFrame, FreeFrame>* out) {
-  SwsContext* scaler = sws_getContext(frame.Width, frame.Height, static_cast<AVPixelFormat>(frame.Format), width,
-                                      height, format, SWS_AREA, nullptr, nullptr, nullptr);
-  if (scaler == nullptr) return PhotoError::Damaged;
-  out->reset(AllocateFrame(width, height, format));
-  const int rows = *out ? sws_scale(scaler, frame.Data, frame.Linesize, 0, frame.Height, (*out)->data,
-                                    (*out)->linesize)
-                        : 0;
-  sws_freeContext(scaler);
-  if (!*out) return PhotoError::NoMemory;
-  return rows == height ? PhotoError::None : PhotoError::Damaged;
-}
 
 std::uint8_t Over(std::uint32_t colour, std::uint32_t back, std::uint32_t alpha) {
   return static_cast<std::uint8_t>((colour * alpha + back * (255 - alpha) + 127) / 255);
@@ -222,6 +173,156 @@ void CopyRow(const std::uint8_t* source, int count, bool withAlpha, std::uint8_t
   }
 }
 
+
+// The picture's fit, as stored (not yet turned upright): the fit is of
+// the picture's true size (a reduced JPEG's rounding plays no part),
+// upright, never larger than the picture decoded. Refuses what decodes to
+// more than MAX_DECODED_PIXELS: a reduced picture's sides are rounded up,
+// so the smallest picture that reduces to this one is measured.
+PhotoError StoredSize(int width, int height, int lowres, int jpegWidth, int jpegHeight, bool swaps,
+                      const PhotoTarget& target, int* storedWidth, int* storedHeight) {
+  const std::int64_t fullPixels = ((static_cast<std::int64_t>(width - 1) << lowres) + 1) *
+                                  ((static_cast<std::int64_t>(height - 1) << lowres) + 1);
+  if (fullPixels > MAX_DECODED_PIXELS) return PhotoError::TooLarge;
+  const int fullWidth = jpegWidth > 0 ? jpegWidth : width;
+  const int fullHeight = jpegHeight > 0 ? jpegHeight : height;
+  const FitSize fit = swaps ? FitPicture(fullHeight, fullWidth, target.ScreenWidth, target.ScreenHeight,
+                                         target.MaxPixels)
+                            : FitPicture(fullWidth, fullHeight, target.ScreenWidth, target.ScreenHeight,
+                                         target.MaxPixels);
+  *storedWidth = std::min(swaps ? fit.Height : fit.Width, width);
+  *storedHeight = std::min(swaps ? fit.Width : fit.Height, height);
+  return *storedWidth > 0 && *storedHeight > 0 ? PhotoError::None : PhotoError::Damaged;
+}
+
+// Fits a decoded picture into the block, its rows handed on top to bottom
+// in bands (a JPEG's as libjpeg reads them, FFmpeg's frame in one). YCbCr
+// planes are fitted alone (unless they fit as they are) and turned into
+// BGR rows here; anything else the scaler fits and turns into BGR, or BGRA
+// when it may be transparent. What is scaled goes into a frame of FFmpeg's
+// layout, which its converters may overrun as they do; a YCbCr picture
+// that fits as it is goes row by row straight into the block.
+class PictureFitter {
+ public:
+  PictureFitter(std::vector<std::uint8_t>* block, int orientation, const PhotoTarget& target)
+      : block_(block), orientation_(orientation), target_(target) {}
+  ~PictureFitter() { sws_freeContext(scaler_); }
+  PictureFitter(const PictureFitter&) = delete;
+  PictureFitter& operator=(const PictureFitter&) = delete;
+
+  PhotoError Begin(int width, int height, int format, int storedWidth, int storedHeight) {
+    width_ = width;
+    height_ = height;
+    storedWidth_ = storedWidth;
+    storedHeight_ = storedHeight;
+    alpha_ = MayBeTransparent(format);
+    yuv_ = alpha_ ? std::nullopt : YuvLayoutOf(format);
+    if (yuv_ && storedWidth == width && storedHeight == height) return StartBlock();
+    const AVPixelFormat scaledFormat = yuv_    ? static_cast<AVPixelFormat>(YuvFitFormatOf(format))
+                                       : alpha_ ? AV_PIX_FMT_BGRA
+                                                : AV_PIX_FMT_BGR24;
+    if (yuv_) yuv_ = YuvLayoutOf(scaledFormat);
+    scaler_ = sws_getContext(width, height, static_cast<AVPixelFormat>(format), storedWidth, storedHeight,
+                             scaledFormat, SWS_AREA, nullptr, nullptr, nullptr);
+    if (scaler_ == nullptr) return PhotoError::Damaged;
+    scaled_.reset(AllocateFrame(storedWidth, storedHeight, scaledFormat));
+    return scaled_ ? PhotoError::None : PhotoError::NoMemory;
+  }
+
+  // Rows first to first + count - 1, each plane's from data (those of a
+  // chroma plane halved down start at row first / 2).
+  void Band(const std::uint8_t* const data[], const int linesize[], int first, int count) {
+    if (scaler_ != nullptr) {
+      scaledRows_ += sws_scale(scaler_, data, linesize, first, count, scaled_->data, scaled_->linesize);
+      return;
+    }
+    for (int y = first; y < first + count; ++y) {
+      const int chroma = (y >> yuv_->ChromaShiftY) - (first >> yuv_->ChromaShiftY);
+      PlaceYuvRow(y, data[0] + static_cast<std::ptrdiff_t>(y - first) * linesize[0],
+                  data[1] + static_cast<std::ptrdiff_t>(chroma) * linesize[1],
+                  data[2] + static_cast<std::ptrdiff_t>(chroma) * linesize[2]);
+    }
+  }
+
+  // Once every row was handed on: the scaled rows into the block.
+  PhotoError Finish() {
+    if (scaler_ == nullptr) return PhotoError::None;
+    if (scaledRows_ != storedHeight_) return PhotoError::Damaged;
+    const PhotoError error = StartBlock();
+    if (error != PhotoError::None) return error;
+    for (int y = 0; y < storedHeight_; ++y) {
+      const auto rowOf = [&](int plane) {
+        return scaled_->data[plane] + static_cast<std::ptrdiff_t>(y) * scaled_->linesize[plane];
+      };
+      if (yuv_) {
+        PlaceYuvRow(y, rowOf(0), rowOf(1), rowOf(2));
+      } else {
+        CopyRow(rowOf(0), storedWidth_, alpha_, rows_, Offset(y), step_, target_);
+      }
+    }
+    return PhotoError::None;
+  }
+
+ private:
+  // Sizes the block for the upright picture and writes its header.
+  PhotoError StartBlock() {
+    const int width = Swaps() ? storedHeight_ : storedWidth_;
+    blockHeight_ = Swaps() ? storedWidth_ : storedHeight_;
+    stride_ = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+    try {
+      block_->assign(INFO_HEADER_SIZE + stride_ * static_cast<std::size_t>(blockHeight_), 0);
+      if (yuv_) row_.resize(static_cast<std::size_t>(storedWidth_) * 3);
+    } catch (const std::bad_alloc&) {
+      block_->clear();
+      return PhotoError::NoMemory;
+    }
+    std::uint8_t* header = block_->data();
+    PutU32(header, INFO_HEADER_SIZE);
+    PutU32(header + 4, static_cast<std::uint32_t>(width));
+    PutU32(header + 8, static_cast<std::uint32_t>(blockHeight_));  // positive: the rows go bottom-up
+    header[12] = 1;                                                 // planes
+    header[14] = 24;                                                // bits per pixel, no compression
+    PutU32(header + 20, static_cast<std::uint32_t>(stride_ * static_cast<std::size_t>(blockHeight_)));
+    rows_ = header + INFO_HEADER_SIZE;
+    step_ = storedWidth_ > 1 ? BlockOffset(orientation_, storedWidth_, storedHeight_, 1, 0, blockHeight_, stride_) -
+                                   Offset(0)
+                             : 0;
+    return PhotoError::None;
+  }
+
+  bool Swaps() const { return OrientationSwapsSides(orientation_); }
+  std::ptrdiff_t Offset(int y) const {
+    return BlockOffset(orientation_, storedWidth_, storedHeight_, 0, y, blockHeight_, stride_);
+  }
+
+  // A YCbCr row goes straight to its place when it runs along a row of the
+  // block; otherwise it is turned into BGR here first.
+  void PlaceYuvRow(int y, const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr) {
+    std::uint8_t* to = step_ == 3 ? rows_ + Offset(y) : row_.data();
+    YuvRowToBgr(luma, cb, cr, storedWidth_, *yuv_, to, widened_);
+    if (step_ != 3) CopyRow(row_.data(), storedWidth_, false, rows_, Offset(y), step_, target_);
+  }
+
+  std::vector<std::uint8_t>* block_;
+  const int orientation_;
+  const PhotoTarget& target_;
+  int width_ = 0;
+  int height_ = 0;
+  int storedWidth_ = 0;
+  int storedHeight_ = 0;
+  bool alpha_ = false;
+  std::optional<YuvLayout> yuv_;
+  SwsContext* scaler_ = nullptr;
+  std::unique_ptr<AVFrame, FreeFrame> scaled_;
+  int scaledRows_ = 0;
+  std::uint8_t* rows_ = nullptr;
+  std::size_t stride_ = 0;
+  int blockHeight_ = 0;
+  std::ptrdiff_t step_ = 0;
+  std::vector<std::uint8_t> row_;
+  std::vector<std::uint8_t> widened_;
+};
+
 }  // namespace
 
 PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTarget& target,
@@ -253,104 +354,56 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   }
 
   if (format == PhotoFormat::Jpeg && !JpegHasEnd(data, size)) return PhotoError::Damaged;
-  // The picture decoded, as planes of libjpeg's or as FFmpeg's frame.
-  std::unique_ptr<JpegPlanes> jpeg;
+  // A JPEG libjpeg reads cleanly is fitted as its bands are read; what it
+  // does not (or anything else) FFmpeg decodes whole.
   if (format == PhotoFormat::Jpeg) {
-    jpeg = std::make_unique<JpegPlanes>();
-    if (!ReadJpegPlanes(data, size, lowres, jpeg.get())) jpeg.reset();
+    PictureFitter fitter(block, orientation, target);
+    JpegPlanes planes;
+    PhotoError error = PhotoError::None;
+    const auto begin = [&] {
+      int storedWidth = 0;
+      int storedHeight = 0;
+      error = StoredSize(planes.Width, planes.Height, lowres, jpegWidth, jpegHeight, swaps, target, &storedWidth,
+                         &storedHeight);
+      if (error == PhotoError::None) error = fitter.Begin(planes.Width, planes.Height, planes.Format, storedWidth,
+                                                          storedHeight);
+      return error == PhotoError::None;
+    };
+    const auto band = [&](const JpegBand& rows) {
+      fitter.Band(rows.Data, rows.Linesize, rows.First, rows.Count);
+      return true;
+    };
+    if (ReadJpegBands(data, size, lowres, &planes, begin, band)) return fitter.Finish();
+    // Refused by its size, or no memory for it: FFmpeg would fare no better.
+    if (error != PhotoError::None) {
+      block->clear();
+      return error;
+    }
+    block->clear();
   }
-  std::unique_ptr<Decoded> decoded;
-  DecodedPicture frame;
-  if (jpeg) {
-    frame = PictureOf(*jpeg);
-  } else {
-    if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
+  if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
+  auto decoded = std::make_unique<Decoded>();
+  PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
+  if (error == PhotoError::Damaged && lowres > 0) {
+    // Not every JPEG can be read reduced: then at its full size.
     decoded = std::make_unique<Decoded>();
-    PhotoError error = DecodeFrame(CodecOf(format), data, size, lowres, decoded.get());
-    if (error == PhotoError::Damaged && lowres > 0) {
-      // Not every JPEG can be read reduced: then at its full size.
-      decoded = std::make_unique<Decoded>();
-      lowres = 0;
-      error = DecodeFrame(CodecOf(format), data, size, 0, decoded.get());
-    }
-    if (error != PhotoError::None) return error;
-    frame = PictureOf(*decoded->Frame);
+    lowres = 0;
+    error = DecodeFrame(CodecOf(format), data, size, 0, decoded.get());
   }
-  // A reduced picture's sides are rounded up: the smallest picture that
-  // reduces to this one is measured.
-  const std::int64_t fullPixels = ((static_cast<std::int64_t>(frame.Width - 1) << lowres) + 1) *
-                                  ((static_cast<std::int64_t>(frame.Height - 1) << lowres) + 1);
-  if (fullPixels > MAX_DECODED_PIXELS) return PhotoError::TooLarge;
-
-  // The fit is of the picture's true size (a reduced JPEG's rounding plays
-  // no part), upright.
-  const int fullWidth = jpegWidth > 0 ? jpegWidth : frame.Width;
-  const int fullHeight = jpegHeight > 0 ? jpegHeight : frame.Height;
-  const FitSize fit = swaps ? FitPicture(fullHeight, fullWidth, target.ScreenWidth, target.ScreenHeight,
-                                         target.MaxPixels)
-                            : FitPicture(fullWidth, fullHeight, target.ScreenWidth, target.ScreenHeight,
-                                         target.MaxPixels);
-  const int storedWidth = std::min(swaps ? fit.Height : fit.Width, frame.Width);
-  const int storedHeight = std::min(swaps ? fit.Width : fit.Height, frame.Height);
-  if (storedWidth <= 0 || storedHeight <= 0) return PhotoError::Damaged;
-
-  const bool withAlpha = MayBeTransparent(frame.Format);
-  // YCbCr planes are fitted alone (unless they fit as they are) and turned
-  // into BGR rows here; anything else the scaler fits and turns into BGR,
-  // or BGRA when it may be transparent.
-  std::optional<YuvLayout> yuv = withAlpha ? std::nullopt : YuvLayoutOf(frame.Format);
-  std::unique_ptr<AVFrame, FreeFrame> scaled;
-  DecodedPicture fitted = frame;
-  if (!yuv || storedWidth != frame.Width || storedHeight != frame.Height) {
-    const AVPixelFormat scaledFormat = yuv        ? static_cast<AVPixelFormat>(YuvFitFormatOf(frame.Format))
-                                       : withAlpha ? AV_PIX_FMT_BGRA
-                                                   : AV_PIX_FMT_BGR24;
-    if (yuv) yuv = YuvLayoutOf(scaledFormat);
-    const PhotoError error = Fit(frame, storedWidth, storedHeight, scaledFormat, &scaled);
-    // The decoded picture goes as soon as it is scaled.
-    decoded.reset();
-    jpeg.reset();
-    if (error != PhotoError::None) return error;
-    fitted = PictureOf(*scaled);
-  }
-
-  const int width = swaps ? storedHeight : storedWidth;
-  const int height = swaps ? storedWidth : storedHeight;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-  try {
-    block->assign(INFO_HEADER_SIZE + stride * static_cast<std::size_t>(height), 0);
-  } catch (const std::bad_alloc&) {
-    return PhotoError::NoMemory;
-  }
-  std::uint8_t* header = block->data();
-  PutU32(header, INFO_HEADER_SIZE);
-  PutU32(header + 4, static_cast<std::uint32_t>(width));
-  PutU32(header + 8, static_cast<std::uint32_t>(height));  // positive: the rows go bottom-up
-  header[12] = 1;                                           // planes
-  header[14] = 24;                                          // bits per pixel, no compression
-  PutU32(header + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
-  std::uint8_t* rowsStart = header + INFO_HEADER_SIZE;
-  const std::ptrdiff_t step =
-      storedWidth > 1 ? BlockOffset(orientation, storedWidth, storedHeight, 1, 0, height, stride) -
-                            BlockOffset(orientation, storedWidth, storedHeight, 0, 0, height, stride)
-                      : 0;
-  const auto rowOf = [&](int plane, int y) {
-    return fitted.Data[plane] + static_cast<std::ptrdiff_t>(y) * fitted.Linesize[plane];
-  };
-  // A YCbCr row goes straight to its place when it runs along a row of the
-  // block; otherwise it is turned into BGR here first.
-  std::vector<std::uint8_t> row(yuv && step != 3 ? static_cast<std::size_t>(storedWidth) * 3 : 0);
-  std::vector<std::uint8_t> widened;
-  for (int y = 0; y < storedHeight; ++y) {
-    const std::ptrdiff_t start = BlockOffset(orientation, storedWidth, storedHeight, 0, y, height, stride);
-    if (!yuv) {
-      CopyRow(rowOf(0, y), storedWidth, withAlpha, rowsStart, start, step, target);
-      continue;
-    }
-    const int chromaY = y >> yuv->ChromaShiftY;
-    std::uint8_t* to = step == 3 ? rowsStart + start : row.data();
-    YuvRowToBgr(rowOf(0, y), rowOf(1, chromaY), rowOf(2, chromaY), storedWidth, *yuv, to, widened);
-    if (step != 3) CopyRow(row.data(), storedWidth, false, rowsStart, start, step, target);
-  }
-  return PhotoError::None;
+  if (error != PhotoError::None) return error;
+  const AVFrame& frame = *decoded->Frame;
+  int storedWidth = 0;
+  int storedHeight = 0;
+  error = StoredSize(frame.width, frame.height, lowres, jpegWidth, jpegHeight, swaps, target, &storedWidth,
+                     &storedHeight);
+  if (error != PhotoError::None) return error;
+  PictureFitter fitter(block, orientation, target);
+  error = fitter.Begin(frame.width, frame.height, frame.format, storedWidth, storedHeight);
+  if (error != PhotoError::None) return error;
+  fitter.Band(frame.data, frame.linesize, 0, frame.height);
+  // The decoded picture goes as soon as it is scaled.
+  decoded.reset();
+  error = fitter.Finish();
+  if (error != PhotoError::None) block->clear();
+  return error;
 }
