@@ -173,7 +173,6 @@ void CopyRow(const std::uint8_t* source, int count, bool withAlpha, std::uint8_t
   }
 }
 
-
 // The picture's fit, as stored (not yet turned upright): the fit is of
 // the picture's true size (a reduced JPEG's rounding plays no part),
 // upright, never larger than the picture decoded. Refuses what decodes to
@@ -211,8 +210,6 @@ class PictureFitter {
   PictureFitter& operator=(const PictureFitter&) = delete;
 
   PhotoError Begin(int width, int height, int format, int storedWidth, int storedHeight) {
-    width_ = width;
-    height_ = height;
     storedWidth_ = storedWidth;
     storedHeight_ = storedHeight;
     alpha_ = MayBeTransparent(format);
@@ -306,8 +303,6 @@ class PictureFitter {
   std::vector<std::uint8_t>* block_;
   const int orientation_;
   const PhotoTarget& target_;
-  int width_ = 0;
-  int height_ = 0;
   int storedWidth_ = 0;
   int storedHeight_ = 0;
   bool alpha_ = false;
