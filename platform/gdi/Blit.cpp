@@ -170,6 +170,10 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
         }
         continue;
       }
+      if (direct && src.View.Packed == Packing::Uniform) {
+        std::fill_n(target.View.Row(y) + r.left, n, src.View.Colours[0]);
+        continue;
+      }
       if (direct) {
         src.View.ReadRow(src.Area.top + (y - dst.top), sx, n, target.View.Row(y) + r.left);
         continue;

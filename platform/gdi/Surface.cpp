@@ -121,8 +121,32 @@ bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colou
   return true;
 }
 
+namespace {
+
+// Whether every pixel of the width x height area at left, top of source is
+// colour.
+bool AllOneColour(const SurfaceView& source, int left, int top, int width, int height, Pixel colour) {
+  for (int y = 0; y < height; ++y) {
+    const Pixel* row = source.Row(top + y) + left;
+    if (std::find_if(row, row + width, [colour](Pixel p) { return p != colour; }) != row + width) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) {
   if (source.Pixels == nullptr || surface.BitsPixel == 1) return false;
+  // A copy of one colour (a background alone) holds no pixels at all.
+  const Pixel first = source.Row(top)[left];
+  if (AllOneColour(source, left, top, surface.Width, surface.Height, first)) {
+    ReleasePackedContent(surface);
+    std::vector<Pixel>().swap(surface.Pixels);
+    surface.Colours[0] = first;
+    surface.Packed = Packing::Uniform;
+    surface.PackedSerial = NextPackedSerial();
+    return true;
+  }
   std::shared_ptr<PackedByteVector> packed;
   try {
     packed = std::make_shared<PackedByteVector>(static_cast<std::size_t>(surface.Width) * surface.Height);

@@ -29,7 +29,8 @@ constexpr long long MAX_SURFACE_PIXELS = 1LL << 25;
 // row as they go, with the same pixels as if they had been expanded.
 // A new colour bitmap is Uniform, one colour and no memory, until it is
 // drawn into; a bitmap filled whole by one copy of fewer than 257
-// colours (a copy of a screen of background and text) becomes Indexed.
+// colours (a copy of a screen of background and text) becomes Indexed,
+// and one of one colour (the background alone) Uniform.
 enum class Packing { None, Indexed, Rgb24, Uniform };
 
 // An allocator whose new elements are left as they are: packed bytes are

@@ -292,6 +292,25 @@ TEST_F(DibTest, NewBitmapsHoldNothingAndWholeCopiesOfFewColoursStayPacked) {
   std::vector<std::uint32_t> back(300);
   GetBitmapBits(many, 1200, back.data());
   EXPECT_EQ(back, ramp);
+
+  // One of a single colour holds no pixels: copies out of it, whole, in
+  // part or narrow, and drawing into it give that colour.
+  Fill(screen, all, ColorOf('c'));
+  HBITMAP plain = CreateCompatibleBitmap(screen, width, height);
+  HDC plainDc = MemoryDC(plain);
+  ASSERT_TRUE(BitBlt(plainDc, 0, 0, width, height, screen, 0, 0, SRCCOPY));
+  EXPECT_EQ(GdiBitmapBytes(plain), 0u);
+  Fill(screen, all, ColorOf('G'));
+  BitBlt(screen, 1, 0, 1, height, plainDc, 3, 0, SRCCOPY);
+  BitBlt(screen, 0, 1, width, 1, plainDc, 0, 2, SRCCOPY);
+  const std::string g(static_cast<std::size_t>(width), 'G');
+  std::string cross = "GcG" + g.substr(3) + "/" + std::string(static_cast<std::size_t>(width), 'c');
+  for (int y = 2; y < height; ++y) cross += "/GcG" + g.substr(3);
+  EXPECT_EQ(ScreenPicture(all), cross);
+  Fill(plainDc, RECT{0, 0, 1, 1}, ColorOf('R'));
+  std::string drawn = "R" + std::string(static_cast<std::size_t>(width) - 1, 'c');
+  for (int y = 1; y < height; ++y) drawn += "/" + std::string(static_cast<std::size_t>(width), 'c');
+  EXPECT_EQ(PictureOf(plain), drawn);
   ReleaseDisplayDC(screen);
 }
 
