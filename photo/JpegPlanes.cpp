@@ -59,7 +59,8 @@ struct Reading {
 // The steps after the header, to the last row, each row of blocks read
 // into the band and handed on. Plain C below the setjmp: the band and its
 // row tables were made before and are freed by the caller, and the
-// band's handler returns before libjpeg is called again.
+// band's handler returns (it throws nothing) before libjpeg is called
+// again.
 bool ReadRows(Reading& r, JpegPlanes* planes, JSAMPROW* rowTables[3],
               const std::function<bool(const JpegBand&)>& band) {
   jpeg_decompress_struct& info = r.Info;

@@ -268,7 +268,12 @@ class PictureFitter {
     stride_ = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
     try {
       block_->assign(INFO_HEADER_SIZE + stride_ * static_cast<std::size_t>(blockHeight_), 0);
-      if (yuv_) row_.resize(static_cast<std::size_t>(storedWidth_) * 3);
+      // All a row's turning into BGR needs, had now: it runs between
+      // libjpeg's calls, where nothing may throw.
+      if (yuv_) {
+        row_.resize(static_cast<std::size_t>(storedWidth_) * 3);
+        widened_.resize(4 * ((static_cast<std::size_t>(storedWidth_) + 1) / 2));
+      }
     } catch (const std::bad_alloc&) {
       block_->clear();
       return PhotoError::NoMemory;

@@ -32,6 +32,7 @@ std::optional<YuvLayout> YuvLayoutOf(int format);
 // Turns width pixels of one row into BGR at out (3 x width bytes, no
 // more): luma holds width samples, cb and cr those of the row's chroma
 // (width halved, rounded up, when the chroma is halved across). widened is
-// room the call keeps between rows.
+// room the call keeps between rows: it allocates nothing when widened
+// holds 4 x ((width + 1) / 2) bytes.
 void YuvRowToBgr(const std::uint8_t* luma, const std::uint8_t* cb, const std::uint8_t* cr, int width,
                  const YuvLayout& layout, std::uint8_t* out, std::vector<std::uint8_t>& widened);
