@@ -374,12 +374,9 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
       return true;
     };
     if (ReadJpegBands(data, size, lowres, &planes, begin, band)) return fitter.Finish();
-    // Refused by its size, or no memory for it: FFmpeg would fare no better.
-    if (error != PhotoError::None) {
-      block->clear();
-      return error;
-    }
     block->clear();
+    // Refused by its size, or no memory for it: FFmpeg would fare no better.
+    if (error != PhotoError::None) return error;
   }
   if (!FfmpegAvailable(FfmpegUse::Pictures)) return PhotoError::Damaged;
   auto decoded = std::make_unique<Decoded>();
@@ -403,7 +400,5 @@ PhotoError DecodePhoto(const std::uint8_t* data, std::size_t size, const PhotoTa
   fitter.Band(frame.data, frame.linesize, 0, frame.height);
   // The decoded picture goes as soon as it is scaled.
   decoded.reset();
-  error = fitter.Finish();
-  if (error != PhotoError::None) block->clear();
-  return error;
+  return fitter.Finish();
 }
