@@ -39,6 +39,15 @@ std::uint64_t RoundedInterval(UINT elapse) {
   return quanta * q;
 }
 
+// The tick after the one taken at now: the timer keeps the ticks it was
+// set on however late its message is taken, and the ticks that passed
+// while nobody took it make no message of their own.
+std::uint64_t NextDue(const Timer& timer, std::uint64_t now) {
+  std::uint64_t next = timer.Due + timer.Interval;
+  if (next <= now) next += ((now - next) / timer.Interval + 1) * timer.Interval;
+  return next;
+}
+
 }  // namespace
 
 void SetTimerQuantum(UINT milliseconds) { Quantum() = std::max<UINT>(1, milliseconds); }
@@ -103,7 +112,7 @@ bool TakeDueTimer(MSG* msg, HWND window, bool remove) {
   msg->wParam = chosen->Id;
   msg->lParam = reinterpret_cast<LPARAM>(chosen->Proc);
   msg->time = static_cast<DWORD>(now);
-  if (remove) chosen->Due = OnGrid(now + chosen->Interval);
+  if (remove) chosen->Due = NextDue(*chosen, now);
   return true;
 }
 

@@ -1,8 +1,9 @@
 // Timers. An interval is rounded up to whole timer quanta (55 ms by
 // default, as the PC's clock tick; GLIMMER_TIMER_QUANTUM sets it), and a
 // timer fires on the quantum grid of the platform clock. A due timer makes
-// one WM_TIMER when the queue is otherwise empty; a late one does not
-// catch up with a burst.
+// one WM_TIMER when the queue is otherwise empty; a message taken late
+// moves none of the timer's later ticks, and ticks that pass untaken do
+// not catch up with a burst.
 #pragma once
 
 #include "platform/kernel/WinTypes.h"

@@ -137,6 +137,28 @@ TEST_F(MessageQueueTest, TimerIntervalsRoundUpToTheQuantumAndNeverBurst) {
   int timers = 0;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) timers += msg.message == WM_TIMER;
   EXPECT_EQ(timers, 1);
+  // The ticks it missed are gone, and it goes on with its own.
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(PlatformClock().Now(), 1430u);
+}
+
+// A program busy for a moment after each tick (drawing, waiting for the
+// display) takes its timer's message late: the next still comes a
+// quantum after the tick, not after the moment it was taken.
+TEST_F(MessageQueueTest, ATimerTakenLateKeepsItsTicks) {
+  SetTimer(Window, 1, 1, nullptr);  // one quantum: 55 ms
+  MSG msg;
+  std::uint64_t tick = 55;
+  for (const std::uint64_t late : {1, 3, 54}) {
+    PlatformClock().WaitUntil(tick + late);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD)) << tick;
+    tick += 55;
+  }
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD));
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(PlatformClock().Now(), 220u);
 }
 
 TEST_F(MessageQueueTest, TimerQuantumSettingChangesTheGrid) {
