@@ -13,6 +13,11 @@
 #   glslideshow: the same photos (OpenGL, Mesa's software renderer under
 #                     Xvfb)
 #   blitspin: one image, 2-D
+#   moving picture floor: a picture of the fitted photo's size copied a
+#                     pixel further at every 55 ms tick from a pixmap the
+#                     server holds, and nothing else (bench/
+#                     MovingPictureFloor.cpp): the least a client moving
+#                     that photo makes the X server pay
 # The Glimmer shows are made by glimmer-make from pictures this script
 # draws with ffmpeg. XScreenSaver's programs come from Debian's
 # xscreensaver, xscreensaver-gl and xscreensaver-data-extra packages,
@@ -26,7 +31,7 @@ rounds="${3:-2}"
 screen="${4:-1920x1080}"
 hacks=/usr/libexec/xscreensaver
 
-for tool in "$build/glimmer" "$build/glimmer-make"; do
+for tool in "$build/glimmer" "$build/glimmer-make" "$build/bench/moving_picture_floor"; do
   [ -x "$tool" ] || { echo "no $tool: build first (scripts/run builds build/release)" >&2; exit 1; }
 done
 if [ ! -x "$hacks/blitspin" ] || [ ! -x "$hacks/glslideshow" ]; then
@@ -75,6 +80,15 @@ mkdir -p "$work/home"
 printf 'imageDirectory:\t%s\ngrabDesktopImages:\tFalse\nchooseRandomImages:\tTrue\n' "$work/photos" \
   > "$work/home/.xscreensaver"
 
+# The photos' size fitted to the screen, as the saver shows them (4:3).
+screen_width="${screen%x*}"
+screen_height="${screen#*x}"
+if [ $((screen_width * 3)) -ge $((screen_height * 4)) ]; then
+  fitted="$((screen_height * 4 / 3)) $screen_height"
+else
+  fitted="$screen_width $((screen_width * 3 / 4))"
+fi
+
 # ---- one X server for every run ----
 . "$(dirname "$0")/xvfb.sh"
 
@@ -95,6 +109,7 @@ for round in $(seq "$rounds"); do
   run "Glimmer, 4000x3000 photo floating, no effects" "$work/photo-floating.scr" /s
   run "XScreenSaver glslideshow (photos)" "$hacks/glslideshow" -root
   run "XScreenSaver blitspin (one image, 2-D)" "$hacks/blitspin" -root -bitmap "$work/spin.png"
+  run "Moving picture floor, ${fitted/ /x} (see its server)" "$build/bench/moving_picture_floor" $fitted
 done
 
 echo
