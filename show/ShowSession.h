@@ -84,6 +84,9 @@ struct EntryObjects {
   // straight onto the screen and not yet copied into the cell.
   bool CellBorderOwed = false;
   POINT CellBorderAt{};
+  // The frame the cell's inside holds, copied into it whole (null: the
+  // inside holds anything else).
+  HBITMAP CellWrittenFrame = nullptr;
   // The frame the screen shows straight from its bitmap, and the cell's
   // place then: a step that would draw the same frame at the same place
   // draws nothing (null: the screen may show anything there).

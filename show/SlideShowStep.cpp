@@ -299,6 +299,7 @@ std::array<RECT, 4> CellBorderStrips(const ShowState& show) {
 void CopyBackgroundIntoCell(const ShowState& show, POINT at, EntryObjects& objects, bool borderOnly) {
   objects.CellBorderOwed = false;
   if (!borderOnly) {
+    objects.CellWrittenFrame = nullptr;
     BitBlt(objects.CellDC, 0, 0, show.CellWidth, show.CellHeight, objects.ImageDC, at.x, at.y, SRCCOPY);
     return;
   }
@@ -328,6 +329,7 @@ void FillCellInside(ShowSession& session, HBITMAP going) {
   // A bitmap that goes may leave its handle to a new one: the screen is
   // no longer known to show it.
   if (going == nullptr || objects.ShownFrame == going) objects.ShownFrame = nullptr;
+  if (going != nullptr && objects.CellWrittenFrame == going) objects.CellWrittenFrame = nullptr;
   if (going == nullptr || going == objects.BackgroundBitmap) {
     FillCellBorder(session.State, objects);
     if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
@@ -340,6 +342,7 @@ void FillCellInside(ShowSession& session, HBITMAP going) {
   SelectObject(objects.CellDC, objects.CellBitmap);
   SelectObject(objects.ImageDC, frame);
   BitBlt(objects.CellDC, 2, 2, show.CellWidth - 4, show.CellHeight - 4, objects.ImageDC, 0, 0, SRCCOPY);
+  objects.CellWrittenFrame = frame;
   if (objects.BackgroundBitmap) SelectObject(objects.ImageDC, objects.BackgroundBitmap);
 }
 
@@ -375,11 +378,30 @@ void DrawCell(ShowSession& session, int frame) {
     const POINT at{show.CellX, show.CellY};
     if (objects.ShownFrame == drawn && objects.ShownAt.x == at.x && objects.ShownAt.y == at.y) {
       SelectObject(objects.ImageDC, drawn);
-      objects.CellInsideFrame = drawn;
+      objects.CellInsideFrame = objects.CellWrittenFrame == drawn ? nullptr : drawn;
       if (borderNow) {
         objects.CellBorderOwed = true;
         objects.CellBorderAt = at;
       }
+      return;
+    }
+    if (!borderNow && show.NoEffects) {
+      // An image without effects keeps the border of its first drawing
+      // and its first frame: the cell is the same at every step. Written
+      // once, it is drawn whole, and a display that keeps pictures copies
+      // it there by itself.
+      FillCellBorder(session.State, objects);
+      if (objects.CellWrittenFrame != drawn) {
+        SelectObject(objects.CellDC, objects.CellBitmap);
+        SelectObject(objects.ImageDC, drawn);
+        BitBlt(objects.CellDC, 2, 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
+        objects.CellWrittenFrame = drawn;
+      }
+      objects.CellInsideFrame = nullptr;
+      SelectObject(objects.ImageDC, drawn);
+      BitBlt(objects.WindowDC, show.CellX, show.CellY, width, height, objects.CellDC, 0, 0, SRCCOPY);
+      objects.ShownFrame = drawn;
+      objects.ShownAt = at;
       return;
     }
     // The cell's border and, inside it, the frame, each straight onto the
@@ -419,6 +441,7 @@ void DrawCell(ShowSession& session, int frame) {
   if (drawn != nullptr) {
     SelectObject(objects.ImageDC, drawn);
     BitBlt(objects.CellDC, 2, 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
+    objects.CellWrittenFrame = nullptr;
   }
   BitBlt(objects.WindowDC, show.CellX, show.CellY, width, height, objects.CellDC, 0, 0, SRCCOPY);
 }
@@ -486,6 +509,7 @@ void ReleaseImageEntry(ShowSession& session) {
   Delete(objects.CellBitmap);
   objects.CellInsideFrame = nullptr;
   objects.CellBorderOwed = false;
+  objects.CellWrittenFrame = nullptr;
   objects.ShownFrame = nullptr;
 }
 

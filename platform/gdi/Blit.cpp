@@ -143,6 +143,16 @@ void CopyUnscaled(const Target& target, const RECT& dst, const Source& src, Rop 
       IsEmpty(area) ? 0 : static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
   const Pixel* expanded = direct ? RepeatedSourcePixels(src.View, areaPixels) : nullptr;
   if (expanded != nullptr && target.Screen && OweToHeldPicture(target, dst, src, area)) return;
+  // A surface that is not packed, copied onto a screen that holds pictures
+  // again and again with the same pixels (the show's cell, while its
+  // border stays as it is), is held as a packed picture is.
+  const bool plainToHeld = src.View.Packed == Packing::None && target.Screen && rop == Rop::SrcCopy &&
+                           conversion.Type == Conversion::Kind::None && !IsEmpty(area) &&
+                           ScreenFramebuffer().HoldsPictures();
+  if (plainToHeld && RepeatedSourcePixels(src.View, areaPixels) != nullptr &&
+      OweToHeldPicture(target, dst, src, area)) {
+    return;
+  }
   // A plain copy whose source covers it writes every pixel of dst.
   const bool overwrites = rop == Rop::SrcCopy && conversion.Type == Conversion::Kind::None && !IsEmpty(area) &&
                           area.left == dst.left && area.top == dst.top && area.right == dst.right &&

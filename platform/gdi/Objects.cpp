@@ -38,7 +38,10 @@ BOOL DeleteObject(HGDIOBJ object) {
     ReportOnce("DeleteObject", "object is selected into a device context");
     return FALSE;
   }
-  if (auto* bitmap = record->As<BitmapData>()) ReleasePackedContent(bitmap->Image);
+  if (auto* bitmap = record->As<BitmapData>()) {
+    ReleasePackedContent(bitmap->Image);
+    DropPixelsSerial(bitmap->Image);
+  }
   return RemoveObject(object) ? TRUE : FALSE;
 }
 

@@ -25,6 +25,9 @@ struct RepeatedSource {
   std::uint64_t Expanded = 0;  // the serial whose pixels are held
   std::uint64_t LastCopied = 0;
   int CopiesInARow = 0;
+  // The same for surfaces that are not packed.
+  std::uint64_t LastPlainCopied = 0;
+  int PlainCopiesInARow = 0;
   // Kept when the slot is emptied, for the next picture of the same size,
   // unless the screen still shows it (Framebuffer::Owe); every pixel is
   // written as it is filled.
@@ -85,6 +88,7 @@ bool AllocateSurface(Surface& surface, int width, int height, int bitsPixel) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  DropPixelsSerial(surface);
   surface.Width = width;
   surface.Height = height;
   surface.BitsPixel = bitsPixel;
@@ -105,6 +109,7 @@ bool AllocatePackedSurface(Surface& surface, int width, int height, Packing pack
     return false;
   }
   ReleasePackedContent(surface);
+  DropPixelsSerial(surface);
   surface.PackedBytes = std::move(bytes);
   surface.Pixels.clear();
   surface.Packed = packing;
@@ -141,6 +146,7 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) 
   const Pixel first = source.Row(top)[left];
   if (AllOneColour(source, left, top, surface.Width, surface.Height, first)) {
     ReleasePackedContent(surface);
+    DropPixelsSerial(surface);
     std::vector<Pixel>().swap(surface.Pixels);
     surface.Colours[0] = first;
     surface.Packed = Packing::Uniform;
@@ -187,6 +193,7 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top) 
     }
   }
   ReleasePackedContent(surface);
+  DropPixelsSerial(surface);
   std::vector<Pixel>().swap(surface.Pixels);
   surface.PackedBytes = std::move(packed);
   surface.Colours = colours;
@@ -209,6 +216,7 @@ const Pixel* SurfaceView::ReadRow(int y, int x, int n, Pixel* scratch) const {
 }
 
 bool Unpack(Surface& surface) {
+  DropPixelsSerial(surface);
   if (surface.Packed == Packing::None) return true;
   std::vector<Pixel> pixels;
   try {
@@ -236,6 +244,12 @@ void ReleasePackedContent(Surface& surface) {
   surface.PackedBytes.reset();
 }
 
+void DropPixelsSerial(Surface& surface) {
+  if (surface.PixelsSerial == 0) return;
+  ForgetRepeatedSource(surface.PixelsSerial);
+  surface.PixelsSerial = 0;
+}
+
 std::size_t HeldBytes(const Surface& surface) {
   return surface.Pixels.size() * sizeof(Pixel) + (surface.PackedBytes ? surface.PackedBytes->size() : 0);
 }
@@ -247,7 +261,13 @@ SurfaceView ViewOf(Surface& surface) {
 }
 
 SurfaceView SourceViewOf(Surface& surface) {
-  if (surface.Packed == Packing::None) return ViewOf(surface);
+  if (surface.Packed == Packing::None) {
+    // Reading leaves the pixels as they are: they keep their name.
+    if (surface.PixelsSerial == 0) surface.PixelsSerial = NextPackedSerial();
+    SurfaceView view{surface.Pixels.data(), surface.Width, surface.Width, surface.Height, surface.BitsPixel == 1};
+    view.PixelsSerial = surface.PixelsSerial;
+    return view;
+  }
   SurfaceView view;
   view.Stride = surface.Width;
   view.Width = surface.Width;
@@ -261,13 +281,17 @@ SurfaceView SourceViewOf(Surface& surface) {
 
 const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels) {
   RepeatedSource& slot = Repeated();
+  const std::uint64_t serial = view.ContentSerial();
   // A uniform surface is filled as fast as it would be copied.
-  if (view.Packed == Packing::None || view.Packed == Packing::Uniform || view.PackedSerial == 0) return nullptr;
-  if (slot.Expanded == view.PackedSerial) return slot.Picture->Pixels.get();
+  if (view.Packed == Packing::Uniform || serial == 0) return nullptr;
+  if (slot.Expanded == serial) return slot.Picture->Pixels.get();
   if (2 * pixels < static_cast<long long>(view.Width) * view.Height) return nullptr;
-  slot.CopiesInARow = slot.LastCopied == view.PackedSerial ? slot.CopiesInARow + 1 : 1;
-  slot.LastCopied = view.PackedSerial;
-  if (slot.CopiesInARow < COPIES_TO_KEEP || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) {
+  const bool plain = view.Packed == Packing::None;
+  std::uint64_t& last = plain ? slot.LastPlainCopied : slot.LastCopied;
+  int& inARow = plain ? slot.PlainCopiesInARow : slot.CopiesInARow;
+  inARow = last == serial ? inARow + 1 : 1;
+  last = serial;
+  if (inARow < COPIES_TO_KEEP || static_cast<long long>(view.Width) * view.Height > MAX_REPEATED_PIXELS) {
     return nullptr;
   }
   const bool reusable = slot.Picture != nullptr && slot.Picture.use_count() == 1 &&
@@ -284,18 +308,20 @@ const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels) {
     }
     slot.Picture = std::move(picture);
   }
-  slot.Picture->Serial = view.PackedSerial;
+  slot.Picture->Serial = serial;
   for (int y = 0; y < view.Height; ++y) {
     Pixel* row = slot.Picture->Pixels.get() + static_cast<std::size_t>(y) * view.Width;
-    view.ReadRow(y, 0, view.Width, row);
+    const Pixel* from = view.ReadRow(y, 0, view.Width, row);
+    if (from != row) std::copy(from, from + view.Width, row);
   }
-  slot.Expanded = view.PackedSerial;
+  slot.Expanded = serial;
   return slot.Picture->Pixels.get();
 }
 
 std::shared_ptr<const SharedPicture> RepeatedSourcePicture(const SurfaceView& view) {
   const RepeatedSource& slot = Repeated();
-  if (view.PackedSerial == 0 || slot.Expanded != view.PackedSerial) return nullptr;
+  const std::uint64_t serial = view.ContentSerial();
+  if (serial == 0 || slot.Expanded != serial) return nullptr;
   return slot.Picture;
 }
 
@@ -305,10 +331,16 @@ void ForgetRepeatedSource() {
 
 void ForgetRepeatedSource(std::uint64_t serial) {
   RepeatedSource& slot = Repeated();
-  if (serial == 0 || (slot.Expanded != serial && slot.LastCopied != serial)) return;
-  slot.Expanded = 0;
-  slot.LastCopied = 0;
-  slot.CopiesInARow = 0;
+  if (serial == 0) return;
+  if (slot.Expanded == serial) slot.Expanded = 0;
+  if (slot.LastCopied == serial) {
+    slot.LastCopied = 0;
+    slot.CopiesInARow = 0;
+  }
+  if (slot.LastPlainCopied == serial) {
+    slot.LastPlainCopied = 0;
+    slot.PlainCopiesInARow = 0;
+  }
 }
 
 }  // namespace gdi_internal

@@ -4,6 +4,7 @@
 // preparation.
 #include "show/EffectFrames.h"
 
+#include "platform/backend/Framebuffer.h"
 #include "platform/gdi/Objects.h"
 #include "platform/owl/TWindow.h"
 #include "platform/user/WindowDC.h"
@@ -123,17 +124,64 @@ TEST_F(EffectFramesTest, PreparingRenewsTheFirstFrameBitmapInEveryCellAndDeletes
     if (!effects) {
       EXPECT_NE(At(1, 1), renewed);
       EXPECT_EQ(GetObjectType(renewed), 0u);
-      // The picture covers the cell's inside, drawn straight onto the
-      // screen: the renewals leave the cell's inside to the renewed bitmap
-      // (the same pixels) instead of copying the old one into it.
-      EXPECT_EQ(Show.Objects.CellInsideFrame, At(1, 1));
-      EXPECT_EQ(GdiBitmapBytes(Show.Objects.CellBitmap), 0u);
+      // The last renewal comes before the cell is first written: it holds
+      // the bitmap the show goes on with.
+      EXPECT_EQ(Show.Objects.CellWrittenFrame, At(1, 1));
       for (int row = 1; row <= ACTIVE_ROW; ++row) {
         for (int frame = 1; frame <= 16; ++frame) EXPECT_EQ(At(row, frame), At(1, 1)) << row << "," << frame;
       }
     }
     EndImageEntry(Window());
   }
+}
+
+// Without effects the cell keeps the border of its first drawing and the
+// first frame, so it is drawn whole at every step; a display that holds
+// pictures is given the cell once and copies it at every step, through
+// the renewals of the first frame, and shows the picture in its border.
+TEST_F(EffectFramesTest, ACellWithoutEffectsIsOnePictureTheDisplayHolds) {
+  Framebuffer& screen = ScreenFramebuffer();
+  screen.HoldPictures(true);
+  Start({}, 40, 30);
+  std::shared_ptr<const SharedPicture> held;
+  int heldFrom = 0;
+  std::set<int> places;
+  for (int tick = 1; tick <= 24; ++tick) {
+    Tick();
+    const ShowState& show = Show.State;
+    const RECT cell{show.CellX, show.CellY, show.CellX + show.CellWidth, show.CellY + show.CellHeight};
+    const Framebuffer::OwedArea* owed = nullptr;
+    for (const Framebuffer::OwedArea& area : screen.Owed()) {
+      if (area.Area.left == cell.left && area.Area.top == cell.top && area.Area.right == cell.right &&
+          area.Area.bottom == cell.bottom) {
+        owed = &area;
+      }
+    }
+    if (held == nullptr) {
+      if (owed == nullptr) continue;
+      held = owed->Picture;
+      heldFrom = tick;
+    }
+    ASSERT_NE(owed, nullptr) << tick;
+    EXPECT_EQ(owed->Picture, held) << tick;
+    places.insert(cell.left);
+    // The screen shows the picture inside the border of the background.
+    const std::vector<std::uint32_t> pixels = screen.Pixels();
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * screen.Width() + x]; };
+    const std::uint32_t background = at(0, 0);
+    EXPECT_EQ(at(cell.left + 1, cell.top + 1), background) << tick;
+    EXPECT_EQ(at(cell.left - 1, cell.top + 3), background) << tick;
+    EXPECT_EQ(at(cell.left + 2, cell.top + 2), held->Row(2)[2]) << tick;
+    EXPECT_NE(held->Row(2)[2], background);
+  }
+  // Held once the cell moves (the renewal of the first frame at the end
+  // of the preparation included), and kept while it moves.
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->Width, 44);
+  EXPECT_EQ(held->Height, 34);
+  EXPECT_LE(heldFrom, 14);
+  EXPECT_GE(places.size(), 8u);
+  screen.HoldPictures(false);
 }
 
 TEST_F(EffectFramesTest, ABufferThatCannotBeHadLeavesTheEntryWithoutEffects) {

@@ -69,6 +69,10 @@ struct Surface {
   // Names the packed content (never 0, never used again): packed pixels
   // are never changed, so what is known of them holds while it is the same.
   std::uint64_t PackedSerial = 0;
+  // Names the pixels of a surface that is not packed while nothing can
+  // have changed them: given when it is first copied from after anything
+  // could draw into it (0 until then).
+  std::uint64_t PixelsSerial = 0;
 };
 
 // Sizes surface, all black; false for a size out of bounds or no memory.
@@ -81,9 +85,12 @@ bool AllocateUniformSurface(Surface& surface, int width, int height, Pixel colou
 // Lets go of surface's packed content: what is known of it is forgotten
 // once no other surface shares it.
 void ReleasePackedContent(Surface& surface);
-// Expands a packed surface into pixels (nothing for one that is not);
-// false when the memory for them cannot be had (the surface stays packed).
+// Expands a packed surface into pixels (nothing for one that is not), for
+// the caller to draw into: their name is dropped. False when the memory
+// for them cannot be had (the surface stays packed).
 bool Unpack(Surface& surface);
+// Forgets the name of surface's pixels (they change, or go).
+void DropPixelsSerial(Surface& surface);
 // The bytes a surface's pixels take now.
 std::size_t HeldBytes(const Surface& surface);
 
@@ -98,6 +105,10 @@ struct SurfaceView {
   const std::uint8_t* PackedBytes = nullptr;
   const Pixel* Colours = nullptr;
   std::uint64_t PackedSerial = 0;
+  // A source that is not packed: the name of its pixels (0: none).
+  std::uint64_t PixelsSerial = 0;
+  // What names the content of a source view (0: nothing).
+  std::uint64_t ContentSerial() const { return Packed == Packing::None ? PixelsSerial : PackedSerial; }
   Pixel* Row(int y) const { return Pixels + y * Stride; }
   // Pixels x to x + n - 1 of row y: the row itself, or those pixels of a
   // packed row expanded into scratch (n long).
@@ -122,6 +133,9 @@ bool PackCopyOf(Surface& surface, const SurfaceView& source, int left, int top);
 // copy of at least half the surface counts: small pieces of a large
 // surface (the border of the show's cell, out of its background) neither
 // fill the slot nor break another surface's run.
+// A surface that is not packed counts only when the caller would hold its
+// copy (onto a screen that holds pictures), in a run of its own: copied
+// three times in a row with the same pixels, they are kept in the slot.
 // Returns the expanded pixels (Width() a row) of view, or null when the
 // copies are not yet, or not, in a row. pixels: how many are copied.
 const Pixel* RepeatedSourcePixels(const SurfaceView& view, long long pixels);

@@ -1,7 +1,8 @@
-// A picture the display holds: once a packed bitmap is copied to the
-// screen again and again, its area is owed to the picture instead of
-// copied (the display copies it from its own copy). Whatever is drawn or
-// read there afterwards must give what it gives without that.
+// A picture the display holds: once a bitmap is copied to the screen
+// again and again with the same pixels, its area is owed to the picture
+// instead of copied (the display copies it from its own copy). Whatever is
+// drawn or read there afterwards, and whatever is drawn into the bitmap
+// itself, must give what it gives without that.
 #include "tests/platform/gdi/DibFixture.h"
 #include "tests/platform/gdi/GdiFixture.h"
 
@@ -105,6 +106,16 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
       {"another bitmap over it", [](HDC s, HDC, HDC) { return CopyOfTwoByTwo(s, 4, 4, 2, 2); }},
       {"another bitmap reaching past its own edge, which leaves the rest as it was",
        [](HDC s, HDC, HDC) { return CopyOfTwoByTwo(s, 4, 3, 5, 4); }},
+      {"the picture drawn into, then copied again", [](HDC s, HDC m, HDC) {
+         Fill(m, RECT{0, 0, 3, 2}, RGB(0, 0, 255));
+         BitBlt(s, 5, 4, 6, 4, m, 0, 0, SRCCOPY);
+         return CopyOfScreen(s);
+       }},
+      {"the picture drawn into, then copied three times more", [](HDC s, HDC m, HDC) {
+         SetPixel(m, 1, 1, RGB(255, 255, 255));
+         for (int x : {5, 6, 7}) BitBlt(s, x, 5, 6, 4, m, 0, 0, SRCCOPY);
+         return CopyOfScreen(s);
+       }},
       {"the picture through a window, then a fill of the window", [](HDC, HDC m, HDC w) {
          BitBlt(w, 0, 0, 6, 4, m, 0, 0, SRCCOPY);
          BitBlt(w, 1, 0, 6, 4, m, 0, 0, SRCCOPY);
@@ -112,7 +123,11 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
          return "";
        }},
   };
+  // The picture as a DIB makes it (packed), and as a bitmap drawn into
+  // (its own pixels, as the show's cell is).
+  for (const bool packed : {true, false})
   for (const Drawing& drawing : drawings) {
+    const std::string name = std::string(drawing.Name) + (packed ? ", packed" : ", drawn");
     std::string read[2];
     std::string shown[2];
     for (int held = 0; held < 2; ++held) {
@@ -128,16 +143,27 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
       ASSERT_NE(picture, nullptr);
       HDC memory = CreateCompatibleDC(screen);
       HGDIOBJ old = SelectObject(memory, picture);
+      if (!packed) {
+        HBITMAP drawn = CreateCompatibleBitmap(screen, 6, 4);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ before = SelectObject(dc, drawn);
+        BitBlt(dc, 0, 0, 6, 4, memory, 0, 0, SRCCOPY);
+        SelectObject(dc, before);
+        DeleteDC(dc);
+        SelectObject(memory, drawn);
+        DeleteObject(picture);
+        picture = drawn;
+      }
       // The third copy in a row is of the kept pixels: from then on owed.
       for (const POINT at : {POINT{2, 2}, POINT{3, 2}, POINT{3, 3}, POINT{4, 3}}) {
         BitBlt(screen, at.x, at.y, 6, 4, memory, 0, 0, SRCCOPY);
         Present(display);
       }
-      EXPECT_EQ(framebuffer.HasOwed(), held == 1) << drawing.Name;
+      EXPECT_EQ(framebuffer.HasOwed(), held == 1) << name;
       read[held] = drawing.Draw(screen, memory, window);
       Present(display);
       shown[held] = PictureOfPixels(display, W, H);
-      EXPECT_EQ(shown[held], PictureOfPixels(framebuffer.Pixels(), W, H)) << drawing.Name << ", held " << held;
+      EXPECT_EQ(shown[held], PictureOfPixels(framebuffer.Pixels(), W, H)) << name << ", held " << held;
       SelectObject(memory, old);
       DeleteDC(memory);
       DeleteObject(picture);
@@ -145,8 +171,8 @@ TEST_F(HeldPictureTest, DrawingOverAPictureTheDisplayHoldsShowsWhatItWouldWithou
       ReleaseDisplayDC(screen);
       framebuffer.HoldPictures(false);
     }
-    EXPECT_EQ(shown[1], shown[0]) << drawing.Name;
-    EXPECT_EQ(read[1], read[0]) << drawing.Name;
+    EXPECT_EQ(shown[1], shown[0]) << name;
+    EXPECT_EQ(read[1], read[0]) << name;
   }
 }
 
