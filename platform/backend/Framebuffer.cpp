@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::size_t MAX_DIRTY = 32;
-// Owed areas beyond this many are settled, oldest first: a few pictures
-// and the pieces left of them are all a show owes at once.
+// Owed areas beyond this many are settled, the oldest half at once: a few
+// pictures and the pieces left of them are all a show owes at once.
 constexpr std::size_t MAX_OWED = 16;
 
 RECT Clip(const RECT& r, int width, int height) {
@@ -163,8 +163,34 @@ bool Framebuffer::Owe(const RECT& area, std::shared_ptr<const SharedPicture> pic
   kept.push_back(OwedArea{a, std::move(picture), POINT{from.x + (a.left - area.left), from.y + (a.top - area.top)}, false});
   owed_.swap(kept);
   MarkDirty(a);
-  while (owed_.size() > MAX_OWED) Settle(owed_.front().Area);
+  if (owed_.size() > MAX_OWED) SettleOldest(owed_.size() - MAX_OWED / 2);
   return true;
+}
+
+void Framebuffer::SettleOldest(std::size_t count) {
+  // A picture that moves a pixel a step leaves a column of it owed at each
+  // step: the columns of many steps lie side by side, so they are written
+  // a row at a time, each row of memory touched once for all of them.
+  count = std::min(count, owed_.size());
+  int top = height_;
+  int bottom = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    top = std::min(top, static_cast<int>(owed_[i].Area.top));
+    bottom = std::max(bottom, static_cast<int>(owed_[i].Area.bottom));
+  }
+  for (int y = top; y < bottom; ++y) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const OwedArea& owed = owed_[i];
+      const RECT& a = owed.Area;
+      if (y < a.top || y >= a.bottom) continue;
+      const std::uint32_t* from = owed.Picture->Row(owed.From.y + (y - a.top)) + owed.From.x;
+      std::copy(from, from + (a.right - a.left), Row(y) + a.left);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!owed_[i].Shown) MarkDirty(owed_[i].Area);
+  }
+  owed_.erase(owed_.begin(), owed_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 bool Framebuffer::OwesWithin(const RECT& rect) const {

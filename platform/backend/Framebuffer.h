@@ -92,6 +92,8 @@ class Framebuffer {
  private:
   void DropOwed();
   bool OwesWithin(const RECT& rect) const;
+  // Writes the first count owed areas into memory and forgets them.
+  void SettleOldest(std::size_t count);
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;

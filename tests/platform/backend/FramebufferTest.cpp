@@ -83,6 +83,22 @@ TEST(FramebufferTest, AnOwedAreaReadsAsItsPictureUntilSettledAndOnlyThenIsWritte
   for (int i = 0; i < 40; ++i) screen.Owe(RECT{i % 8, i / 8, i % 8 + 1, i / 8 + 1}, big, POINT{i % 8, i / 8});
   EXPECT_LE(screen.Owed().size(), 16u);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(screen.Pixel(i % 8, i / 8), 0x10000u + 0x100u * (i / 8) + i % 8) << i;
+
+  // A picture moved a pixel at a time leaves its first column owed at
+  // each step: the old columns are written into memory, side by side.
+  screen.Resize(50, 4);
+  screen.HoldPictures(true);
+  const auto moving = Picture(4, 5, 3);
+  for (int x = 0; x < 40; ++x) screen.Owe(RECT{x, 1, x + 5, 4}, moving, POINT{0, 0});
+  EXPECT_LE(screen.Owed().size(), 16u);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 39 + 5; ++x) {
+      EXPECT_EQ(screen.Pixel(x, y + 1), 0x10000u + 0x100u * y + (x < 40 ? 0 : x - 39)) << x << "," << y;
+    }
+    // The oldest columns are in memory now.
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(screen.Row(y + 1)[x], 0x10000u + 0x100u * y) << x << "," << y;
+  }
+  EXPECT_EQ(screen.Row(0)[3], 0u) << "the row above is not written";
   screen.Resize(8, 6);
   EXPECT_FALSE(screen.HasOwed()) << "a new screen owes nothing";
 }
