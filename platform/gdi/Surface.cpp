@@ -219,13 +219,15 @@ bool Unpack(Surface& surface) {
   DropPixelsSerial(surface);
   if (surface.Packed == Packing::None) return true;
   std::vector<Pixel> pixels;
+  const bool uniform = surface.Packed == Packing::Uniform;
   try {
-    pixels.resize(static_cast<std::size_t>(surface.Width) * surface.Height);
+    // One colour (a new bitmap's black) is written as the memory is had.
+    pixels.assign(static_cast<std::size_t>(surface.Width) * surface.Height, uniform ? surface.Colours[0] : 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
   const SurfaceView packed = SourceViewOf(surface);
-  for (int y = 0; y < surface.Height; ++y) {
+  for (int y = 0; y < surface.Height && !uniform; ++y) {
     Pixel* row = pixels.data() + static_cast<std::size_t>(y) * surface.Width;
     const Pixel* from = packed.ReadRow(y, 0, surface.Width, row);
     if (from != row) std::copy(from, from + surface.Width, row);
