@@ -391,14 +391,12 @@ void DrawCell(ShowSession& session, int frame) {
       // once, it is drawn whole, and a display that keeps pictures copies
       // it there by itself.
       FillCellBorder(session.State, objects);
+      SelectObject(objects.ImageDC, drawn);
       if (objects.CellWrittenFrame != drawn) {
-        SelectObject(objects.CellDC, objects.CellBitmap);
-        SelectObject(objects.ImageDC, drawn);
         BitBlt(objects.CellDC, 2, 2, width - 4, height - 4, objects.ImageDC, 0, 0, SRCCOPY);
         objects.CellWrittenFrame = drawn;
       }
       objects.CellInsideFrame = nullptr;
-      SelectObject(objects.ImageDC, drawn);
       BitBlt(objects.WindowDC, show.CellX, show.CellY, width, height, objects.CellDC, 0, 0, SRCCOPY);
       objects.ShownFrame = drawn;
       objects.ShownAt = at;
